@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: a warnings-as-errors Release build,
+# then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+source scripts/deps.sh
+bumpfall_install_deps
+
+jobs=$(nproc)
+
+cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUMPFALL_WERROR=ON
+cmake --build build/ci -j "$jobs"
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUMPFALL_WERROR=ON \
+    -DBUMPFALL_SANITIZE=ON -DBUMPFALL_BUILD_BENCH=OFF
+cmake --build build/asan -j "$jobs"
+
+# Xvfb and a private PostgreSQL cluster for the end-to-end and server tests; stopped on exit.
+source scripts/test-services.sh
+bumpfall_start_test_services
+
+status=0
+(cd build/ci && ctest --output-on-failure -j "$jobs") || status=1
+
+# Mesa and the display server leak by design; the sanitizer run skips the real-window tests.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1
+(cd build/asan && ctest --output-on-failure -j "$jobs" -E 'EndToEnd') || status=1
+
+exit $status
