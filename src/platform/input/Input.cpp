@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/input/Screen.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -71,11 +73,6 @@ Input& Input::Instance() {
     return input;
 }
 
-void Input::SetScreenSize(int width, int height) {
-    screenWidth = std::max(width, 1);
-    screenHeight = std::max(height, 1);
-}
-
 Vector2 Input::FromSdl(float x, float y, std::uint32_t windowId) const {
     // Mouse positions come in window points; the drawable may have more pixels on high-density screens.
     float sx = 1;
@@ -85,11 +82,11 @@ Vector2 Input::FromSdl(float x, float y, std::uint32_t windowId) const {
         int h = 0;
         SDL_GetWindowSize(window, &w, &h);
         if (w > 0 && h > 0) {
-            sx = static_cast<float>(screenWidth) / static_cast<float>(w);
-            sy = static_cast<float>(screenHeight) / static_cast<float>(h);
+            sx = static_cast<float>(Screen::width()) / static_cast<float>(w);
+            sy = static_cast<float>(Screen::height()) / static_cast<float>(h);
         }
     }
-    return {x * sx, static_cast<float>(screenHeight) - y * sy};
+    return {x * sx, static_cast<float>(Screen::height()) - y * sy};
 }
 
 int Input::TouchPointer(std::int64_t fingerId, bool allocate) {
@@ -142,8 +139,8 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
             if (id < 0) {
                 return;
             }
-            const Vector2 p{e.tfinger.x * static_cast<float>(screenWidth),
-                            (1 - e.tfinger.y) * static_cast<float>(screenHeight)};
+            const Vector2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+                            (1 - e.tfinger.y) * static_cast<float>(Screen::height())};
             const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                        : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                                 : PointerPhase::Move;
@@ -170,7 +167,7 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
                     int w = 0;
                     int h = 0;
                     SDL_GL_GetDrawableSize(window, &w, &h);
-                    SetScreenSize(w, h);
+                    Screen::SetSize(w, h);
                 }
             }
             return;

@@ -57,7 +57,8 @@ enum class Key {
 
 // Touches and the mouse as one kind of pointer, plus the few keys the game reads. Events are queued as they
 // arrive (from SDL or injected by tests) and applied by Update() at the start of each frame, which is when
-// the per-frame queries change and drag listeners are called.
+// the per-frame queries change and drag listeners are called. Positions use the Screen's size to flip SDL's
+// y-down coordinates and to scale normalised touch positions.
 class Input {
 public:
     using DragListener = std::function<void(const DragGesture&)>;
@@ -68,11 +69,6 @@ public:
 
     // The game's input, fed by the window and read by the frame loop.
     static Input& Instance();
-
-    // Drawable size in pixels; flips SDL's y-down coordinates and scales normalised touch positions.
-    void SetScreenSize(int width, int height);
-    int ScreenWidth() const { return screenWidth; }
-    int ScreenHeight() const { return screenHeight; }
 
     void HandleSdlEvent(const SDL_Event& event);
 
@@ -127,9 +123,6 @@ private:
     void Report(const DragGesture& g);
     Vector2 FromSdl(float x, float y, std::uint32_t windowId) const;
     int TouchPointer(std::int64_t fingerId, bool allocate);
-
-    int screenWidth = 540;
-    int screenHeight = 960;
 
     std::vector<Queued> queue;
     std::vector<PointerSample> frameEvents;

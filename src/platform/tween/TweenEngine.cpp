@@ -170,8 +170,9 @@ TweenEngine::TweenEngine() : pool(std::make_shared<detail::TweenPool>()) {}
 TweenEngine::~TweenEngine() = default;
 
 TweenEngine& TweenEngine::Instance() {
-    static TweenEngine engine;
-    return engine;
+    // Never destroyed: handles and objects may outlive any static destruction order.
+    static TweenEngine* engine = new TweenEngine;
+    return *engine;
 }
 
 Tween TweenEngine::Create(std::unique_ptr<detail::TweenValue> value, float duration) {

@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/input/Screen.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@ namespace {
 // Records every drag report, on an input sized 540x960 as the default window.
 struct InputTest : testing::Test {
     InputTest() {
-        input.SetScreenSize(540, 960);
+        Screen::SetSize(540, 960);
         input.AddDragListener([this](const DragGesture& g) { drags.push_back(g); });
     }
 
