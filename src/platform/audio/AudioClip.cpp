@@ -11,17 +11,40 @@
 
 namespace bumpfall {
 
-AudioClip::AudioClip(AudioClipDef clipDef) : def(std::move(clipDef)) {
+namespace {
+
+void CheckLayout(const AudioClipDef& def) {
     if (def.channels < 1 || def.channels > 2 || def.sampleRate <= 0 ||
         def.samples.size() % static_cast<std::size_t>(def.channels) != 0) {
         throw std::invalid_argument("AudioClip '" + def.name + "': bad sample layout");
     }
 }
 
+}  // namespace
+
+AudioClip::AudioClip(AudioClipDef clipDef) : clipName(clipDef.name), def(std::move(clipDef)) {
+    CheckLayout(def);
+}
+
+AudioClip::AudioClip(std::string name, std::function<AudioClipDef()> load)
+    : clipName(std::move(name)), loader(std::move(load)) {}
+
+const AudioClipDef& AudioClip::Loaded() const {
+    if (loader) {
+        AudioClipDef loaded = loader();
+        loaded.name = clipName;
+        CheckLayout(loaded);
+        def = std::move(loaded);
+        loader = nullptr;
+    }
+    return def;
+}
+
 AudioClip::~AudioClip() = default;
 
 std::vector<std::uint8_t> AudioClip::ToWav() const {
-    return EncodeWav(def.samples, def.sampleRate, def.channels);
+    const AudioClipDef& loaded = Loaded();
+    return EncodeWav(loaded.samples, loaded.sampleRate, loaded.channels);
 }
 
 AudioClip::DeviceCopy* AudioClip::GetDeviceCopy() const {

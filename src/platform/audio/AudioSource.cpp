@@ -12,6 +12,8 @@ namespace bumpfall {
 
 namespace {
 
+constexpr int kLoopFadeInMs = 15;
+
 int MixerVolume(float gain) {
     return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
@@ -45,7 +47,12 @@ void AudioSource::PlayOn(int channel, const AudioClip& played, float gain, int l
     }
     Mix_HaltChannel(channel);
     Mix_Volume(channel, MixerVolume(gain));
-    Mix_PlayChannel(channel, copy->chunk, loops);
+    if (loops == 0) {
+        Mix_PlayChannel(channel, copy->chunk, 0);
+    } else {
+        // A loop need not start at silence; a short fade-in keeps its first start from clicking.
+        Mix_FadeInChannel(channel, copy->chunk, loops, kLoopFadeInMs);
+    }
 }
 
 void AudioSource::Play() {
