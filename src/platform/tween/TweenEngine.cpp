@@ -149,6 +149,19 @@ void TweenPool::GotoSequence(TweenData& d, float seconds, bool restarted) {
     }
 }
 
+bool TweenPool::Targets(const TweenData& d, const void* target) {
+    if (d.target == target) {
+        return true;
+    }
+    for (const SequenceEntry& e : d.entries) {
+        const TweenData* child = e.callback ? nullptr : Get(e.slot, e.generation);
+        if (child && Targets(*child, target)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void TweenPool::Finish(std::uint32_t slot) {
     TweenData& d = *slots[slot];
     const std::uint32_t generation = d.generation;
@@ -203,7 +216,7 @@ int TweenEngine::Kill(const void* target, bool complete) {
     for (std::size_t i = 0; i < n; ++i) {
         const detail::ActiveEntry a = pool->active[i];
         detail::TweenData* d = pool->Get(a.slot, a.generation);
-        if (!d || d->nested || d->target != target) {
+        if (!d || d->nested || !pool->Targets(*d, target)) {
             continue;
         }
         ++killed;

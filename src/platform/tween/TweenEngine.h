@@ -67,7 +67,7 @@ public:
     Tween Interval(float duration);
     Sequence NewSequence();
 
-    // Kills every tween (not nested in a sequence) whose target is target; returns how many.
+    // Kills every tween whose target is target, and every sequence holding one; returns how many.
     int Kill(const void* target, bool complete = false);
     void KillAll();
     // Running or paused tweens, sequences counted once with their nested tweens.

@@ -83,6 +83,8 @@ struct TweenPool {
     // Runs d's OnComplete, unless the callback kills or replaces it.
     void RunCallback(TweenData& d, std::function<void()> TweenData::*which);
     void Finish(std::uint32_t slot);
+    // d or a tween nested in it has the target.
+    bool Targets(const TweenData& d, const void* target);
 
 private:
     void GotoSequence(TweenData& d, float seconds, bool restarted);
