@@ -34,6 +34,22 @@ bool ValidGeometry(const NavMeshGeometry& geometry) {
                        [count](int i) { return i >= 0 && i < count; });
 }
 
+// Walkable where the face is within the slope limit of level, whichever way it is wound: a closed
+// solid's top wins its voxel column over its bottom anyway.
+void MarkWalkable(const NavMeshGeometry& geometry, float minUpness, std::vector<unsigned char>& areas) {
+    areas.resize(geometry.indices.size() / 3);
+    for (size_t t = 0; t < areas.size(); ++t) {
+        const Vector3& a = geometry.vertices[static_cast<size_t>(geometry.indices[3 * t])];
+        const Vector3& b = geometry.vertices[static_cast<size_t>(geometry.indices[3 * t + 1])];
+        const Vector3& c = geometry.vertices[static_cast<size_t>(geometry.indices[3 * t + 2])];
+        float ex = b.x - a.x, ey = b.y - a.y, ez = b.z - a.z;
+        float fx = c.x - a.x, fy = c.y - a.y, fz = c.z - a.z;
+        float nx = ey * fz - ez * fy, ny = ez * fx - ex * fz, nz = ex * fy - ey * fx;
+        float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        areas[t] = length > 0.0f && std::fabs(ny) > minUpness * length ? RC_WALKABLE_AREA : RC_NULL_AREA;
+    }
+}
+
 }  // namespace
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
@@ -82,9 +98,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
                                                    cfg.bmax, cfg.cs, cfg.ch)) {
         return nullptr;
     }
-    areas.assign(static_cast<size_t>(triangleCount), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, vertices.data(), vertexCount, triangles,
-                            triangleCount, areas.data());
+    MarkWalkable(geometry, std::cos(settings.agentMaxSlope * 0.0174532925f), areas);
     if (!rcRasterizeTriangles(&context, vertices.data(), vertexCount, triangles, areas.data(), triangleCount,
                               *parts.solid, cfg.walkableClimb)) {
         return nullptr;

@@ -9,11 +9,11 @@ class dtNavMesh;
 
 namespace bumpfall {
 
-// World-space triangles to walk on; only faces turned up by less than the slope limit are walkable,
-// everything else blocks the space it fills.
+// World-space triangles, wound either way. Faces within the slope limit of level can be walked on;
+// everything blocks the space it fills.
 struct NavMeshGeometry {
     std::vector<Vector3> vertices;
-    std::vector<int> indices;  // three per triangle, counter-clockwise seen from above for ground
+    std::vector<int> indices;  // three per triangle
 
     void Clear() {
         vertices.clear();

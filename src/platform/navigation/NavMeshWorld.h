@@ -15,7 +15,7 @@ namespace bumpfall {
 // sees the previous mesh, however fast the worker is.
 class NavMeshWorld {
 public:
-    static constexpr int kDefaultSwapDelayFrames = 10;
+    static constexpr int kDefaultSwapDelayFrames = 25;  // half the arena's 50-frame update period
 
     explicit NavMeshWorld(const NavMeshSettings& settings = {},
                           int swapDelayFrames = kDefaultSwapDelayFrames);

@@ -19,7 +19,7 @@ struct BodyHandle {
 
 enum class ShapeType { Sphere, Box, Capsule, Cylinder, Mesh };
 
-// Triangles in the body's local space; counter-clockwise seen from the outside.
+// Triangles in the body's local space; rays hit them from either side.
 struct TriangleMesh {
     std::vector<Vector3> vertices;
     std::vector<int> indices;  // three per triangle
@@ -72,7 +72,7 @@ struct ContactEvent {
     Vector3 relativeVelocity;  // velocity of `a` minus velocity of `b`, metres per second
 };
 
-struct RaycastHit {
+struct BodyRaycastHit {
     Vector3 point;
     Vector3 normal;
     float distance = 0.0f;  // from the ray's origin, world units

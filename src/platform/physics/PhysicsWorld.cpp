@@ -498,7 +498,7 @@ const std::vector<ContactEvent>& PhysicsWorld::ContactEvents() const {
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                           unsigned layerMask, RaycastHit& hit) const {
+                           unsigned layerMask, BodyRaycastHit& hit) const {
     btVector3 dir = ToBt(direction);
     if (!(maxDistance > 0.0f) || dir.fuzzyZero()) {
         return false;

@@ -74,7 +74,7 @@ public:
     // Closest hit along the ray within maxDistance on the layers of layerMask. A ray that starts inside a
     // body does not hit that body. The direction need not be unit length.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, unsigned layerMask,
-                 RaycastHit& hit) const;
+                 BodyRaycastHit& hit) const;
 
 private:
     struct Impl;

@@ -145,7 +145,7 @@ TEST(PhysicsWorld, Raycast_respects_length_mask_and_triggers) {
     };
     for (const Case& c : cases) {
         world.SetQueriesHitTriggers(c.hitTriggers);
-        RaycastHit hit;
+        BodyRaycastHit hit;
         bool found = world.Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.0f}, c.maxDistance, c.mask, hit);
         EXPECT_EQ(found, static_cast<bool>(c.expected)) << c.maxDistance << " " << c.mask;
         if (found) {
@@ -161,7 +161,7 @@ TEST(PhysicsWorld, Ray_from_inside_a_body_skips_that_body) {
     PhysicsWorld world;
     BodyHandle ground = world.CreateBody(Ground());
     world.CreateBody(Ball({0.0f, 0.5f, 0.0f}));
-    RaycastHit hit;
+    BodyRaycastHit hit;
     ASSERT_TRUE(world.Raycast({0.0f, 0.5f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, PhysicsWorld::kAllLayers, hit));
     EXPECT_EQ(hit.body, ground);
 }
@@ -203,7 +203,7 @@ TEST(PhysicsWorld, Shrinking_ground_drops_what_stood_on_its_edge) {
         BodyHandle edge = world.CreateBody(Ball({4.0f, 0.5f, 0.0f}));
         BodyHandle centre = world.CreateBody(Ball({0.0f, 0.5f, 0.0f}));
         Steps(world, 20);
-        RaycastHit hit;
+        BodyRaycastHit hit;
         ASSERT_TRUE(world.Raycast({3.2f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 1u, hit));
 
         // Bounds follow at once: the ray misses before any step.
@@ -238,7 +238,7 @@ TEST(PhysicsWorld, Shapes_scale_like_scaled_colliders) {
         def.shape.mesh = mesh;
         def.scale = {2.0f, 3.0f, 1.0f};
         world.CreateBody(def);
-        RaycastHit hit;
+        BodyRaycastHit hit;
         ASSERT_TRUE(world.Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 1u, hit));
         EXPECT_NEAR(hit.point.y, c.top, 0.06f) << static_cast<int>(c.type);
         if (c.type == ShapeType::Mesh) {
@@ -297,7 +297,7 @@ TEST(PhysicsWorld, Disabled_body_leaves_the_simulation_and_rejoins_it) {
     BodyHandle ball = world.CreateBody(Ball({0.0f, 0.6f, 0.0f}));
     EXPECT_EQ(EventsBetween(world, ball, ground, 20), 1);
     world.SetEnabled(ball, false);
-    RaycastHit hit;
+    BodyRaycastHit hit;
     ASSERT_TRUE(world.Raycast({0.0f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, PhysicsWorld::kAllLayers, hit));
     EXPECT_EQ(hit.body, ground);
     float y = world.GetPosition(ball).y;
