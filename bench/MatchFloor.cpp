@@ -246,6 +246,15 @@ struct MatchFloor::State {
             obstacle.body->setWorldTransform(transform);
             world.updateSingleAabb(obstacle.body);
         }
+        // Contact points of rescaled bodies describe surfaces that are gone: drop them, as the engine does.
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* a = manifold->getBody0();
+            const btCollisionObject* b = manifold->getBody1();
+            if (a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject()) {
+                manifold->clearManifold();
+            }
+        }
         world.stepSimulation(kStep, 0);
 
         // A pair begins touching when it has contact points now and had none after the last step.

@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "platform/navigation/NavMeshBuilder.h"
-#include "platform/navigation/NavMeshTypes.h"
+#include "platform/navigation/NavMeshHit.h"
+#include "platform/navigation/NavMeshPath.h"
 
 namespace bumpfall {
 

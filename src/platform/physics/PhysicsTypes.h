@@ -45,8 +45,10 @@ struct BodyDef {
     BodyType type = BodyType::Static;
     float mass = 1.0f;  // dynamic bodies
     bool isTrigger = false;
-    int layer = 0;  // 0 to 31
-    bool freezeRotation = false;
+    int layer = 0;                   // 0 to 31
+    bool freezeRotation = false;     // shorthand for an angular factor of zero
+    Vector3 linearFactor{1, 1, 1};   // per world axis: 0 locks movement along it
+    Vector3 angularFactor{1, 1, 1};  // per world axis: 0 locks rotation about it
     bool useGravity = true;
     float friction = 0.6f;
     float restitution = 0.0f;

@@ -47,7 +47,8 @@ struct PhysicsWorld::Impl {
         float mass = 1.0f;
         bool isTrigger = false;
         int layer = 0;
-        bool freezeRotation = false;
+        Vector3 linearFactor{1, 1, 1};
+        Vector3 angularFactor{1, 1, 1};
         bool useGravity = true;
         void* userData = nullptr;
     };
@@ -155,7 +156,8 @@ struct PhysicsWorld::Impl {
         }
         rigid.setMassProps(mass, inertia);
         rigid.updateInertiaTensor();
-        rigid.setAngularFactor(body.freezeRotation ? 0.0f : 1.0f);
+        rigid.setLinearFactor(ToBt(body.linearFactor));
+        rigid.setAngularFactor(ToBt(body.angularFactor));
         rigid.setFlags(body.useGravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                                        : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rigid.setGravity(body.useGravity ? gravity : btVector3(0, 0, 0));
@@ -186,6 +188,18 @@ struct PhysicsWorld::Impl {
         RemoveFromWorld(body, index);
         ApplyType(body);
         AddToWorld(body);
+    }
+
+    // Contact points are kept in the bodies' own frames; after a rescale they describe a surface that is
+    // gone and would hold up what stood on a shrunken edge. The next step finds the real ones.
+    void ForgetContacts(const btCollisionObject& object) {
+        int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            if (manifold->getBody0() == &object || manifold->getBody1() == &object) {
+                manifold->clearManifold();
+            }
+        }
     }
 
     void CollectEvents() {
@@ -271,7 +285,8 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDef& def) {
     body.mass = def.mass;
     body.isTrigger = def.isTrigger;
     body.layer = def.layer;
-    body.freezeRotation = def.freezeRotation;
+    body.linearFactor = def.linearFactor;
+    body.angularFactor = def.freezeRotation ? Vector3{0, 0, 0} : def.angularFactor;
     body.useGravity = def.useGravity;
     body.userData = def.userData;
     body.shape = std::move(shape);
@@ -379,6 +394,7 @@ void PhysicsWorld::SetScale(BodyHandle handle, const Vector3& scale) {
     bool changed = before.x != after.x || before.y != after.y || before.z != after.z;
     if (changed && body->enabled) {
         impl->world.updateSingleAabb(body->rigid.get());
+        impl->ForgetContacts(*body->rigid);
     }
 }
 
@@ -390,7 +406,7 @@ Vector3 PhysicsWorld::GetScale(BodyHandle handle) const {
 void PhysicsWorld::SetVelocity(BodyHandle handle, const Vector3& velocity) {
     Impl::Body* body = impl->Find(handle);
     if (body != nullptr && body->type == BodyType::Dynamic) {
-        body->rigid->setLinearVelocity(ToBt(velocity));
+        body->rigid->setLinearVelocity(ToBt(velocity) * ToBt(body->linearFactor));
     }
 }
 
@@ -425,14 +441,15 @@ bool PhysicsWorld::IsTrigger(BodyHandle handle) const {
     return body != nullptr && body->isTrigger;
 }
 
-void PhysicsWorld::SetFreezeRotation(BodyHandle handle, bool freeze) {
+void PhysicsWorld::SetAxisFactors(BodyHandle handle, const Vector3& linear, const Vector3& angular) {
     Impl::Body* body = impl->Find(handle);
     if (body != nullptr) {
-        body->freezeRotation = freeze;
-        body->rigid->setAngularFactor(freeze ? 0.0f : 1.0f);
-        if (freeze) {
-            body->rigid->setAngularVelocity(btVector3(0, 0, 0));
-        }
+        body->linearFactor = linear;
+        body->angularFactor = angular;
+        body->rigid->setLinearFactor(ToBt(linear));
+        body->rigid->setAngularFactor(ToBt(angular));
+        body->rigid->setLinearVelocity(body->rigid->getLinearVelocity() * ToBt(linear));
+        body->rigid->setAngularVelocity(body->rigid->getAngularVelocity() * ToBt(angular));
     }
 }
 
@@ -488,8 +505,8 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
     impl->world.setGravity(impl->gravity);
 }
 
-void PhysicsWorld::Step() {
-    impl->world.stepSimulation(kFixedStep, 0);
+void PhysicsWorld::Step(float seconds) {
+    impl->world.stepSimulation(seconds, 0);
     impl->CollectEvents();
 }
 

@@ -7,7 +7,7 @@
 
 namespace bumpfall {
 
-// A rigid-body world on Bullet, stepped in fixed steps of 0.02 s with no internal substeps. Single
+// A rigid-body world on Bullet, stepped in fixed steps (0.02 s) with no internal substeps. Single
 // threaded and deterministic: the same calls in the same order give the same results.
 //
 // Layers 0 to 31 collide with each other unless the layer matrix says otherwise. Contact and trigger
@@ -53,7 +53,8 @@ public:
     int GetLayer(BodyHandle body) const;
     void SetTrigger(BodyHandle body, bool isTrigger);
     bool IsTrigger(BodyHandle body) const;
-    void SetFreezeRotation(BodyHandle body, bool freeze);
+    // Per world axis, 0 locks and 1 frees movement along it and rotation about it.
+    void SetAxisFactors(BodyHandle body, const Vector3& linear, const Vector3& angular);
     void SetUseGravity(BodyHandle body, bool useGravity);
     void SetMass(BodyHandle body, float mass);
     void* GetUserData(BodyHandle body) const;
@@ -67,8 +68,8 @@ public:
 
     void SetGravity(const Vector3& gravity);
 
-    // Advances the world by kFixedStep and collects the pairs that began touching.
-    void Step();
+    // Advances the world by one step of `seconds` and collects the pairs that began touching.
+    void Step(float seconds = kFixedStep);
     const std::vector<ContactEvent>& ContactEvents() const;
 
     // Closest hit along the ray within maxDistance on the layers of layerMask. A ray that starts inside a

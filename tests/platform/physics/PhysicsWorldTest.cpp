@@ -203,16 +203,27 @@ TEST(PhysicsWorld, Shrinking_ground_drops_what_stood_on_its_edge) {
         BodyHandle edge = world.CreateBody(Ball({4.0f, 0.5f, 0.0f}));
         BodyHandle centre = world.CreateBody(Ball({0.0f, 0.5f, 0.0f}));
         Steps(world, 20);
-        BodyRaycastHit hit;
-        ASSERT_TRUE(world.Raycast({3.2f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 1u, hit));
 
-        // Bounds follow at once: the ray misses before any step.
-        world.SetScale(ground, {0.3f, 1.0f, 0.3f});
-        EXPECT_FALSE(world.Raycast({3.2f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 1u, hit));
-        Steps(world, 50);
-        EXPECT_LT(world.GetPosition(edge).y, -1.0f);
+        // A little every step, as the arena shrinks: the edge goes, the centre stays.
+        for (int step = 1; step <= 70; ++step) {
+            float scale = 1.0f - 0.01f * static_cast<float>(step);
+            world.SetScale(ground, {scale, 1.0f, scale});
+            world.Step();
+        }
+        Steps(world, 30);
+        EXPECT_LT(world.GetPosition(edge).y, -1.0f) << static_cast<int>(type);
         EXPECT_NEAR(world.GetPosition(centre).y, 0.5f, 0.05f);
     }
+}
+
+TEST(PhysicsWorld, Rescaled_bounds_answer_rays_before_the_next_step) {
+    PhysicsWorld world;
+    BodyHandle ground = world.CreateBody(Ground(ShapeType::Cylinder));
+    BodyRaycastHit hit;
+    ASSERT_TRUE(world.Raycast({4.0f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 1u, hit));
+    world.SetScale(ground, {0.3f, 1.0f, 0.3f});
+    EXPECT_FALSE(world.Raycast({4.0f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 1u, hit));
+    EXPECT_TRUE(world.Raycast({1.0f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 1u, hit));
 }
 
 TEST(PhysicsWorld, Shapes_scale_like_scaled_colliders) {
