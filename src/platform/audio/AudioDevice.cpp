@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/audio/MixerChannels.h"
@@ -78,12 +77,6 @@ bool AudioDevice::IsOpen() {
 
 int AudioDevice::Generation() {
     return State().generation;
-}
-
-void AudioDevice::SetMasterVolume(float volume) {
-    if (State().open) {
-        Mix_MasterVolume(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
-    }
 }
 
 }  // namespace bumpfall
