@@ -3,9 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdio>
-
 #include "platform/audio/MixerChannels.h"
+#include "platform/core/Log.h"
 
 namespace bumpfall {
 
@@ -28,7 +27,7 @@ void ReportFailure(const std::string& reason) {
         return;
     }
     state.failureLogged = true;
-    std::fprintf(stderr, "Audio: no audio device (%s), running silent\n", reason.c_str());
+    Log::Warning("Audio: no audio device (" + reason + "), running silent");
 }
 
 }  // namespace
