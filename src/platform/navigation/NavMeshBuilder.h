@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/PhysicsMath.h"
+#include "platform/math/Vector3.h"
 
 class dtNavMesh;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/physics/PhysicsMath.h"
+#include "platform/math/Vector3.h"
 
 namespace bumpfall {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/physics/PhysicsMath.h"
+#include "platform/math/Vector3.h"
 
 namespace bumpfall {
 

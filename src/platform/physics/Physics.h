@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/physics/PhysicsMath.h"
+#include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace bumpfall {

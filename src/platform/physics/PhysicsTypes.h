@@ -4,7 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/PhysicsMath.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 namespace bumpfall {
 

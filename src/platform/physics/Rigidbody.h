@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/physics/PhysicsMath.h"
+#include "platform/math/Vector3.h"
 
 namespace bumpfall {
 
