@@ -12,8 +12,8 @@ namespace bumpfall::test {
 class LogCapture {
 public:
     LogCapture() {
-        id = Log::AddListener([this](LogType type, std::string_view text) {
-            if (type == LogType::Error) {
+        id = Log::AddListener([this](LogKind kind, const std::string& text) {
+            if (kind == LogKind::Error) {
                 errors.emplace_back(text);
             }
         });
