@@ -8,7 +8,7 @@
 
 namespace bumpfall::test {
 
-// Records the error lines written to the engine log while it lives.
+// Records the error lines written to the engine log while it lives (an engine must exist).
 class LogCapture {
 public:
     LogCapture() {

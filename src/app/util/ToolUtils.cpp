@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/util/ParseErrors.h"
+#include "platform/core/Component.h"
 #include "platform/net/NetworkReachability.h"
 
 namespace bumpfall {
@@ -51,6 +52,11 @@ std::int32_t ParseInt32(std::string_view piece) {
 }
 
 }  // namespace
+
+RoutineHandle ToolUtils::DelayFunction(Component* owner, std::function<void()> functionWantDelay,
+                                       float timeDelay) {
+    return owner->StartRoutine(DelayedCall(std::move(functionWantDelay), timeDelay));
+}
 
 std::int64_t ToolUtils::GetCurrentUnixTimestampSeconds() {
     return UnixTimestampSeconds(std::chrono::system_clock::now());

@@ -2,15 +2,26 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Routine.h"
+
 namespace bumpfall {
+
+class Component;
 
 // Small helpers shared across the game.
 class ToolUtils {
 public:
     ToolUtils() = delete;
+
+    // Runs `functionWantDelay` (may be empty) once, in the first frame at or after `timeDelay` seconds of
+    // game time from now, never in the frame of the call. It is a routine of `owner`: deactivating or
+    // destroying the owner's object, StopAllRoutines, or stopping the returned handle cancels it.
+    static RoutineHandle DelayFunction(Component* owner, std::function<void()> functionWantDelay,
+                                       float timeDelay);
 
     // Whole seconds since 1970-01-01 00:00:00 UTC, the fraction cut off: the clock of every stored time.
     static std::int64_t GetCurrentUnixTimestampSeconds();

@@ -5,11 +5,66 @@
 #include <string>
 
 #include "app/util/ParseErrors.h"
+#include "platform/core/Engine.h"
 
 namespace bumpfall {
 namespace {
 
 using namespace std::chrono_literals;
+
+struct Owner : Component {};
+
+// A delay of 0.1 s started at time 0, with something done to its owner at 0.05 s; frames of 0.01 s.
+TEST(ToolUtilsTest, DelayFunctionRunsOnceWhenDueUnlessItsOwnerCancels) {
+    struct Case {
+        const char* name;
+        void (*at005)(GameObject&, Owner&, RoutineHandle);
+        int runs;
+    };
+    const Case cases[] = {
+        {"untouched", [](GameObject&, Owner&, RoutineHandle) {}, 1},
+        {"deactivated, then active again",
+         [](GameObject& go, Owner&, RoutineHandle) {
+             go.SetActive(false);
+             go.SetActive(true);
+         },
+         0},
+        {"destroyed", [](GameObject& go, Owner&, RoutineHandle) { Object::Destroy(&go); }, 0},
+        {"all routines stopped", [](GameObject&, Owner& owner, RoutineHandle) { owner.StopAllRoutines(); },
+         0},
+        {"handle stopped", [](GameObject&, Owner& owner, RoutineHandle handle) { owner.StopRoutine(handle); },
+         0},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject* go = GameObject::Create("owner");
+        Owner* owner = go->AddComponent<Owner>();
+        int runs = 0;
+        const RoutineHandle handle = ToolUtils::DelayFunction(
+            owner, [&] { ++runs; }, 0.1f);
+        for (int frame = 1; frame <= 30; ++frame) {
+            engine.StepFrame(0.01f);
+            if (frame == 5) {
+                c.at005(*go, *owner, handle);
+            }
+        }
+        EXPECT_EQ(runs, c.runs) << c.name;
+    }
+}
+
+TEST(ToolUtilsTest, DelayFunctionOfZeroRunsInTheNextFrameAndAMissingActionDoesNothing) {
+    Engine engine;
+    Owner* owner = GameObject::Create("owner")->AddComponent<Owner>();
+    int runs = 0;
+    ToolUtils::DelayFunction(
+        owner, [&] { ++runs; }, 0.0f);
+    ToolUtils::DelayFunction(owner, nullptr, -1.0f);
+    EXPECT_EQ(runs, 0);
+    engine.StepFrame(0.01f);
+    EXPECT_EQ(runs, 1);
+    engine.StepFrame(0.01f);
+    EXPECT_EQ(runs, 1);
+}
 
 TEST(ToolUtilsTest, UnixTimestampCutsOffTheFraction) {
     const std::chrono::system_clock::time_point epoch{};

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefsException.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
@@ -180,6 +181,7 @@ TEST_F(PreferenceStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         const std::filesystem::path file = fresh.Path() / "prefs.db";
         std::ofstream(file, std::ios::binary) << c.bytes;
 
+        Engine engine;
         test::LogCapture log;
         PreferenceStore store(file);
         EXPECT_TRUE(store.IsPersistent());
@@ -197,6 +199,7 @@ TEST_F(PreferenceStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
 
 TEST_F(PreferenceStoreTest, UnusableLocationFallsBackToMemory) {
     std::ofstream(directory.Path() / "not-a-directory") << "x";
+    Engine engine;
     test::LogCapture log;
     PreferenceStore store(directory.Path() / "not-a-directory" / "prefs.db");
     EXPECT_FALSE(store.IsPersistent());
