@@ -1,0 +1,40 @@
+#include "platform/render/GlApi.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+namespace bumpfall::gl {
+namespace {
+Api api;
+unsigned liveContext = 0;
+unsigned contextCount = 0;
+}  // namespace
+
+bool Load() {
+    bool ok = true;
+    liveContext = ++contextCount;
+#define BUMPFALL_GL_LOAD(type, name)                                                  \
+    api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));             \
+    if (api.name == nullptr) {                                                        \
+        std::fprintf(stderr, "[error] render: missing GL entry point gl%s\n", #name); \
+        ok = false;                                                                   \
+    }
+    BUMPFALL_GL_FUNCTIONS(BUMPFALL_GL_LOAD)
+#undef BUMPFALL_GL_LOAD
+    return ok;
+}
+
+const Api& Get() {
+    return api;
+}
+
+unsigned ContextId() {
+    return liveContext;
+}
+
+void ContextDestroyed() {
+    liveContext = 0;
+}
+
+}  // namespace bumpfall::gl
