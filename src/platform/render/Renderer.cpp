@@ -1,6 +1,6 @@
 #include "platform/render/Renderer.h"
 
-#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -30,8 +30,20 @@ auto BatchKey(const Material& m, const Mesh* mesh) {
                            m.outlineColor.r, m.outlineColor.g, m.outlineColor.b, m.receiveFog);
 }
 
-void Uniform3(const ShaderProgram& p, const char* name, const glm::vec3& v) {
+void Uniform3(const ShaderProgram& p, const char* name, const Vector3& v) {
     gl::Get().Uniform3f(p.Uniform(name), v.x, v.y, v.z);
+}
+
+void Uniform3(const ShaderProgram& p, const char* name, const Color& c) {
+    gl::Get().Uniform3f(p.Uniform(name), c.r, c.g, c.b);
+}
+
+void UniformMatrix(const ShaderProgram& p, const char* name, const Matrix4x4& m) {
+    gl::Get().UniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m);
+}
+
+glm::mat4 ToGlm(const Matrix4x4& m) {
+    return glm::make_mat4(m.m);
 }
 
 void SetupBillboardAttributes(const gl::Api& g) {
@@ -135,7 +147,7 @@ bool Renderer::Init(bool gles) {
 void Renderer::BeginFrame(const RenderView& v, const RenderEnvironment& e) {
     view = v;
     environment = e;
-    environment.lightDirection = glm::normalize(e.lightDirection);
+    environment.lightDirection = e.lightDirection.normalized();
     viewProj = view.projection * view.view;
     opaque.clear();
     transparent.clear();
@@ -145,29 +157,31 @@ void Renderer::BeginFrame(const RenderView& v, const RenderEnvironment& e) {
     stats = FrameStats{};
 }
 
-void Renderer::DrawMesh(Mesh& mesh, const Material& material, const glm::mat4& model) {
+void Renderer::DrawMesh(Mesh& mesh, const Material& material, const Matrix4x4& matrix) {
     if (mesh.indices.empty()) {
         return;
     }
     // Cull by the bounding sphere against the view frustum's planes.
-    glm::vec3 center = glm::vec3(
-        model * glm::vec4(mesh.BoundsCenter()[0], mesh.BoundsCenter()[1], mesh.BoundsCenter()[2], 1.0f));
-    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                            glm::length(glm::vec3(model[2]))});
+    const float* c = mesh.BoundsCenter();
+    Vector3 center = matrix.MultiplyPoint3x4(Vector3(c[0], c[1], c[2]));
+    float scale = std::max({matrix.MultiplyVector(Vector3::right).magnitude(),
+                            matrix.MultiplyVector(Vector3::up).magnitude(),
+                            matrix.MultiplyVector(Vector3::forward).magnitude()});
     float radius = mesh.BoundsRadius() * scale + material.outlineWidth;
-    glm::mat4 m = glm::transpose(viewProj);
+    glm::mat4 m = glm::transpose(ToGlm(viewProj));
     const glm::vec4 planes[] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    glm::vec3 p(center.x, center.y, center.z);
     for (const glm::vec4& plane : planes) {
         float len = glm::length(glm::vec3(plane));
-        if (glm::dot(glm::vec3(plane), center) + plane.w < -radius * len) {
+        if (glm::dot(glm::vec3(plane), p) + plane.w < -radius * len) {
             return;
         }
     }
-    float distance = glm::length(center - view.position);
-    (material.transparent ? transparent : opaque).push_back({&mesh, &material, model, distance});
+    float distance = Vector3::Distance(center, view.position);
+    (material.transparent ? transparent : opaque).push_back({&mesh, &material, matrix, distance});
 }
 
-void Renderer::DrawBlobShadow(const glm::vec3& center, float radius, float opacity) {
+void Renderer::DrawBlobShadow(const Vector3& center, float radius, float opacity) {
     if (radius <= 0 || opacity <= 0 || shadowVertices.size() / 4 >= kMaxBillboards) {
         return;
     }
@@ -269,8 +283,7 @@ void Renderer::DrawSky() {
     g.Disable(GL_BLEND);
     g.Disable(GL_CULL_FACE);
     skyProgram.Use();
-    glm::mat4 inverse = glm::inverse(viewProj);
-    g.UniformMatrix4fv(skyProgram.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    UniformMatrix(skyProgram, "uInverseViewProj", viewProj.inverse());
     SetSkyUniforms(skyProgram);
     g.BindVertexArray(emptyVao);
     g.DrawArrays(GL_TRIANGLES, 0, 3);
@@ -293,7 +306,7 @@ void Renderer::DrawMeshes(std::vector<MeshItem>& items, bool isTransparent) {
     instanceData.resize(items.size() * kInstanceFloats);
     for (size_t i = 0; i < items.size(); ++i) {
         float* out = &instanceData[i * kInstanceFloats];
-        const float* m = glm::value_ptr(items[i].model);
+        const float* m = items[i].model.m;
         std::copy(m, m + 16, out);
         const Material& mat = *items[i].material;
         const float rest[8] = {mat.color.r,    mat.color.g,    mat.color.b,    mat.color.a,
@@ -306,7 +319,7 @@ void Renderer::DrawMeshes(std::vector<MeshItem>& items, bool isTransparent) {
                  instanceData.data(), GL_STREAM_DRAW);
 
     meshProgram.Use();
-    g.UniformMatrix4fv(meshProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    UniformMatrix(meshProgram, "uViewProj", viewProj);
     Uniform3(meshProgram, "uCameraPos", view.position);
     Uniform3(meshProgram, "uLightColor", environment.lightColor);
     Uniform3(meshProgram, "uSkyAmbient", environment.skyAmbient);
@@ -382,10 +395,10 @@ void Renderer::DrawBillboards(const std::vector<BillboardVertex>& vertices, bool
     }
     const gl::Api& g = gl::Get();
     billboardProgram.Use();
-    g.UniformMatrix4fv(billboardProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glm::mat4 cameraToWorld = glm::inverse(view.view);
-    Uniform3(billboardProgram, "uRight", glm::vec3(cameraToWorld[0]));
-    Uniform3(billboardProgram, "uUp", glm::vec3(cameraToWorld[1]));
+    UniformMatrix(billboardProgram, "uViewProj", viewProj);
+    Matrix4x4 cameraToWorld = view.view.inverse();
+    Uniform3(billboardProgram, "uRight", cameraToWorld.MultiplyVector(Vector3::right));
+    Uniform3(billboardProgram, "uUp", cameraToWorld.MultiplyVector(Vector3::up));
     g.Uniform1f(billboardProgram.Uniform("uGroundAligned"), groundAligned ? 1.f : 0.f);
     g.Uniform1i(billboardProgram.Uniform("uTexture"), 0);
     particleAtlas->Bind(0);

@@ -2,50 +2,50 @@
 
 // The frame renderer: queues meshes, blob shadows, particles and 2D quads during a frame and draws
 // them in EndFrame as sky → opaque meshes (instanced by mesh and material) → shadows → transparent
-// meshes → particles → 2D layer. Internal to platform/: it speaks GLM, game code uses components.
-#include <glm/glm.hpp>
-
+// meshes → particles → 2D layer. Components feed it; game code rarely needs it directly.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace bumpfall {
 
 struct RenderView {
-    glm::mat4 view{1.0f};  // world to camera, GL convention (camera looks down -Z)
-    glm::mat4 projection{1.0f};
-    glm::vec3 position{0.0f};
+    Matrix4x4 view;        // world to camera, GL convention (camera looks down -Z)
+    Matrix4x4 projection;  // camera to clip space
+    Vector3 position;
     int width = 1;  // pixels
     int height = 1;
 };
 
+// Light, sky and fog of a frame.
 struct RenderEnvironment {
-    glm::vec3 lightDirection{0.3f, 0.85f, -0.4f};  // towards the light
-    glm::vec3 lightColor{1.0f, 0.96f, 0.9f};
-    glm::vec3 skyAmbient{0.55f, 0.6f, 0.75f};
-    glm::vec3 groundAmbient{0.35f, 0.3f, 0.4f};
-    glm::vec3 zenith{0.35f, 0.6f, 0.95f};
-    glm::vec3 horizon{0.85f, 0.9f, 1.0f};
-    glm::vec3 nadir{0.2f, 0.25f, 0.55f};
-    glm::vec3 sunColor{1.0f, 0.95f, 0.8f};
-    float fogStart = 40;  // world units from the camera
-    float fogEnd = 120;
-    float abyssDepth = 30;  // world units below y = 0 where things have faded into the sky
+    Vector3 lightDirection{0.35f, 0.8f, -0.45f};  // towards the light
+    Color lightColor{0.62f, 0.58f, 0.52f};
+    Color skyAmbient{0.50f, 0.52f, 0.62f};
+    Color groundAmbient{0.36f, 0.32f, 0.42f};
+    Color zenith{0.42f, 0.68f, 1.0f};
+    Color horizon{1.0f, 0.9f, 0.88f};
+    Color nadir{0.36f, 0.56f, 0.92f};
+    Color sunColor{1.0f, 0.95f, 0.8f};
+    float fogStart = 60;  // world units from the camera
+    float fogEnd = 160;
+    float abyssDepth = 40;  // world units below y = 0 where things have faded into the sky
 };
 
-enum class BillboardShape { Glow = 0, Star = 1, Puff = 2, Confetti = 3 };
-
 struct Billboard {
-    glm::vec3 center{0.0f};
+    Vector3 center;
     float size = 1;      // half width in world units
     float rotation = 0;  // radians, in the screen plane
     Color color{1, 1, 1, 1};
-    BillboardShape shape = BillboardShape::Glow;
+    ParticleShape shape = ParticleShape::Glow;
 };
 
 struct FrameStats {
@@ -65,8 +65,8 @@ public:
     bool Init(bool gles);
     void BeginFrame(const RenderView& view, const RenderEnvironment& environment);
     // The mesh and material must stay alive until EndFrame.
-    void DrawMesh(Mesh& mesh, const Material& material, const glm::mat4& model);
-    void DrawBlobShadow(const glm::vec3& center, float radius, float opacity);
+    void DrawMesh(Mesh& mesh, const Material& material, const Matrix4x4& model);
+    void DrawBlobShadow(const Vector3& center, float radius, float opacity);
     void DrawBillboard(const Billboard& billboard);
     Canvas2D& Canvas() { return canvas; }
     void EndFrame();
@@ -79,7 +79,7 @@ private:
     struct MeshItem {
         Mesh* mesh;
         const Material* material;
-        glm::mat4 model;
+        Matrix4x4 model;
         float distance;
     };
     struct BillboardVertex {
@@ -106,7 +106,7 @@ private:
 
     RenderView view;
     RenderEnvironment environment;
-    glm::mat4 viewProj{1.0f};
+    Matrix4x4 viewProj;
     std::vector<MeshItem> opaque;
     std::vector<MeshItem> transparent;
     std::vector<float> instanceData;

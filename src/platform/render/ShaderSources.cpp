@@ -4,19 +4,19 @@ namespace bumpfall::shaders {
 
 // The sky's colour by view direction. Meshes fade into the same colour, so distance and depth
 // blend into the sky without a seam.
-#define BUMPFALL_SKY_FUNCTION                                                              \
-    "uniform vec3 uZenith;\n"                                                              \
-    "uniform vec3 uHorizon;\n"                                                             \
-    "uniform vec3 uNadir;\n"                                                               \
-    "uniform vec3 uLightDir;\n"                                                            \
-    "uniform vec3 uSunColor;\n"                                                            \
-    "vec3 SkyColor(vec3 d) {\n"                                                            \
-    "    float y = d.y;\n"                                                                 \
-    "    vec3 c = y > 0.0 ? mix(uHorizon, uZenith, pow(clamp(y, 0.0, 1.0), 0.55))\n"       \
-    "                     : mix(uHorizon, uNadir, smoothstep(0.0, 0.85, -y));\n" \
-    "    float sun = max(dot(d, uLightDir), 0.0);\n"                                       \
-    "    c += uSunColor * (pow(sun, 48.0) * 0.5 + pow(sun, 6.0) * 0.12);\n"                \
-    "    return c;\n"                                                                      \
+#define BUMPFALL_SKY_FUNCTION                                                        \
+    "uniform vec3 uZenith;\n"                                                        \
+    "uniform vec3 uHorizon;\n"                                                       \
+    "uniform vec3 uNadir;\n"                                                         \
+    "uniform vec3 uLightDir;\n"                                                      \
+    "uniform vec3 uSunColor;\n"                                                      \
+    "vec3 SkyColor(vec3 d) {\n"                                                      \
+    "    float y = d.y;\n"                                                           \
+    "    vec3 c = y > 0.0 ? mix(uHorizon, uZenith, pow(clamp(y, 0.0, 1.0), 0.55))\n" \
+    "                     : mix(uHorizon, uNadir, smoothstep(0.0, 0.85, -y));\n"     \
+    "    float sun = max(dot(d, uLightDir), 0.0);\n"                                 \
+    "    c += uSunColor * (pow(sun, 48.0) * 0.5 + pow(sun, 6.0) * 0.12);\n"          \
+    "    return c;\n"                                                                \
     "}\n"
 
 const char* const kMeshVertex = R"(
