@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
+#include <string>
+
+#include "platform/core/Log.h"
 
 namespace bumpfall::gl {
 namespace {
@@ -14,11 +16,11 @@ unsigned contextCount = 0;
 bool Load() {
     bool ok = true;
     liveContext = ++contextCount;
-#define BUMPFALL_GL_LOAD(type, name)                                                  \
-    api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));             \
-    if (api.name == nullptr) {                                                        \
-        std::fprintf(stderr, "[error] render: missing GL entry point gl%s\n", #name); \
-        ok = false;                                                                   \
+#define BUMPFALL_GL_LOAD(type, name)                                          \
+    api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));     \
+    if (api.name == nullptr) {                                                \
+        Log::Error(std::string("render: missing GL entry point gl") + #name); \
+        ok = false;                                                           \
     }
     BUMPFALL_GL_FUNCTIONS(BUMPFALL_GL_LOAD)
 #undef BUMPFALL_GL_LOAD

@@ -65,23 +65,31 @@ void Mesh::OrientToNormals() {
     dirty = true;
 }
 
-void Mesh::Append(const Mesh& other, const float offset[3], const float scale[3]) {
+void Mesh::Append(const Mesh& other, const Matrix4x4& placement) {
     auto base = static_cast<std::uint32_t>(vertices.size());
+    Matrix4x4 normalMatrix = placement.inverse().transpose();
     for (Vertex v : other.vertices) {
-        float nlen = 0;
-        for (int k = 0; k < 3; ++k) {
-            v.position[k] = v.position[k] * scale[k] + offset[k];
-            v.normal[k] = v.normal[k] / scale[k];
-            nlen += v.normal[k] * v.normal[k];
-        }
-        nlen = std::sqrt(nlen);
-        for (float& n : v.normal) {
-            n = nlen > 0 ? n / nlen : n;
-        }
+        Vector3 p = placement.MultiplyPoint3x4(Vector3(v.position[0], v.position[1], v.position[2]));
+        Vector3 n = normalMatrix.MultiplyVector(Vector3(v.normal[0], v.normal[1], v.normal[2])).normalized();
+        v.position[0] = p.x;
+        v.position[1] = p.y;
+        v.position[2] = p.z;
+        v.normal[0] = n.x;
+        v.normal[1] = n.y;
+        v.normal[2] = n.z;
         vertices.push_back(v);
     }
     for (std::uint32_t i : other.indices) {
         indices.push_back(base + i);
+    }
+    // A mirroring placement turns the triangles inside out.
+    float det = Vector3::Dot(
+        placement.MultiplyVector(Vector3::right),
+        Vector3::Cross(placement.MultiplyVector(Vector3::up), placement.MultiplyVector(Vector3::forward)));
+    if (det < 0) {
+        for (size_t t = indices.size() - other.indices.size(); t + 2 < indices.size(); t += 3) {
+            std::swap(indices[t + 1], indices[t + 2]);
+        }
     }
     MarkChanged();
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/math/Matrix4x4.h"
+
 namespace bumpfall {
 
 // One interleaved vertex as the GPU reads it. Positions in model units, colour in sRGB bytes.
@@ -29,8 +31,8 @@ public:
     void MarkChanged();
     // Flips triangles so that each one faces the way its vertex normals point.
     void OrientToNormals();
-    // Adds another mesh's triangles, moved by (dx, dy, dz) after scaling by (sx, sy, sz).
-    void Append(const Mesh& other, const float offset[3], const float scale[3]);
+    // Adds another mesh's triangles placed by the matrix (normals follow its inverse transpose).
+    void Append(const Mesh& other, const Matrix4x4& placement);
     void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
 
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }

@@ -153,7 +153,6 @@ void Renderer::BeginFrame(const RenderView& v, const RenderEnvironment& e) {
     transparent.clear();
     shadowVertices.clear();
     particleVertices.clear();
-    canvas.Clear();
     stats = FrameStats{};
 }
 
@@ -263,6 +262,7 @@ void Renderer::EndFrame() {
 
     g.Disable(GL_DEPTH_TEST);
     DrawCanvas();
+    canvas.Clear();
     g.DepthMask(GL_TRUE);
     g.Disable(GL_BLEND);
     g.Disable(GL_SCISSOR_TEST);

@@ -1,8 +1,9 @@
 #include "platform/render/ShaderProgram.h"
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/render/GlApi.h"
 
 namespace bumpfall {
@@ -26,8 +27,9 @@ unsigned Compile(const char* name, GLenum stage, const char* body, bool gles) {
         g.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<size_t>(length) + 1, '\0');
         g.GetShaderInfoLog(shader, length, nullptr, log.data());
-        std::fprintf(stderr, "[error] render: shader %s (%s) does not compile:\n%s\n", name,
-                     stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log.data());
+        Log::Error(std::string("render: shader ") + name +
+                   (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                   " does not compile: " + log.data());
         g.DeleteShader(shader);
         return 0;
     }
@@ -60,7 +62,7 @@ bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* 
     if (ok == 0) {
         char log[2048] = {};
         g.GetProgramInfoLog(linked, sizeof log, nullptr, log);
-        std::fprintf(stderr, "[error] render: shader %s does not link:\n%s\n", name, log);
+        Log::Error(std::string("render: shader ") + name + " does not link: " + log);
         g.DeleteProgram(linked);
         return false;
     }

@@ -3,15 +3,16 @@
 #include <SDL2/SDL.h>
 #include <malloc.h>
 
-#include <cstdio>
+#include <string>
 
+#include "platform/core/Log.h"
 #include "platform/render/GlApi.h"
 
 namespace bumpfall {
 namespace {
 
 void ReportFailure(const char* what) {
-    std::fprintf(stderr, "[error] render: %s: %s\n", what, SDL_GetError());
+    Log::Error(std::string("render: ") + what + ": " + SDL_GetError());
 }
 
 // Mesa allocates and frees large blocks every frame; when glibc hands them back to the system at
@@ -69,9 +70,8 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
     if (!gl::Load()) {
         return nullptr;
     }
-    std::fprintf(stderr, "[info] render: %s on %s\n",
-                 reinterpret_cast<const char*>(gl::Get().GetString(GL_VERSION)),
-                 reinterpret_cast<const char*>(gl::Get().GetString(GL_RENDERER)));
+    Log::Info(std::string("render: ") + reinterpret_cast<const char*>(gl::Get().GetString(GL_VERSION)) +
+              " on " + reinterpret_cast<const char*>(gl::Get().GetString(GL_RENDERER)));
     return result;
 }
 

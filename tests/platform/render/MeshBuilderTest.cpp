@@ -110,10 +110,9 @@ TEST(MeshBuilderTest, RoundedBoxKeepsItsOuterSize) {
 TEST(MeshBuilderTest, AppendMovesAndScalesTheOtherMesh) {
     Mesh merged;
     auto unit = MeshBuilder::Sphere(1, 8, 6);
-    const float offset[3] = {10, 0, 0};
-    const float scale[3] = {2, 2, 2};
-    merged.Append(*unit, offset, scale);
-    merged.Append(*unit, offset, scale);
+    Matrix4x4 placement = Matrix4x4::TRS(Vector3(10, 0, 0), Quaternion::Euler(0, 30, 0), Vector3(2, 2, 2));
+    merged.Append(*unit, placement);
+    merged.Append(*unit, placement);
     EXPECT_EQ(merged.TriangleCount(), unit->TriangleCount() * 2);
     EXPECT_NEAR(merged.BoundsCenter()[0], 10, 1e-4f);
     EXPECT_NEAR(merged.BoundsRadius(), 2, 1e-3f);
