@@ -1,5 +1,6 @@
 #include "app/ui/AnimatedButton.h"
 
+#include "app/util/ToolUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
 #include "platform/tween/TransformTweens.h"
@@ -46,7 +47,8 @@ void AnimatedButton::OnPointerClick(PointerEventData& data) {
         return;
     }
     if (gameObject().activeInHierarchy()) {
-        StartRoutine(DelayedCall([this] { onClick.Invoke(); }, 0.1f));
+        ToolUtils::DelayFunction(
+            this, [this] { onClick.Invoke(); }, 0.1f);
     }
     // The Click sound joins here once the audio controller exists.
 }

@@ -1,5 +1,6 @@
 #include "app/ui/AutoTurnOffItSelf.h"
 
+#include "app/util/ToolUtils.h"
 #include "platform/core/GameObject.h"
 
 namespace bumpfall {
@@ -8,12 +9,13 @@ void AutoTurnOffItSelf::OnEnable() {
     if (pendingHide.valid()) {
         StopRoutine(pendingHide);
     }
-    pendingHide = StartRoutine(DelayedCall(
+    pendingHide = ToolUtils::DelayFunction(
+        this,
         [this] {
             gameObject().SetActive(false);
             pendingHide = {};
         },
-        timeAlive));
+        timeAlive);
 }
 
 }  // namespace bumpfall

@@ -1,5 +1,6 @@
 #include "app/ui/ToastUIScript.h"
 
+#include "app/util/ToolUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
@@ -30,7 +31,8 @@ void ToastUIScript::ShowToast(const std::string& sToast) {
 
 void ToastUIScript::ShowToast(const std::string& sToast, float timeDelay) {
     if (ToastUIScript* live = Instance) {
-        live->StartRoutine(DelayedCall([sToast] { ShowToast(sToast); }, timeDelay));
+        ToolUtils::DelayFunction(
+            live, [sToast] { ShowToast(sToast); }, timeDelay);
     }
 }
 
