@@ -1,6 +1,48 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("bumpfall: the engine core is not built yet");
+#include "app/startup/LaunchOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+
+using namespace bumpfall;
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr int kDefaultHeadlessFrames = 10;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const LaunchParseResult parsed = ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "bumpfall: %s\nTry 'bumpfall --help'.\n", parsed.error.c_str());
+        return 2;
+    }
+    const LaunchOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(LaunchUsage().c_str(), stdout);
+        return 0;
+    }
+
+    Engine engine;
+    if (options.seed) {
+        Random::InitState(*options.seed);
+    }
+    if (!options.headless) {
+        std::puts("no window yet: running headless");
+    }
+    // The start-up and main scenes; their content is built by src/content.
+    SceneManager::RegisterScene(0, "Startup", nullptr);
+    SceneManager::RegisterScene(1, "Main", nullptr);
+    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(1);
+
+    const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    for (int i = 0; i < frames && !engine.isQuitRequested(); ++i) {
+        engine.StepFrame(kHeadlessFrame);
+    }
     return 0;
 }
