@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/startup/LaunchOptions.h"
+#include "app/startup/ScreenshotRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 
@@ -12,6 +13,16 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr int kDefaultHeadlessFrames = 10;
+constexpr int kDefaultScreenshotFrames = 30;
+
+int RunScreenshotMode(const LaunchOptions& options) {
+    ScreenshotRequest request;
+    request.file = options.screenshotFile;
+    request.frames = options.frames > 0 ? options.frames : kDefaultScreenshotFrames;
+    request.scene = options.scene == LaunchOptions::StartScene::Match ? "match" : "lobby";
+    request.gles = options.gles;
+    return RunScreenshot(request);
+}
 
 }  // namespace
 
@@ -25,6 +36,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(LaunchUsage().c_str(), stdout);
         return 0;
+    }
+    if (!options.screenshotFile.empty()) {
+        return RunScreenshotMode(options);
     }
 
     Engine engine;

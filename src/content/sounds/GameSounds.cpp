@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/ui/AudioController.h"
 #include "content/sounds/MusicTracks.h"
 #include "content/sounds/SoundEffects.h"
 
@@ -10,17 +11,21 @@ namespace bumpfall {
 
 namespace {
 
-// Peaks of the normalized clips: effects a touch under full scale, music lower so effects stand out.
+// Levels of the normalized clips (shares of full scale): effects peak a touch under full scale and
+// are evened out to one loudness; music sits lower so that effects stand out over it.
 constexpr float kEffectPeak = 0.89f;
+constexpr float kEffectRms = 0.2f;  // -14 dBFS
 constexpr float kMusicPeak = 0.7f;
 
 constexpr std::array<const char*, kSoundFXCount> kEffectNames{
     "Hit",       "FallOut",         "Win",  "PowerUp",  "SkillActive", "Click",
     "CountCoin", "PurchaseSuccess", "Lose", "FXGetCoin"};
 
-std::shared_ptr<const AudioClip> MakeClip(std::string name, const synth::Buffer& samples, float peak) {
-    return std::make_shared<const AudioClip>(AudioClipDef{
-        .name = std::move(name), .samples = synth::ToPcm(samples, peak), .sampleRate = synth::kSampleRate});
+std::shared_ptr<const AudioClip> MakeEffectClip(std::string name, const synth::Buffer& samples) {
+    return std::make_shared<const AudioClip>(
+        AudioClipDef{.name = std::move(name),
+                     .samples = synth::ToPcm(samples, kEffectPeak, kEffectRms),
+                     .sampleRate = synth::kSampleRate});
 }
 
 }  // namespace
@@ -28,8 +33,8 @@ std::shared_ptr<const AudioClip> MakeClip(std::string name, const synth::Buffer&
 std::vector<std::shared_ptr<const AudioClip>> BuildSoundEffectClips() {
     std::vector<std::shared_ptr<const AudioClip>> clips;
     for (int i = 0; i < kSoundFXCount; ++i) {
-        clips.push_back(MakeClip(kEffectNames[static_cast<std::size_t>(i)],
-                                 RenderSoundEffect(static_cast<SoundFX>(i)), kEffectPeak));
+        clips.push_back(MakeEffectClip(kEffectNames[static_cast<std::size_t>(i)],
+                                       RenderSoundEffect(static_cast<SoundFX>(i))));
     }
     return clips;
 }
@@ -44,6 +49,11 @@ std::vector<std::shared_ptr<const AudioClip>> BuildMusicClips() {
         }));
     }
     return clips;
+}
+
+void LoadGameSounds(AudioController& controller) {
+    controller.oneHit = BuildSoundEffectClips();
+    controller.bgClip = BuildMusicClips();
 }
 
 }  // namespace bumpfall

@@ -18,11 +18,17 @@ using synth::Wave;
 constexpr int E4 = 64, F4 = 65, Fs4 = 66, G4 = 67, B5 = 83, C5 = 72, E5 = 76, G5 = 79, C6 = 84, E6 = 88,
               G6 = 91, C7 = 96, E7 = 100, G7 = 103, C8 = 108;
 
+// Partials above this would be barely heard, and near the sample rate's half they alias.
+constexpr float kHighestPartialHz = 16000.0f;
+
 // A struck metal bar: a sine with the inharmonic partials of a small bell, higher ones dying sooner.
 void AddBell(Buffer& out, float at, float hz, float ring, float gain) {
     constexpr std::array<float, 3> kRatio{1.0f, 2.76f, 5.40f};
     constexpr std::array<float, 3> kLevel{1.0f, 0.45f, 0.22f};
     for (std::size_t i = 0; i < kRatio.size(); ++i) {
+        if (hz * kRatio[i] > kHighestPartialHz) {
+            break;
+        }
         AddTone(out, at,
                 {.wave = Wave::Sine,
                  .hz = hz * kRatio[i],

@@ -257,12 +257,19 @@ void AddBuffer(Buffer& out, std::size_t offset, const Buffer& in, float gain) {
     }
 }
 
-std::vector<std::int16_t> ToPcm(const Buffer& samples, float peak) {
+std::vector<std::int16_t> ToPcm(const Buffer& samples, float peak, float rms) {
     float loudest = 0.0f;
+    double energy = 0.0;
     for (float s : samples) {
         loudest = std::max(loudest, std::abs(s));
+        energy += static_cast<double>(s) * s;
     }
-    const float scale = loudest > 0.0f ? std::clamp(peak, 0.0f, 1.0f) * 32767.0f / loudest : 0.0f;
+    float scale = 0.0f;
+    if (loudest > 0.0f) {
+        const auto currentRms = static_cast<float>(std::sqrt(energy / static_cast<double>(samples.size())));
+        scale = std::min(std::clamp(peak, 0.0f, 1.0f) / loudest, std::clamp(rms, 0.0f, 1.0f) / currentRms) *
+                32767.0f;
+    }
     std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const float value = samples[i] * scale;

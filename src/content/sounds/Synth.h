@@ -56,8 +56,10 @@ void AddTone(Buffer& out, float at, const Tone& tone);
 // Mixes `in` scaled by `gain` into `out` from sample `offset` on, growing `out` to fit.
 void AddBuffer(Buffer& out, std::size_t offset, const Buffer& in, float gain = 1.0f);
 
-// Scales the loudest sample to `peak` (0 to 1) and converts to 16-bit PCM.
-std::vector<std::int16_t> ToPcm(const Buffer& samples, float peak);
+// Scales the samples as loud as they may be with neither the loudest one above `peak` nor their
+// root mean square above `rms` (both shares of full scale), and converts to 16-bit PCM. The RMS
+// bound evens out how loud sustained and percussive sounds feel.
+std::vector<std::int16_t> ToPcm(const Buffer& samples, float peak, float rms = 1.0f);
 
 // Frequency of a MIDI note (69 = A4 = 440 Hz).
 float NoteHz(int midiNote);

@@ -3,10 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <algorithm>
-#include <cstdio>
-
 #include "platform/audio/MixerChannels.h"
+#include "platform/core/Log.h"
 
 namespace bumpfall {
 
@@ -29,7 +27,7 @@ void ReportFailure(const std::string& reason) {
         return;
     }
     state.failureLogged = true;
-    std::fprintf(stderr, "Audio: no audio device (%s), running silent\n", reason.c_str());
+    Log::Warning("Audio: no audio device (" + reason + "), running silent");
 }
 
 }  // namespace
@@ -78,12 +76,6 @@ bool AudioDevice::IsOpen() {
 
 int AudioDevice::Generation() {
     return State().generation;
-}
-
-void AudioDevice::SetMasterVolume(float volume) {
-    if (State().open) {
-        Mix_MasterVolume(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
-    }
 }
 
 }  // namespace bumpfall

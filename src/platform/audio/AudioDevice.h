@@ -22,9 +22,6 @@ public:
 
     // Counts successful opens; clips and sources compare it to drop what an earlier device made.
     static int Generation();
-
-    // Volume of everything, 0 to 1.
-    static void SetMasterVolume(float volume);
 };
 
 }  // namespace bumpfall

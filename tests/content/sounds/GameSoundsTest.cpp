@@ -47,7 +47,7 @@ TEST(GameSounds, EveryEffectIsAudibleUnclippedShortAndStartsAndEndsInSilence) {
         EXPECT_GE(clip->length(), 0.03f);
         EXPECT_LE(clip->length(), 2.5f);
         EXPECT_FALSE(Clipped(clip->samples()));
-        EXPECT_GT(levels.peak, 0.5f);
+        EXPECT_GT(levels.peak, 0.25f);
         EXPECT_GT(levels.rms, 0.03f);  // about -30 dBFS
         EXPECT_LT(std::abs(levels.first), 0.01f) << "the effect starts with a click";
         EXPECT_LT(std::abs(levels.last), 0.01f) << "the effect ends with a click";

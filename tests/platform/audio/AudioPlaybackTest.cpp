@@ -13,6 +13,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace bumpfall {
 namespace {
@@ -57,13 +60,29 @@ TEST_F(AudioDeviceSession, WithoutDeviceEverythingIsSilentAndHarmless) {
     source.Stop();
 }
 
-TEST_F(AudioDeviceSession, UnknownDriverRunsSilent) {
+TEST_F(AudioDeviceSession, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
+    Engine engine;
+    int lines = 0;
+    Log::AddListener([&lines](LogKind kind, const std::string& text) {
+        lines += kind == LogKind::Warning && text.find("no audio device") != std::string::npos;
+    });
     EXPECT_FALSE(AudioDevice::Open({.driver = "no-such-driver"}));
-    EXPECT_FALSE(AudioDevice::IsOpen());
+    EXPECT_FALSE(AudioDevice::Open({.driver = "no-such-driver"}));
+    EXPECT_EQ(lines, 1);
+
     AudioSource source;
     source.clip = MakeTone(0.5f);
     source.Play();
     EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioDeviceSession, SystemHoldsTheDeviceOpenForTheEngineLife) {
+    {
+        Engine engine;
+        engine.AddSystem<AudioSystem>(AudioDeviceDef{.driver = "dummy"});
+        EXPECT_TRUE(AudioDevice::IsOpen());
+    }
+    EXPECT_FALSE(AudioDevice::IsOpen());
 }
 
 TEST_F(AudioDeviceSession, LoopedClipOutlivesItsLengthAndStops) {
