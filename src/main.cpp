@@ -4,6 +4,7 @@
 
 #include "app/startup/LaunchOptions.h"
 #include "app/startup/ScreenshotRun.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     }
     if (!options.headless) {
         std::puts("no window yet: running headless");
+        engine.AddSystem<AudioSystem>();
     }
     // The start-up and main scenes; their content is built by src/content.
     SceneManager::RegisterScene(0, "Startup", nullptr);
