@@ -59,6 +59,8 @@ inline constexpr std::size_t kMinEnemyPoints = 36;
 inline constexpr float kDeadSheetTop = -3;
 inline constexpr float kEliminationZoneTop = -9;
 inline constexpr float kBelowPlatformHalfExtent = 12;
+// Layer of the elimination zone: hit by rays, left out of the navigation mesh.
+inline constexpr int kBelowPlatformLayer = 1;
 
 // Every map in map order: the first nine, then the newer ones.
 const std::vector<MapLayout>& MapLayouts();

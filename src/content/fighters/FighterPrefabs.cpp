@@ -1,0 +1,69 @@
+#include "content/fighters/FighterPrefabs.h"
+
+#include "content/scenes/SceneVisuals.h"
+#include "match/EnemyMovement.h"
+#include "match/Infomation.h"
+#include "match/PlayerMovement.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace bumpfall {
+
+namespace {
+
+constexpr float kFighterRadius = 0.5f;
+
+GameObject* Child(Transform& parent, const char* name) {
+    GameObject* object = GameObject::Create(name);
+    object->transform().SetParent(&parent, false);
+    return object;
+}
+
+// Body, anchors and the attributes shared by both kinds of fighter.
+GameObject& BuildFighter(Transform& parent, const char* name, const char* tag, int layer) {
+    GameObject& fighter = *Child(parent, name);
+    fighter.tag = tag;
+    fighter.layer = layer;
+    auto* body = fighter.AddComponent<Rigidbody>();
+    body->constraints = RigidbodyConstraints::FreezeRotation;
+    auto* collider = fighter.AddComponent<SphereCollider>();
+    collider->radius = kFighterRadius;
+
+    AddFighterModel(fighter);
+    GameObject* funny = Child(fighter.transform(), "FunnyEffect");
+    Child(fighter.transform(), "NameTagAnchor")->transform().SetLocalPosition(Vector3(0, 1.1f, 0));
+    Child(fighter.transform(), "DashTrail");
+    GameObject* marker = Child(fighter.transform(), "WinMarker");
+    marker->transform().SetLocalPosition(Vector3(0, 1.4f, 0));
+    marker->SetActive(false);
+
+    auto* information = fighter.AddComponent<Infomation>();
+    information->funnyEffect = funny;
+    return fighter;
+}
+
+}  // namespace
+
+GameObject& BuildPlayerFighter(Transform& parent) {
+    GameObject& fighter = BuildFighter(parent, "Player", "ballPlayer", kPlayerLayer);
+    fighter.AddComponent<PlayerMovement>();
+    fighter.GetComponent<Rigidbody>()->isKinematic = true;
+    fighter.SetActive(false);
+    return fighter;
+}
+
+GameObject& BuildEnemyFighter(Transform& parent) {
+    GameObject& fighter = BuildFighter(parent, "Enemy", "Enemy", kEnemyLayer);
+    auto* agent = fighter.AddComponent<NavMeshAgent>();
+    agent->updatePosition = false;
+    auto* movement = fighter.AddComponent<EnemyMovement>();
+    movement->navMeshAgent = agent;
+    movement->rigid = fighter.GetComponent<Rigidbody>();
+    movement->information = fighter.GetComponent<Infomation>();
+    return fighter;
+}
+
+}  // namespace bumpfall
