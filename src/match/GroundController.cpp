@@ -25,6 +25,9 @@ void GroundController::GetRandomMap(int amountOfEnemy, bool isDemoMap) {
     AllPoint->transform().SetParent(&point->transform(), true);
     AllPoint->transform().SetLocalScale(full);
 
+    // A new map stands at full size until ActiveScale: the previous arena's shrink must not
+    // carry over into the first second of a match.
+    needScale = false;
     const int idx = RandomMap(isDemoMap);
     for (int i = 0; i < MapGround->transform().childCount(); ++i) {
         MapGround->transform().GetChild(i)->gameObject().SetActive(i == idx);
