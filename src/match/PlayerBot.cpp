@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ui/UIManager.h"
 #include "match/EnemyMovement.h"
 #include "match/EnemyPool.h"
 #include "match/FighterRules.h"
@@ -10,6 +11,7 @@
 #include "match/PlayerMovement.h"
 #include "match/SceneController.h"
 #include "match/TargetPoint.h"
+#include "match/UIGamePlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr float kStrategyPeriod = 5;  // seconds, as an enemy redraws
 constexpr float kPointReached = 2;    // world units
 constexpr float kDragLength = 100;    // screen pixels of the synthetic drag
+constexpr float kSkillRange = 3;      // world units, as an enemy fires its dash
+constexpr float kSkillAim = 0.9f;     // cosine of the widest angle off the heading that still dashes
 
 }  // namespace
 
@@ -72,6 +76,20 @@ void PlayerBot::Update() {
         DrawStrategy();
     }
     DragTowards(SteerPoint());
+    TrySkill();
+}
+
+void PlayerBot::TrySkill() {
+    UIGamePlay* hud = sceneController->uiManager->uiGamePlay;
+    if (chased == nullptr || hud == nullptr || !hud->IsFullPowerSkill()) {
+        return;
+    }
+    const Vector3 toTarget = chased->transform().position() - transform().position();
+    const float distance = toTarget.magnitude();
+    if (distance > kSkillRange || Vector3::Dot(toTarget / distance, transform().forward()) < kSkillAim) {
+        return;
+    }
+    hud->ActiveSkill();
 }
 
 Vector3 PlayerBot::SteerPoint() {

@@ -26,6 +26,8 @@ private:
     void DrawStrategy();
     Vector3 SteerPoint();
     void DragTowards(const Vector3& point);
+    // Presses the skill button when it is charged and the chased fighter is close ahead.
+    void TrySkill();
 
     PlayerMovement* movement = nullptr;
     SceneController* sceneController = nullptr;

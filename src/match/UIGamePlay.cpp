@@ -47,4 +47,15 @@ void UIGamePlay::UpdateTimeActiveSkill(float amount) {
     imgSkillFill = amount;
 }
 
+void UIGamePlay::ActiveSkill() {
+    const bool isPlay = sceneController != nullptr && sceneController->isPlay;
+    Log::Info(std::string("isFullPowerSkill: ") + (isFullPowerSkill ? "True" : "False") +
+              " -sceneController.isPlay- " + (isPlay ? "True" : "False"));
+    if (!isFullPowerSkill || !isPlay) {
+        return;
+    }
+    sceneController->playerInfor->SkillActive();
+    waitTimeSkillActive = 0;
+}
+
 }  // namespace bumpfall

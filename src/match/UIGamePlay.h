@@ -28,6 +28,8 @@ public:
     void UpdateAlive(int num) { txtAlive = std::to_string(num); }
     void CountTimeToActiveSkill();
     void UpdateTimeActiveSkill(float amount);
+    // The skill button's action: a dash when the meter is full and the fighters may move.
+    void ActiveSkill();
     bool IsFullPowerSkill() const { return isFullPowerSkill; }
 
 private:

@@ -5,7 +5,8 @@
 namespace bumpfall {
 namespace {
 
-class BotMatchTest : public MatchFixture, public ::testing::WithParamInterface<std::tuple<int, std::uint32_t>> {};
+class BotMatchTest : public MatchFixture,
+                     public ::testing::WithParamInterface<std::tuple<int, std::uint32_t>> {};
 
 // Seeded matches played to their end by the bot, checked against the rules of a finished match.
 TEST_P(BotMatchTest, PlaysToAnEndThatAddsUp) {

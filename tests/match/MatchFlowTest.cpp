@@ -180,7 +180,8 @@ TEST_F(MatchFlowTest, DemoIsRebuiltOnlyWithOneEnemyLeft) {
 TEST_F(MatchFlowTest, TooManyEnemiesPlaysWithThePool) {
     Step();
     int errors = 0;
-    const int id = Log::AddListener([&](LogKind kind, const std::string&) { errors += kind == LogKind::Error; });
+    const int id =
+        Log::AddListener([&](LogKind kind, const std::string&) { errors += kind == LogKind::Error; });
     scene->PlayGame(50);
     Log::RemoveListener(id);
     EXPECT_EQ(errors, 1);

@@ -31,6 +31,9 @@ GameObject& BuildFighter(Transform& parent, const char* name, const char* tag, i
     body->constraints = RigidbodyConstraints::FreezeRotation;
     auto* collider = fighter.AddComponent<SphereCollider>();
     collider->radius = kFighterRadius;
+    // Velocities are written every frame; without friction a fighter that went over an edge slides
+    // off it instead of hanging on by its rim, since its rotation is frozen.
+    collider->friction = 0;
 
     AddFighterModel(fighter);
     GameObject* funny = Child(fighter.transform(), "FunnyEffect");
