@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/ui/AudioController.h"
 #include "content/sounds/MusicTracks.h"
 #include "content/sounds/SoundEffects.h"
 
@@ -48,6 +49,11 @@ std::vector<std::shared_ptr<const AudioClip>> BuildMusicClips() {
         }));
     }
     return clips;
+}
+
+void LoadGameSounds(AudioController& controller) {
+    controller.oneHit = BuildSoundEffectClips();
+    controller.bgClip = BuildMusicClips();
 }
 
 }  // namespace bumpfall

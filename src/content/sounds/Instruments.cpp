@@ -151,7 +151,7 @@ void AddClap(Buffer& out, float gain) {
             {.wave = Wave::Noise,
              .length = 0.003f,
              .envelope = {.attack = 0.0005f, .decay = last ? 0.06f : 0.008f, .release = last ? 0.1f : 0.01f},
-             .gain = gain,
+             .gain = 2.5f * gain,  // the band-pass keeps little of the noise
              .filter = {.mode = Filter::Mode::Bandpass, .hz = 1400.0f, .resonance = 0.9f},
              .seed = 404u + static_cast<unsigned>(i)});
     }

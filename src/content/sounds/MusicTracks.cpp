@@ -40,12 +40,12 @@ Song BounceParty() {
                  .pattern = "E5 - G5 - C6 - G5 E5 | D5 - G5 - B5 - A5 G5 | C5 - E5 - A5 - G5 E5 | "
                             "F5 - A5 - G5 F5 E5 D5 | E5 - G5 - C6 - D6 E6 | D6 - B5 - G5 - A5 B5 | "
                             "C6 - A5 F5 D5 - B4 D5 | C6 - G5 E5 C5 - . .",
-                 .gain = 0.32f},
+                 .gain = 0.36f},
                 {.instrument = Instrument::Bass,
                  .pattern = PerChord({{"C", "G"}, {"G", "D"}, {"A", "E"}, {"F", "C"}, {"C", "G"}, {"G", "D"}},
                                      "R2 - R3 . F2 . R3 R3") +
                             "F2 - F3 . G2 - G3 . | C3 - C4 . G2 . C3 .",
-                 .gain = 0.55f},
+                 .gain = 0.4f},
                 {.instrument = Instrument::Stab,
                  .pattern = ". C4+E4+G4 . C4+E4+G4 . C4+E4+G4 . C4+E4+G4 | . B3+D4+G4 . B3+D4+G4 . B3+D4+G4 "
                             ". B3+D4+G4 | "
@@ -54,19 +54,19 @@ Song BounceParty() {
                             ". C4+E4+G4 . C4+E4+G4 . C4+E4+G4 . C4+E4+G4 | . B3+D4+G4 . B3+D4+G4 . B3+D4+G4 "
                             ". B3+D4+G4 | "
                             ". C4+F4+A4 . C4+F4+A4 . B3+D4+G4 . B3+D4+G4 | . C4+E4+G4 . C4+E4+G4 . . . .",
-                 .gain = 0.09f},
+                 .gain = 0.14f},
                 {.instrument = Instrument::Kick,
                  .pattern = "x...x...x...x...",
                  .stepsPerBeat = 4,
-                 .gain = 0.75f},
+                 .gain = 0.55f},
                 {.instrument = Instrument::Clap,
                  .pattern = "....x.......x...",
                  .stepsPerBeat = 4,
-                 .gain = 0.4f},
+                 .gain = 1.0f},
                 {.instrument = Instrument::HiHat,
                  .pattern = "o.x.o.x.o.x.o.xx",
                  .stepsPerBeat = 4,
-                 .gain = 0.13f},
+                 .gain = 0.3f},
             },
     };
 }
@@ -82,27 +82,27 @@ Song JellyRun() {
                  .pattern = "A5 C6 A5 F5 G5 A5 - . | F5 A5 F5 D5 E5 F5 - . | D5 F5 Bb5 A5 G5 F5 G5 A5 | "
                             "G5 - E5 - C5 - . . | A5 C6 A5 F5 C6 D6 C6 A5 | F5 A5 D6 C6 A5 F5 D5 F5 | "
                             "Bb5 - A5 - G5 - F5 E5 | E5 F5 G5 - C6 - . .",
-                 .gain = 0.4f},
+                 .gain = 0.6f},
                 {.instrument = Instrument::Bass,
                  .pattern =
                      PerChord({{"F", "C"}, {"D", "A"}, {"Bb", "F"}, {"C", "G"}}, "R2 . R3 F2 R2 . F2 R3"),
-                 .gain = 0.55f},
+                 .gain = 0.4f},
                 {.instrument = Instrument::Stab,
                  .pattern = ". . A4+C5+F5 . . . A4+C5+F5 . | . . A4+D5+F5 . . . A4+D5+F5 . | "
                             ". . Bb4+D5+F5 . . . Bb4+D5+F5 . | . . G4+C5+E5 . . . G4+C5+E5 .",
-                 .gain = 0.1f},
+                 .gain = 0.14f},
                 {.instrument = Instrument::Kick,
                  .pattern = "x.....x.x.......",
                  .stepsPerBeat = 4,
-                 .gain = 0.75f},
+                 .gain = 0.55f},
                 {.instrument = Instrument::Snare,
                  .pattern = "....x.......x..o",
                  .stepsPerBeat = 4,
-                 .gain = 0.38f},
+                 .gain = 0.8f},
                 {.instrument = Instrument::HiHat,
                  .pattern = "x.x.x.x.x.x.x.x.",
                  .stepsPerBeat = 4,
-                 .gain = 0.12f},
+                 .gain = 0.28f},
             },
     };
 }
@@ -121,22 +121,22 @@ Song SunnyArena() {
                 {.instrument = Instrument::Pad,
                  .pattern = "G3+B3+D4 - - - | E3+G3+B3 - - - | E3+G3+C4 - - - | F#3+A3+D4 - - -",
                  .stepsPerBeat = 1,
-                 .gain = 0.09f},
+                 .gain = 0.11f},
                 {.instrument = Instrument::Bass,
                  .pattern = PerChord({{"G", "D"}, {"E", "B"}, {"C", "G"}, {"D", "A"}}, "R2 - . R2 F2 - R3 ."),
-                 .gain = 0.55f},
+                 .gain = 0.4f},
                 {.instrument = Instrument::Kick,
                  .pattern = "x.......x.x.....",
                  .stepsPerBeat = 4,
-                 .gain = 0.7f},
+                 .gain = 0.5f},
                 {.instrument = Instrument::Clap,
                  .pattern = "....x.......x...",
                  .stepsPerBeat = 4,
-                 .gain = 0.35f},
+                 .gain = 0.9f},
                 {.instrument = Instrument::HiHat,
                  .pattern = "..x...x...x...xo",
                  .stepsPerBeat = 4,
-                 .gain = 0.12f},
+                 .gain = 0.3f},
             },
     };
 }
