@@ -16,7 +16,6 @@
 #include "match/UIRevive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,7 +28,6 @@ bool SceneController::isPlayWith4Player = false;
 
 namespace {
 
-constexpr int kMainSceneIndex = 1;
 constexpr int kPlayerWinMarker = 4;  // child of the player's fighter
 
 }  // namespace
@@ -186,10 +184,6 @@ void SceneController::GameOver() {
     if (cameraController->goPlayerPreview != nullptr) {
         cameraController->goPlayerPreview->SetActive(false);
     }
-}
-
-void SceneController::ReloadScene() {
-    SceneManager::LoadScene(kMainSceneIndex);
 }
 
 }  // namespace bumpfall

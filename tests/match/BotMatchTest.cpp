@@ -13,8 +13,6 @@ TEST_P(BotMatchTest, PlaysToAnEndThatAddsUp) {
     const auto [enemies, seed] = GetParam();
     Random::InitState(seed);
     Step();
-    const std::size_t inPlayAtEnd = 0;
-    (void)inPlayAtEnd;
     const BotMatchResult result = BotMatch::Play(*engine, *scene, enemies);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.enemies, enemies);

@@ -15,6 +15,7 @@ namespace bumpfall {
 namespace {
 
 constexpr float kFighterRadius = 0.5f;
+constexpr int kCelebrations = 2;
 
 GameObject* Child(Transform& parent, const char* name) {
     GameObject* object = GameObject::Create(name);
@@ -23,7 +24,7 @@ GameObject* Child(Transform& parent, const char* name) {
 }
 
 // Body, anchors and the attributes shared by both kinds of fighter.
-GameObject& BuildFighter(Transform& parent, const char* name, const char* tag, int layer) {
+GameObject& BuildFighter(Transform& parent, const char* name, const char* tag, int layer, int variant) {
     GameObject& fighter = *Child(parent, name);
     fighter.tag = tag;
     fighter.layer = layer;
@@ -35,8 +36,11 @@ GameObject& BuildFighter(Transform& parent, const char* name, const char* tag, i
     // off it instead of hanging on by its rim, since its rotation is frozen.
     collider->friction = 0;
 
-    AddFighterModel(fighter);
+    AddFighterModel(fighter, variant);
     GameObject* funny = Child(fighter.transform(), "FunnyEffect");
+    for (int i = 0; i < kCelebrations; ++i) {
+        AddEffect(funny->transform(), EffectKind::Celebration);
+    }
     Child(fighter.transform(), "NameTagAnchor")->transform().SetLocalPosition(Vector3(0, 1.1f, 0));
     Child(fighter.transform(), "DashTrail");
     GameObject* marker = Child(fighter.transform(), "WinMarker");
@@ -51,15 +55,15 @@ GameObject& BuildFighter(Transform& parent, const char* name, const char* tag, i
 }  // namespace
 
 GameObject& BuildPlayerFighter(Transform& parent) {
-    GameObject& fighter = BuildFighter(parent, "Player", "ballPlayer", kPlayerLayer);
+    GameObject& fighter = BuildFighter(parent, "Player", "ballPlayer", kPlayerLayer, 0);
     fighter.AddComponent<PlayerMovement>();
     fighter.GetComponent<Rigidbody>()->isKinematic = true;
     fighter.SetActive(false);
     return fighter;
 }
 
-GameObject& BuildEnemyFighter(Transform& parent) {
-    GameObject& fighter = BuildFighter(parent, "Enemy", "Enemy", kEnemyLayer);
+GameObject& BuildEnemyFighter(Transform& parent, int variant) {
+    GameObject& fighter = BuildFighter(parent, "Enemy", "Enemy", kEnemyLayer, variant);
     auto* agent = fighter.AddComponent<NavMeshAgent>();
     agent->updatePosition = false;
     auto* movement = fighter.AddComponent<EnemyMovement>();

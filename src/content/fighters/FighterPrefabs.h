@@ -18,7 +18,8 @@ inline constexpr int kWinMarkerChild = 4;      // shown over the player when the
 
 // The player's fighter: tag "ballPlayer", inactive until a play starts.
 GameObject& BuildPlayerFighter(Transform& parent);
-// The enemy template: tag "Enemy", with a navigation agent that plans but never moves it.
-GameObject& BuildEnemyFighter(Transform& parent);
+// The enemy template: tag "Enemy", with a navigation agent that plans but never moves it;
+// `variant` (1 and up) picks its fur until the skin catalogue dresses it.
+GameObject& BuildEnemyFighter(Transform& parent, int variant);
 
 }  // namespace bumpfall

@@ -27,28 +27,12 @@ struct Builder {
         out.indices.push_back(c);
     }
 
-    // A horizontal triangle given in increasing angle order around its centre: facing up for the
-    // top, down for the bottom.
-    void Flat(const MapPoint& a, const MapPoint& b, const MapPoint& c, float y, bool up) {
-        const int ia = Vertex(a.x, y, a.z);
-        const int ib = Vertex(b.x, y, b.z);
-        const int ic = Vertex(c.x, y, c.z);
-        if (up) {
-            Triangle(ia, ic, ib);
-        } else {
-            Triangle(ia, ib, ic);
-        }
-    }
-
-    // A vertical wall under the outline edge from `a` to `b`, facing away from the solid when the
-    // solid lies on the side of increasing angle.
-    void Wall(const MapPoint& a, const MapPoint& b, float top, float bottom) {
-        const int a0 = Vertex(a.x, top, a.z);
-        const int b0 = Vertex(b.x, top, b.z);
-        const int a1 = Vertex(a.x, bottom, a.z);
-        const int b1 = Vertex(b.x, bottom, b.z);
-        Triangle(a0, b0, a1);
-        Triangle(b0, b1, a1);
+    // A triangle of the top face, its corners given in increasing angle order; it faces up.
+    void Top(const MapPoint& a, const MapPoint& b, const MapPoint& c) {
+        const int ia = Vertex(a.x, kGroundTop, a.z);
+        const int ib = Vertex(b.x, kGroundTop, b.z);
+        const int ic = Vertex(c.x, kGroundTop, c.z);
+        Triangle(ia, ic, ib);
     }
 };
 
@@ -56,7 +40,8 @@ MapPoint OnCircle(const MapPoint& centre, float radius, float angle) {
     return {centre.x + radius * std::cos(angle), centre.z + radius * std::sin(angle)};
 }
 
-// Corners of a piece's outline in increasing angle order.
+}  // namespace
+
 std::vector<MapPoint> Outline(const GroundPiece& piece, float radius) {
     std::vector<MapPoint> corners;
     if (piece.kind == GroundPiece::Kind::Box) {
@@ -80,45 +65,23 @@ std::vector<MapPoint> Outline(const GroundPiece& piece, float radius) {
     return corners;
 }
 
-void AddPiece(Builder& builder, const GroundPiece& piece, bool solid) {
-    const float top = kGroundTop;
-    const float bottom = kGroundTop - kGroundThickness;
+namespace {
+
+void AddPiece(Builder& builder, const GroundPiece& piece) {
     const std::vector<MapPoint> outer = Outline(piece, piece.radius);
     const std::size_t n = outer.size();
     if (piece.kind == GroundPiece::Kind::Ring) {
         const std::vector<MapPoint> inner = Outline(piece, piece.innerRadius);
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t j = (i + 1) % n;
-            builder.Flat(inner[i], outer[i], outer[j], top, true);
-            builder.Flat(inner[i], outer[j], inner[j], top, true);
-            if (solid) {
-                builder.Flat(inner[i], outer[i], outer[j], bottom, false);
-                builder.Flat(inner[i], outer[j], inner[j], bottom, false);
-                builder.Wall(outer[i], outer[j], top, bottom);
-                builder.Wall(inner[j], inner[i], top, bottom);
-            }
+            builder.Top(inner[i], outer[i], outer[j]);
+            builder.Top(inner[i], outer[j], inner[j]);
         }
         return;
     }
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        builder.Flat(outer[0], outer[i], outer[i + 1], top, true);
-        if (solid) {
-            builder.Flat(outer[0], outer[i], outer[i + 1], bottom, false);
-        }
+        builder.Top(outer[0], outer[i], outer[i + 1]);
     }
-    if (solid) {
-        for (std::size_t i = 0; i < n; ++i) {
-            builder.Wall(outer[i], outer[(i + 1) % n], top, bottom);
-        }
-    }
-}
-
-GroundTriangles Build(const MapLayout& layout, bool solid) {
-    Builder builder;
-    for (const GroundPiece& piece : layout.pieces) {
-        AddPiece(builder, piece, solid);
-    }
-    return builder.out;
 }
 
 }  // namespace
@@ -128,11 +91,11 @@ float GroundLocalPerWorld() {
 }
 
 GroundTriangles BuildGroundSurface(const MapLayout& layout) {
-    return Build(layout, false);
-}
-
-GroundTriangles BuildGroundSolid(const MapLayout& layout) {
-    return Build(layout, true);
+    Builder builder;
+    for (const GroundPiece& piece : layout.pieces) {
+        AddPiece(builder, piece);
+    }
+    return builder.out;
 }
 
 }  // namespace bumpfall

@@ -80,9 +80,9 @@ BuiltMap BuildMap(const MapLayout& layout, Transform& mapGround, Transform& enem
     GameObject* ground = Child(*built.root, "Ground");
     const float s = kReferenceGroundScale;
     ground->transform().SetLocalScale(Vector3(s, 1, s));
+    AddGroundVisual(*ground, layout);
     auto* collider = ground->AddComponent<MeshCollider>();
     collider->sharedMesh = ColliderMesh(BuildGroundSurface(layout));
-    AddGroundVisual(*ground, layout);
     for (const Bumper& bumper : layout.bumpers) {
         AddBumper(ground->transform(), bumper);
     }
@@ -91,7 +91,6 @@ BuiltMap BuildMap(const MapLayout& layout, Transform& mapGround, Transform& enem
     GameObject* zone =
         AddBelowPlatform(*built.root, "EliminationZone", "destroyenemy", kEliminationZoneTop, 2, false);
     zone->layer = kBelowPlatformLayer;
-    AddEliminationZoneVisual(*zone);
 
     GameObject* enemyGroup = Child(enemyPointHolder, layout.name.c_str());
     AddPoints(enemyGroup->transform(), layout.enemyPoints);

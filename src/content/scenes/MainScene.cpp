@@ -36,10 +36,10 @@ GameObject* Child(Transform& parent, const char* name) {
     return object;
 }
 
-GameObject* EffectGroup(Transform& parent, const char* name, int count) {
+GameObject* EffectGroup(Transform& parent, const char* name, EffectKind kind, int count) {
     GameObject* group = Child(parent, name);
     for (int i = 0; i < count; ++i) {
-        AddEffect(*Child(group->transform(), "Effect"), name);
+        AddEffect(group->transform(), kind);
     }
     return group;
 }
@@ -55,6 +55,7 @@ SceneController& BuildMainScene() {
     auto* targetPoint = root->AddComponent<TargetPoint>();
     auto* fps = root->AddComponent<FPS>();
     auto* uiManager = root->AddComponent<UIManager>();
+    AddSceneLook(top);
 
     // Cameras: the match camera (its first child is hidden when a match is set up) and the close-up one.
     GameObject* mainCameraObject = Child(top, "MainCamera");
@@ -73,7 +74,9 @@ SceneController& BuildMainScene() {
     GameObject* enemyParent = Child(top, "Enemies");
     GameObject* poolObject = Child(top, "EnemyPool");
     auto* pool = poolObject->AddComponent<EnemyPool>();
-    pool->SetTemplate([](Transform& parent) -> GameObject& { return BuildEnemyFighter(parent); });
+    pool->SetTemplate([variant = 0](Transform& parent) mutable -> GameObject& {
+        return BuildEnemyFighter(parent, ++variant);
+    });
 
     // Arena: the maps, in map order, with their point groups.
     GameObject* mapGround = Child(top, "MapGround");
@@ -94,13 +97,12 @@ SceneController& BuildMainScene() {
 
     // Effects.
     GameObject* effects = Child(top, "Effects");
-    gameManager->hitEffect = EffectGroup(effects->transform(), "HitEffect", kEffectsPerGroup);
-    gameManager->speedUpEffect = EffectGroup(effects->transform(), "SpeedUpEffect", kEffectsPerGroup);
+    gameManager->hitEffect =
+        EffectGroup(effects->transform(), "HitEffect", EffectKind::Hit, kEffectsPerGroup);
+    gameManager->speedUpEffect =
+        EffectGroup(effects->transform(), "SpeedUpEffect", EffectKind::SpeedUp, kEffectsPerGroup);
     gameManager->deadEffect = Child(effects->transform(), "DeadEffect");
-    GameObject* deadSet = EffectGroup(gameManager->deadEffect->transform(), "DeadEffectSet", kDeadEffects);
-    for (int i = 0; i < deadSet->transform().childCount(); ++i) {
-        deadSet->transform().GetChild(i)->gameObject().SetActive(false);
-    }
+    EffectGroup(gameManager->deadEffect->transform(), "DeadEffectSet", EffectKind::Elimination, kDeadEffects);
     gameManager->MatMap = FloorMaterials();
 
     // Screens.
