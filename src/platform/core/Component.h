@@ -88,6 +88,7 @@ private:
     friend class RoutineScheduler;
 
     GameObject* owner = nullptr;
+    std::uint32_t typeOrder = 0;
     std::uint8_t hooks = 0;
     bool enabledSelf = true;
     bool awakened = false;
