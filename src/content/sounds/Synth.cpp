@@ -17,6 +17,11 @@ float Release(const Tone& tone) {
     return std::max(tone.envelope.release, kMinRelease);
 }
 
+// Seconds from the tone's start to silence.
+float Duration(const Tone& tone) {
+    return tone.length + Release(tone);
+}
+
 // Smooths the jump of a square or saw wave at phase 0 to keep high notes from aliasing.
 float PolyBlep(float t, float dt) {
     if (t < dt) {
@@ -183,10 +188,6 @@ float GlideFactor(float from, float to, float seconds) {
 }
 
 }  // namespace
-
-float Duration(const Tone& tone) {
-    return tone.length + Release(tone);
-}
 
 void AddTone(Buffer& out, float at, const Tone& tone) {
     const float fs = static_cast<float>(kSampleRate);
