@@ -66,9 +66,9 @@ const SineTable& Sine() {
     return table;
 }
 
-// Fills `out` with the wave, its pitch starting at `hz`, multiplied by `glideFactor` for the first
-// `glideSamples` samples, and wobbled by `vibratoDepth` (a frequency ratio) at `vibratoStep` periods per
-// sample.
+// A pitch over time: starting at `hz`, multiplied by `glideFactor` for each of the first
+// `glideSamples` samples, and wobbled by `vibratoDepth` (a frequency ratio) at `vibratoStep` periods
+// per sample.
 struct PitchPath {
     float hz;
     float glideFactor;
@@ -77,6 +77,7 @@ struct PitchPath {
     float vibratoStep;
 };
 
+// Fills `out` with the wave along the pitch path; noise ignores the pitch.
 template <Wave W>
 void RunOscillator(std::span<float> out, const PitchPath& path, float dutyCycle, std::uint32_t seed) {
     constexpr float kSamplePeriod = 1.0f / static_cast<float>(kSampleRate);
