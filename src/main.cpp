@@ -4,8 +4,11 @@
 
 #include "app/startup/LaunchOptions.h"
 #include "app/startup/ScreenshotRun.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/storage/DataDirectory.h"
 
 using namespace bumpfall;
 
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
         std::fputs(LaunchUsage().c_str(), stdout);
         return 0;
     }
+    DataDirectory::Set(options.dataDir);
+    PlayerPrefs::Open(DataDirectory::Get());
     if (!options.screenshotFile.empty()) {
         return RunScreenshotMode(options);
     }
@@ -47,6 +52,7 @@ int main(int argc, char** argv) {
     }
     if (!options.headless) {
         std::puts("no window yet: running headless");
+        engine.AddSystem<AudioSystem>();
     }
     // The start-up and main scenes; their content is built by src/content.
     SceneManager::RegisterScene(0, "Startup", nullptr);
