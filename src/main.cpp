@@ -7,6 +7,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/storage/DataDirectory.h"
 
 using namespace bumpfall;
 
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
         std::fputs(LaunchUsage().c_str(), stdout);
         return 0;
     }
+    DataDirectory::Set(options.dataDir);
+    PlayerPrefs::Open(DataDirectory::Get());
     if (!options.screenshotFile.empty()) {
         return RunScreenshotMode(options);
     }
