@@ -24,6 +24,8 @@ struct FieldScene : UiTestScene {
         Frames(1);
         Tap({270, 480});
     }
+    // The engine, destroyed after this, ends the edit: nobody listens by then.
+    ~FieldScene() { field->onEndEdit.RemoveAllListeners(); }
     void Type(const std::string& text) {
         Input::Instance().InjectText(text);
         Frames(1);
