@@ -1,4 +1,4 @@
-#include "server/ServerHarness.h"
+#include "server/ServerTest.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "server/ServerHarness.h"
+#include "server/ServerTest.h"
 
 namespace bumpfall::server::test {
 namespace {

@@ -161,6 +161,7 @@ Reply ServerProcess::Send(const std::string& method, const std::string& path, co
                           const std::string& token) const {
     httplib::Client client("127.0.0.1", port_);
     client.set_read_timeout(10);
+    client.set_tcp_nodelay(true);
     httplib::Headers headers;
     if (!token.empty()) {
         headers.emplace("Authorization", "Bearer " + token);

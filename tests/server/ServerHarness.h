@@ -1,6 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/types.h>
 #include <nlohmann/json.hpp>
@@ -15,7 +14,6 @@ namespace bumpfall::server::test {
 
 enum class Backend { Sqlite, Postgres };
 std::string BackendName(Backend backend);
-inline void PrintTo(Backend backend, std::ostream* out) { *out << BackendName(backend); }
 
 // A temporary directory, removed with everything in it.
 class TempDir {
@@ -74,6 +72,7 @@ public:
     // Sends the signal and waits for the exit; the exit status.
     int Stop(int signal);
     int Port() const { return port_; }
+    pid_t Pid() const { return pid_; }
     std::string Log() const;
 
     Reply Send(const std::string& method, const std::string& path, const std::string& body = "",
@@ -92,32 +91,6 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
 };
-
-// A test run once per storage engine, with a fresh database each time.
-class ServerTest : public ::testing::TestWithParam<Backend> {
-protected:
-    void SetUp() override {
-        if (GetParam() == Backend::Postgres && !TestDatabase::PostgresAvailable()) {
-            GTEST_SKIP() << "BUMPFALL_TEST_PG_URL is not set: the PostgreSQL server tests are skipped "
-                            "(./test.sh starts a private cluster)";
-        }
-        database = std::make_unique<TestDatabase>(GetParam());
-    }
-
-    std::unique_ptr<ServerProcess> StartServer(std::vector<std::string> args = {},
-                                               std::vector<std::pair<std::string, std::string>> env = {}) {
-        return std::make_unique<ServerProcess>(database->Url(), std::move(args), std::move(env));
-    }
-
-    std::unique_ptr<TestDatabase> database;
-};
-
-#define BUMPFALL_ON_BOTH_BACKENDS(Suite)                                \
-    INSTANTIATE_TEST_SUITE_P(                                           \
-        Backends, Suite,                                                \
-        ::testing::Values(::bumpfall::server::test::Backend::Sqlite,    \
-                          ::bumpfall::server::test::Backend::Postgres), \
-        [](const auto& backend) { return ::bumpfall::server::test::BackendName(backend.param); })
 
 // Output of `bumpfall-server` with the given arguments (run to the end).
 std::string RunServerCommand(const std::vector<std::string>& args);
