@@ -3,7 +3,13 @@
 #include "HttpApi.h"
 #include "Routes.h"
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
@@ -12,6 +18,29 @@ namespace bumpfall::server {
 namespace {
 
 thread_local std::chrono::steady_clock::time_point requestStart;
+
+// httplib listens with a backlog of 5, fixed when the library was built: a crowd of clients
+// connecting at once would lose SYNs and wait a second or more. Linux lets listen() be called again
+// on a listening socket to change its backlog, so find ours among our descriptors and widen it.
+void WidenListenBacklog(int port) {
+    DIR* fds = opendir("/proc/self/fd");
+    while (dirent* entry = fds ? readdir(fds) : nullptr) {
+        const int fd = std::atoi(entry->d_name);
+        int listening = 0;
+        socklen_t length = sizeof listening;
+        sockaddr_storage address{};
+        socklen_t addressLength = sizeof address;
+        if (fd > 2 && getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) == 0 && listening &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressLength) == 0 &&
+            address.ss_family == AF_INET &&
+            ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port) == port) {
+            listen(fd, SOMAXCONN);
+        }
+    }
+    if (fds) {
+        closedir(fds);
+    }
+}
 
 }  // namespace
 
@@ -31,7 +60,7 @@ void GameServer::Configure() {
     http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http_.set_payload_max_length(ctx.settings.maxBodyBytes);
     http_.set_tcp_nodelay(true);
-    http_.set_keep_alive_max_count(1000);
+    http_.set_keep_alive_max_count(100000);
     http_.set_keep_alive_timeout(5);
     http_.set_read_timeout(10);
     http_.set_write_timeout(10);
@@ -106,6 +135,7 @@ int GameServer::Bind() {
         throw std::runtime_error("cannot listen on " + ctx.settings.host + ":" +
                                  std::to_string(ctx.settings.port));
     }
+    WidenListenBacklog(port);
 
     std::vector<TrustedIssuer> issuers;
     if (!ctx.settings.googleClientId.empty()) {

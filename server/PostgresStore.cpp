@@ -190,11 +190,8 @@ void PostgresStore::Ping() {
 }
 
 void PostgresStore::CreateAccount(const std::string& uid, int64_t now) {
-    WithConnection([&](pqxx::connection& c) {
-        pqxx::work w(c);
-        w.exec_prepared("create_account", uid, now);
-        w.commit();
-    });
+    WithConnection(
+        [&](pqxx::connection& c) { pqxx::nontransaction(c).exec_prepared("create_account", uid, now); });
 }
 
 std::string PostgresStore::SignInWithProvider(const std::string& provider, const std::string& subject,
@@ -251,9 +248,7 @@ LinkResult PostgresStore::LinkProvider(const std::string& uid, const std::string
 
 bool PostgresStore::UnlinkProvider(const std::string& uid, const std::string& provider) {
     return WithConnection([&](pqxx::connection& c) {
-        pqxx::work w(c);
-        const pqxx::result r = w.exec_prepared("delete_provider", uid, provider);
-        w.commit();
+        const pqxx::result r = pqxx::nontransaction(c).exec_prepared("delete_provider", uid, provider);
         return r.affected_rows() > 0;
     });
 }
@@ -277,10 +272,8 @@ bool PostgresStore::AccountExists(const std::string& uid) {
 
 void PostgresStore::InsertSession(const SessionRecord& s) {
     WithConnection([&](pqxx::connection& c) {
-        pqxx::work w(c);
-        w.exec_prepared("insert_session", s.accessHash, s.refreshHash, s.uid, s.accessExpiresAt,
-                        s.refreshExpiresAt);
-        w.commit();
+        pqxx::nontransaction(c).exec_prepared("insert_session", s.accessHash, s.refreshHash, s.uid,
+                                              s.accessExpiresAt, s.refreshExpiresAt);
     });
 }
 
@@ -297,10 +290,9 @@ std::optional<AccessGrant> PostgresStore::FindAccess(const std::string& accessHa
 std::optional<std::string> PostgresStore::RotateSession(const std::string& refreshHash,
                                                         const SessionRecord& next, int64_t now) {
     return WithConnection([&](pqxx::connection& c) -> std::optional<std::string> {
-        pqxx::work w(c);
-        const pqxx::result r = w.exec_prepared("rotate_session", next.accessHash, next.refreshHash,
-                                               next.accessExpiresAt, next.refreshExpiresAt, refreshHash, now);
-        w.commit();
+        const pqxx::result r = pqxx::nontransaction(c).exec_prepared("rotate_session", next.accessHash,
+                                                                     next.refreshHash, next.accessExpiresAt,
+                                                                     next.refreshExpiresAt, refreshHash, now);
         if (r.empty()) {
             return std::nullopt;
         }
@@ -309,19 +301,13 @@ std::optional<std::string> PostgresStore::RotateSession(const std::string& refre
 }
 
 void PostgresStore::DeleteSession(const std::string& accessHash) {
-    WithConnection([&](pqxx::connection& c) {
-        pqxx::work w(c);
-        w.exec_prepared("delete_session", accessHash);
-        w.commit();
-    });
+    WithConnection(
+        [&](pqxx::connection& c) { pqxx::nontransaction(c).exec_prepared("delete_session", accessHash); });
 }
 
 void PostgresStore::PurgeExpiredSessions(int64_t now) {
-    WithConnection([&](pqxx::connection& c) {
-        pqxx::work w(c);
-        w.exec_prepared("purge_sessions", now);
-        w.commit();
-    });
+    WithConnection(
+        [&](pqxx::connection& c) { pqxx::nontransaction(c).exec_prepared("purge_sessions", now); });
 }
 
 std::optional<UserDataNode> PostgresStore::ReadUserData(const std::string& uid) {
@@ -354,10 +340,8 @@ void PostgresStore::UpdateUserData(const std::string& uid, const UserDataNode& n
         return;
     }
     WithConnection([&](pqxx::connection& c) {
-        pqxx::work w(c);
-        w.exec_prepared("update_userdata", uid, n.username, n.trophy, n.level, n.coin, n.countrycode,
-                        n.gamedata);
-        w.commit();
+        pqxx::nontransaction(c).exec_prepared("update_userdata", uid, n.username, n.trophy, n.level, n.coin,
+                                              n.countrycode, n.gamedata);
     });
 }
 
@@ -373,30 +357,29 @@ std::optional<LeaderboardRow> PostgresStore::ReadLeaderboardRow(const std::strin
 
 void PostgresStore::WriteLeaderboardRows(const std::vector<LeaderboardRow>& rows) {
     WithConnection([&](pqxx::connection& c) {
-        pqxx::work w(c);
         if (rows.size() == 1) {
             const LeaderboardRow& r = rows.front();
-            w.exec_prepared("write_row", r.uid, r.username, r.trophy, r.level, r.countrycode, r.timestamp);
-        } else {
-            // Many rows at once (seeding, imports): COPY into a scratch table, then one upsert.
-            w.exec("CREATE TEMP TABLE leaderboards_load (LIKE leaderboards) ON COMMIT DROP");
-            {
-                pqxx::stream_to stream(w, "leaderboards_load",
-                                       std::vector<std::string>{"uid", "username", "trophy", "level",
-                                                                "countrycode", "row_timestamp"});
-                for (const LeaderboardRow& r : rows) {
-                    stream << std::make_tuple(r.uid, r.username, r.trophy, r.level, r.countrycode,
-                                              r.timestamp);
-                }
-                stream.complete();
-            }
-            w.exec(
-                "INSERT INTO leaderboards SELECT DISTINCT ON (uid) * FROM leaderboards_load ON CONFLICT "
-                "(uid) "
-                "DO UPDATE SET username = EXCLUDED.username, trophy = EXCLUDED.trophy, level = "
-                "EXCLUDED.level, "
-                "countrycode = EXCLUDED.countrycode, row_timestamp = EXCLUDED.row_timestamp");
+            pqxx::nontransaction(c).exec_prepared("write_row", r.uid, r.username, r.trophy, r.level,
+                                                  r.countrycode, r.timestamp);
+            return;
         }
+        // Many rows at once (seeding, imports): COPY into a scratch table, then one upsert.
+        pqxx::work w(c);
+        w.exec("CREATE TEMP TABLE leaderboards_load (LIKE leaderboards) ON COMMIT DROP");
+        {
+            pqxx::stream_to stream(w, "leaderboards_load",
+                                   std::vector<std::string>{"uid", "username", "trophy", "level",
+                                                            "countrycode", "row_timestamp"});
+            for (const LeaderboardRow& r : rows) {
+                stream << std::make_tuple(r.uid, r.username, r.trophy, r.level, r.countrycode, r.timestamp);
+            }
+            stream.complete();
+        }
+        w.exec(
+            "INSERT INTO leaderboards SELECT DISTINCT ON (uid) * FROM leaderboards_load ON CONFLICT (uid) DO "
+            "UPDATE "
+            "SET username = EXCLUDED.username, trophy = EXCLUDED.trophy, level = EXCLUDED.level, "
+            "countrycode = EXCLUDED.countrycode, row_timestamp = EXCLUDED.row_timestamp");
         w.commit();
     });
 }

@@ -47,22 +47,78 @@ SqliteStore::SqliteStore(const std::string& path, const std::string& sync, int r
     }
 }
 
+struct SqliteStore::WriteTask {
+    std::function<void(SqliteConnection&)> work;
+    std::exception_ptr error;
+    bool done = false;
+};
+
 template <typename F>
 auto SqliteStore::Write(F&& work) {
-    std::lock_guard lock(writeMutex_);
-    writer_->Exec("BEGIN IMMEDIATE");
-    try {
-        if constexpr (std::is_void_v<decltype(work(*writer_))>) {
-            work(*writer_);
-            writer_->Exec("COMMIT");
-        } else {
-            auto result = work(*writer_);
-            writer_->Exec("COMMIT");
-            return result;
+    using Result = decltype(work(*writer_));
+    if constexpr (std::is_void_v<Result>) {
+        RunWrite(std::forward<F>(work));
+    } else {
+        std::optional<Result> result;
+        RunWrite([&](SqliteConnection& c) { result = work(c); });
+        return std::move(*result);
+    }
+}
+
+void SqliteStore::RunWrite(std::function<void(SqliteConnection&)> work) {
+    WriteTask task{std::move(work), nullptr, false};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&task);
+    while (!task.done) {
+        if (committing_) {
+            groupDone_.wait(lock);
+            continue;
         }
+        // No group is committing: this thread commits everything queued so far, its own task included.
+        committing_ = true;
+        std::vector<WriteTask*> group;
+        group.swap(queue_);
+        lock.unlock();
+        CommitGroup(group);
+        lock.lock();
+        for (WriteTask* t : group) {
+            t->done = true;
+        }
+        committing_ = false;
+        groupDone_.notify_all();
+    }
+    if (task.error) {
+        std::rethrow_exception(task.error);
+    }
+}
+
+void SqliteStore::CommitGroup(const std::vector<WriteTask*>& group) {
+    SqliteConnection& c = *writer_;
+    try {
+        c.Prepare("BEGIN IMMEDIATE")->Run();
+        for (WriteTask* t : group) {
+            c.Prepare("SAVEPOINT task")->Run();
+            try {
+                t->work(c);
+            } catch (...) {
+                t->error = std::current_exception();
+                c.Prepare("ROLLBACK TO task")->Run();
+            }
+            c.Prepare("RELEASE task")->Run();
+        }
+        c.Prepare("COMMIT")->Run();
     } catch (...) {
-        writer_->Exec("ROLLBACK");
-        throw;
+        // Nothing of the group is committed: every task fails.
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            c.Exec("ROLLBACK");
+        } catch (...) {
+        }
+        for (WriteTask* t : group) {
+            if (!t->error) {
+                t->error = failure;
+            }
+        }
     }
 }
 

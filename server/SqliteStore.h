@@ -4,14 +4,18 @@
 #include "Store.h"
 
 #include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace bumpfall::server {
 
-// The embedded store: one writer connection (writes are serialised in the process anyway) and a
-// pool of readers that WAL lets run beside it. One process per database file.
+// The embedded store: one writer connection and a pool of readers that WAL lets run beside it.
+// Writes that arrive while one transaction commits are committed together in the next one (each in
+// its own savepoint, so one failing write fails alone): a commit is the costly part of a write.
+// One process per database file.
 class SqliteStore final : public Store {
 public:
     SqliteStore(const std::string& path, const std::string& sync, int readers);
@@ -51,14 +55,22 @@ public:
     void ReadEvents(int64_t since, const std::function<void(const StoredEvent&)>& visit) override;
 
 private:
+    struct WriteTask;
+
     template <typename F>
     auto Write(F&& work);
+    // Runs `work` in the next group commit; returns once it is committed, or rethrows its failure.
+    void RunWrite(std::function<void(SqliteConnection&)> work);
+    void CommitGroup(const std::vector<WriteTask*>& group);
     template <typename F>
     auto Read(F&& work);
     void Migrate();
 
-    std::mutex writeMutex_;
-    std::unique_ptr<SqliteConnection> writer_;
+    std::unique_ptr<SqliteConnection> writer_;  // used by the thread leading the current group only
+    std::mutex queueMutex_;
+    std::condition_variable groupDone_;
+    std::vector<WriteTask*> queue_;
+    bool committing_ = false;
 
     std::mutex readersMutex_;
     std::condition_variable readerFreed_;
