@@ -1,0 +1,23 @@
+#include <benchmark/benchmark.h>
+
+#include "MatchFloor.h"
+
+namespace bumpfall::bench {
+namespace {
+
+// One iteration is one 60 Hz frame; a run spans many 50-frame mesh-update cycles, so the mean per
+// iteration carries the rebuild amortised over 50 frames.
+void BM_MatchFloor(benchmark::State& state) {
+    MatchFloor floor(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 200; ++i) {
+        floor.Frame();
+    }
+    for (auto _ : state) {
+        floor.Frame();
+    }
+    benchmark::DoNotOptimize(floor.Checksum());
+}
+BENCHMARK(BM_MatchFloor)->Arg(12)->Arg(34)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace
+}  // namespace bumpfall::bench

@@ -1,0 +1,106 @@
+#include "content/EffectLibrary.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace bumpfall {
+
+ParticleDef EffectLibrary::Def(Kind kind) {
+    ParticleDef d;
+    switch (kind) {
+        case Kind::Hit:
+            d.burstCount = 14;
+            d.lifetime = 0.45f;
+            d.speed = 4.5f;
+            d.drag = 4;
+            d.gravity = Vector3(0, -2, 0);
+            d.startSize = 0.16f;
+            d.endSize = 0.04f;
+            d.startColor = Color(1.0f, 0.95f, 0.55f, 1);
+            d.endColor = Color(1.0f, 0.7f, 0.3f, 0);
+            d.shape = ParticleShape::Star;
+            break;
+        case Kind::SpeedUp:
+            d.burstCount = 22;
+            d.lifetime = 0.5f;
+            d.speed = 3.5f;
+            d.spreadDegrees = 100;
+            d.direction = Vector3::up;
+            d.drag = 3;
+            d.gravity = Vector3::zero;
+            d.startSize = 0.2f;
+            d.endSize = 0.02f;
+            d.startColor = Color(0.55f, 0.95f, 1.0f, 1);
+            d.endColor = Color(0.3f, 0.5f, 1.0f, 0);
+            d.shape = ParticleShape::Glow;
+            break;
+        case Kind::Elimination:
+            d.burstCount = 40;
+            d.lifetime = 1.1f;
+            d.speed = 6;
+            d.drag = 2.5f;
+            d.gravity = Vector3(0, -5, 0);
+            d.startSize = 0.22f;
+            d.endSize = 0.1f;
+            d.spawnRadius = 0.4f;
+            d.startColor = Color(1, 1, 1, 1);
+            d.endColor = Color(1, 1, 1, 0);
+            d.randomHue = true;
+            d.shape = ParticleShape::Confetti;
+            d.spin = 8;
+            break;
+        case Kind::Celebration:
+            d.burstCount = 30;
+            d.lifetime = 1.2f;
+            d.speed = 5;
+            d.spreadDegrees = 35;
+            d.direction = Vector3::up;
+            d.drag = 1.2f;
+            d.gravity = Vector3(0, -6, 0);
+            d.startSize = 0.13f;
+            d.endSize = 0.1f;
+            d.startColor = Color(1, 1, 1, 1);
+            d.endColor = Color(1, 1, 1, 0.2f);
+            d.randomHue = true;
+            d.shape = ParticleShape::Confetti;
+            d.spin = 10;
+            break;
+    }
+    return d;
+}
+
+GameObject* EffectLibrary::Build(Kind kind, Transform* parent, bool active) {
+    static const char* const names[] = {"HitEffect", "SpeedUpEffect", "EliminationEffect",
+                                        "CelebrationEffect"};
+    GameObject* object = GameObject::Create(names[static_cast<int>(kind)]);
+    if (parent != nullptr) {
+        object->transform().SetParent(parent, false);
+    }
+    bool oneShot = kind == Kind::Elimination || kind == Kind::Celebration;
+    auto* system = object->AddComponent<ParticleSystem>(Def(kind), oneShot);
+    system->playOnEnable = oneShot;
+    if (kind == Kind::Elimination) {
+        // A white puff of smoke under the confetti.
+        GameObject* puff = GameObject::Create("Puff");
+        puff->transform().SetParent(&object->transform(), false);
+        ParticleDef smoke;
+        smoke.burstCount = 8;
+        smoke.lifetime = 0.7f;
+        smoke.speed = 2.5f;
+        smoke.drag = 3;
+        smoke.gravity = Vector3(0, 0.5f, 0);
+        smoke.startSize = 0.3f;
+        smoke.endSize = 0.6f;
+        smoke.spawnRadius = 0.3f;
+        smoke.startColor = Color(1, 1, 1, 0.95f);
+        smoke.endColor = Color(1, 1, 1, 0);
+        smoke.shape = ParticleShape::Puff;
+        smoke.spin = 1;
+        puff->AddComponent<ParticleSystem>(smoke, false);
+    }
+    object->SetActive(active);
+    return object;
+}
+
+}  // namespace bumpfall

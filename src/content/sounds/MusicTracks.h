@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "content/sounds/Sequencer.h"
+
+namespace bumpfall {
+
+// The match music: cheerful loops, each a few bars long.
+std::vector<synth::Song> MusicSongs();
+
+}  // namespace bumpfall

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/ui/SoundFX.h"
+#include "content/sounds/Synth.h"
+
+namespace bumpfall {
+
+// The effect as mono samples at synth::kSampleRate, before normalization. Deterministic.
+synth::Buffer RenderSoundEffect(SoundFX effect);
+
+}  // namespace bumpfall

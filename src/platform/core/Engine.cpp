@@ -1,0 +1,118 @@
+#include "platform/core/Engine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+namespace bumpfall {
+
+std::atomic<Engine*> Engine::current{nullptr};
+
+Engine::Engine()
+    : randomSource(std::random_device{}()),
+      mainThreadDispatcher(std::make_shared<MainThreadDispatcher>()),
+      logHub(*mainThreadDispatcher, std::this_thread::get_id()) {
+    Engine* expected = nullptr;
+    if (!current.compare_exchange_strong(expected, this)) {
+        std::fputs("bumpfall: a second Engine was created while one is alive\n", stderr);
+        std::abort();
+    }
+}
+
+Engine::~Engine() {
+    std::vector<GameObject*> roots;
+    for (const auto& object : objects) {
+        if (!object->transform().parent() && !object->beingDestroyed) {
+            roots.push_back(object.get());
+        }
+    }
+    DestroyNow(roots);
+    while (!systems.empty()) {
+        systems.pop_back();
+    }
+    current.store(nullptr, std::memory_order_release);
+}
+
+Engine& Engine::Current() {
+    Engine* engine = CurrentOrNull();
+    if (!engine) {
+        std::fputs("bumpfall: the engine was used before it was created\n", stderr);
+        std::abort();
+    }
+    return *engine;
+}
+
+GameObject* Engine::CreateGameObject(std::string name) {
+    objects.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    return objects.back().get();
+}
+
+void Engine::RunPhase(std::uint8_t hook) {
+    RunPendingStarts();
+    frameDispatch.Run(hook);
+}
+
+void Engine::StepFrame(float unscaledDeltaSeconds) {
+    inFrame = true;
+    timeState.BeginFrame(unscaledDeltaSeconds);
+    mainThreadDispatcher->Drain();
+    for (auto& s : systems) {
+        s->OnFrameStart();
+    }
+
+    // Fixed steps catch the fixed clock up with game time (at most maximumDeltaTime per frame).
+    const double step = timeState.fixedDeltaTime;
+    while (step > 0.0 && timeState.fixedTime + step <= timeState.time + 1e-9) {
+        timeState.fixedTime += step;
+        timeState.inFixedStep = true;
+        RunPhase(kHookFixedUpdate);
+        for (auto& s : systems) {
+            s->OnFixedStep(timeState.fixedDeltaTime);
+        }
+        timeState.inFixedStep = false;
+    }
+
+    RunPhase(kHookUpdate);
+    routineScheduler.ResumeDue(timeState);
+    for (auto& s : systems) {
+        s->OnBeforeLateUpdate();
+    }
+    RunPhase(kHookLateUpdate);
+    for (auto& s : systems) {
+        s->OnAfterLateUpdate();
+    }
+    ProcessDestroyQueue();
+
+    for (RenderStage stage : {RenderStage::World, RenderStage::Interface, RenderStage::OverlayBegin}) {
+        for (auto& s : systems) {
+            s->OnRender(stage);
+        }
+    }
+    RunPhase(kHookOnGUI);
+    for (auto& s : systems) {
+        s->OnRender(RenderStage::OverlayEnd);
+    }
+    ProcessDestroyQueue();
+    inFrame = false;
+}
+
+void Engine::Run() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    float delta = 0.0f;
+    while (!quitRequested) {
+        const Clock::time_point frameStart = Clock::now();
+        StepFrame(delta);
+        if (timeState.targetFrameRate > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / timeState.targetFrameRate);
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
+        }
+        const Clock::time_point now = Clock::now();
+        delta = std::chrono::duration<float>(now - last).count();
+        last = now;
+    }
+}
+
+}  // namespace bumpfall

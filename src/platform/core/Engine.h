@@ -1,0 +1,140 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/FrameDispatch.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadDispatcher.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
+
+namespace bumpfall {
+
+// The whole engine state: objects, systems, clocks, random source, log, routines. Exactly one
+// engine exists at a time; game code reaches it through Engine::Current() (and the static
+// facades Time, Random, Log, SceneManager built on it). Tests step it with StepFrame; the game
+// runs it with Run.
+class Engine {
+public:
+    Engine();
+    // Destroys every object (persistent ones too) with OnDisable/OnDestroy, then the systems.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull() { return current.load(std::memory_order_acquire); }
+
+    // A new active root object.
+    GameObject* CreateGameObject(std::string name = "GameObject");
+    void Destroy(GameObject* gameObject);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* gameObject);
+    int objectCount() const { return static_cast<int>(objects.size()); }
+
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args);
+    template <class T>
+    T* GetSystem() const;
+
+    // Plays one frame whose real duration was `unscaledDeltaSeconds`.
+    void StepFrame(float unscaledDeltaSeconds);
+    // Plays frames in real time until Quit, pacing them by Time::targetFrameRate().
+    void Run();
+    void Quit() { quitRequested = true; }
+    bool isQuitRequested() const { return quitRequested; }
+    bool isInFrame() const { return inFrame; }
+
+    TimeState& time() { return timeState; }
+    RandomSource& random() { return randomSource; }
+    LogHub& log() { return logHub; }
+    MainThreadDispatcher& dispatcher() { return *mainThreadDispatcher; }
+    std::shared_ptr<MainThreadDispatcher> dispatcherShared() const { return mainThreadDispatcher; }
+    RoutineScheduler& routines() { return routineScheduler; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class ConstructionScope;
+
+    // Lifecycle (EngineLifecycle.cpp).
+    bool CanAttachTo(const GameObject& gameObject) const { return !gameObject.beingDestroyed; }
+    void OnAttached(Component& component);
+    void OnEnabledChanged(Component& component);
+    void RefreshActivation(GameObject& root);
+    void Wake(Component& component);
+    void Disable(Component& component);
+    void QueueStart(Component& component);
+    void RunPendingStarts();
+    void EndConstruction();
+    void ProcessDestroyQueue();
+    // Destroys the subtrees now, with OnDisable and OnDestroy, and frees them.
+    void DestroyNow(const std::vector<GameObject*>& roots);
+    void DestroyComponentsNow(const std::vector<Component*>& doomed);
+
+    void RunPhase(std::uint8_t hook);
+
+    static std::atomic<Engine*> current;
+
+    TimeState timeState;
+    RandomSource randomSource;
+    std::shared_ptr<MainThreadDispatcher> mainThreadDispatcher;
+    LogHub logHub;
+    RoutineScheduler routineScheduler;
+    FrameDispatch frameDispatch;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::vector<Component*> pendingStart;
+    std::vector<Component*> pendingWake;
+    std::vector<GameObject*> doomedObjects;
+    std::vector<Component*> doomedComponents;
+    int constructionDepth = 0;
+    bool inFrame = false;
+    bool quitRequested = false;
+};
+
+// Holds back Awake/OnEnable of the objects built while it lives, and runs them in creation order
+// when it ends, as a loaded scene would: builders can add components and set their fields first.
+// Scene builders run inside one automatically. Scopes nest.
+class ConstructionScope {
+public:
+    explicit ConstructionScope(Engine& engine = Engine::Current()) : engine(engine) {
+        ++engine.constructionDepth;
+    }
+    ~ConstructionScope() { engine.EndConstruction(); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+private:
+    Engine& engine;
+};
+
+template <class T, class... Args>
+T& Engine::AddSystem(Args&&... args) {
+    static_assert(std::is_base_of_v<EngineSystem, T>, "systems derive from EngineSystem");
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *system;
+    systems.push_back(std::move(system));
+    return ref;
+}
+
+template <class T>
+T* Engine::GetSystem() const {
+    for (const auto& s : systems) {
+        if (auto* match = dynamic_cast<T*>(s.get())) {
+            return match;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace bumpfall

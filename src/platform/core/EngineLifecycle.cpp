@@ -1,0 +1,273 @@
+// Activation, wake-up, start and destruction of objects and components.
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace bumpfall {
+
+namespace {
+
+bool HasDoomedAncestorOrSelf(const GameObject& g) {
+    for (const Transform* t = &g.transform(); t; t = t->parent()) {
+        if (t->gameObject().isDestroyPending()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CollectSubtree(GameObject& g, std::vector<GameObject*>& out) {
+    out.push_back(&g);
+    Transform& t = g.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        CollectSubtree(t.GetChild(i)->gameObject(), out);
+    }
+}
+
+}  // namespace
+
+void Engine::OnAttached(Component& c) {
+    if (c.hooks != 0) {
+        frameDispatch.Add(c);
+    }
+    if (constructionDepth > 0) {
+        if (!c.wakeQueued) {
+            c.wakeQueued = true;
+            pendingWake.push_back(&c);
+        }
+        return;
+    }
+    Wake(c);
+}
+
+void Engine::Wake(Component& c) {
+    const GameObject& g = *c.owner;
+    if (c.destroyRequested || !g.activeInHierarchyFlag) {
+        return;
+    }
+    if (!c.awakened) {
+        c.awakened = true;
+        c.Awake();
+    }
+    // Awake may have deactivated the object, disabled or destroyed the component.
+    if (c.enabledSelf && !c.activeAndEnabled && !c.destroyRequested && g.activeInHierarchyFlag) {
+        c.activeAndEnabled = true;
+        if (c.hooks != 0) {
+            frameDispatch.MarkDirty();
+        }
+        QueueStart(c);
+        c.OnEnable();
+    }
+}
+
+void Engine::Disable(Component& c) {
+    if (!c.activeAndEnabled) {
+        return;
+    }
+    c.activeAndEnabled = false;
+    if (c.hooks != 0) {
+        frameDispatch.MarkDirty();
+    }
+    c.OnDisable();
+}
+
+void Engine::OnEnabledChanged(Component& c) {
+    if (!c.enabledSelf) {
+        Disable(c);
+    } else if (constructionDepth == 0 || c.awakened) {
+        Wake(c);
+    }
+}
+
+void Engine::QueueStart(Component& c) {
+    if (!c.started && !c.startQueued) {
+        c.startQueued = true;
+        pendingStart.push_back(&c);
+    }
+}
+
+void Engine::RunPendingStarts() {
+    // Indexing: Start may add components, which queue their own Start behind.
+    for (size_t i = 0; i < pendingStart.size(); ++i) {
+        Component& c = *pendingStart[i];
+        c.startQueued = false;
+        if (!c.isActiveAndEnabled()) {
+            continue;  // queued again when it is next enabled
+        }
+        c.started = true;
+        if (c.hooks != 0) {
+            frameDispatch.MarkDirty();
+        }
+        c.Start();
+    }
+    pendingStart.clear();
+}
+
+void Engine::RefreshActivation(GameObject& root) {
+    const Transform* parent = root.transformPart.parent();
+    const bool nowActive = root.activeFlag && (!parent || parent->gameObject().activeInHierarchyFlag);
+    if (nowActive == root.activeInHierarchyFlag) {
+        return;
+    }
+    // First settle the flags of the whole subtree, then call the hooks: a hook then sees a
+    // consistent hierarchy, and one that changes it again is handled by its own refresh.
+    std::vector<GameObject*> changed;
+    auto settle = [&](auto& self, GameObject& g) -> void {
+        g.activeInHierarchyFlag = nowActive;
+        changed.push_back(&g);
+        for (Transform* child : g.transformPart.children) {
+            GameObject& c = child->gameObject();
+            if (c.activeFlag && c.activeInHierarchyFlag != nowActive) {
+                self(self, c);
+            }
+        }
+    };
+    settle(settle, root);
+
+    for (GameObject* g : changed) {
+        for (size_t i = 0; i < g->components.size(); ++i) {
+            Component& c = *g->components[i];
+            if (!nowActive) {
+                routineScheduler.StopAll(c);
+                if (!g->activeInHierarchyFlag) {
+                    Disable(c);
+                }
+            } else if (constructionDepth > 0) {
+                if (!c.wakeQueued) {
+                    c.wakeQueued = true;
+                    pendingWake.push_back(&c);
+                }
+            } else {
+                Wake(c);
+            }
+        }
+    }
+}
+
+void Engine::EndConstruction() {
+    if (--constructionDepth > 0) {
+        return;
+    }
+    std::vector<Component*> batch;
+    batch.swap(pendingWake);
+    for (Component* c : batch) {
+        c->wakeQueued = false;
+        Wake(*c);
+    }
+}
+
+void Engine::Destroy(GameObject* g) {
+    if (!g || g->destroyPending || g->beingDestroyed) {
+        return;
+    }
+    g->destroyPending = true;
+    doomedObjects.push_back(g);
+    // Nothing in the doomed subtree gets further hooks besides OnDisable/OnDestroy.
+    std::vector<GameObject*> subtree;
+    CollectSubtree(*g, subtree);
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components) {
+            c->destroyRequested = true;
+        }
+    }
+    frameDispatch.MarkDirty();
+}
+
+void Engine::Destroy(Component* c) {
+    if (!c || c->destroyRequested || c->owner->beingDestroyed) {
+        return;
+    }
+    c->destroyRequested = true;
+    doomedComponents.push_back(c);
+    frameDispatch.MarkDirty();
+}
+
+void Engine::DontDestroyOnLoad(GameObject* g) {
+    if (g) {
+        g->transform().root().gameObject().persistent = true;
+    }
+}
+
+void Engine::ProcessDestroyQueue() {
+    // OnDestroy may destroy more: loop until the queues stay empty.
+    while (!doomedObjects.empty() || !doomedComponents.empty()) {
+        std::vector<GameObject*> roots;
+        roots.swap(doomedObjects);
+        std::vector<Component*> doomed;
+        doomed.swap(doomedComponents);
+        // Decide everything before freeing anything: entries inside a doomed subtree go with it.
+        std::erase_if(doomed, [](const Component* c) { return HasDoomedAncestorOrSelf(*c->owner); });
+        std::erase_if(roots, [](const GameObject* g) {
+            const Transform* parent = g->transform().parent();
+            return parent && HasDoomedAncestorOrSelf(parent->gameObject());
+        });
+        DestroyComponentsNow(doomed);
+        DestroyNow(roots);
+    }
+}
+
+void Engine::DestroyComponentsNow(const std::vector<Component*>& doomed) {
+    if (doomed.empty()) {
+        return;
+    }
+    for (Component* c : doomed) {
+        routineScheduler.StopAll(*c);
+        Disable(*c);
+    }
+    for (Component* c : doomed) {
+        if (c->awakened) {
+            c->OnDestroy();
+        }
+    }
+    frameDispatch.Purge();
+    std::erase_if(pendingStart, [](const Component* c) { return c->destroyRequested; });
+    std::erase_if(pendingWake, [](const Component* c) { return c->destroyRequested; });
+    for (Component* c : doomed) {
+        auto& list = c->owner->components;
+        list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
+    }
+}
+
+void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
+    if (roots.empty()) {
+        return;
+    }
+    std::vector<GameObject*> all;
+    for (GameObject* root : roots) {
+        CollectSubtree(*root, all);
+    }
+    for (GameObject* g : all) {
+        g->beingDestroyed = true;
+        for (auto& c : g->components) {
+            c->destroyRequested = true;
+            routineScheduler.StopAll(*c);
+        }
+    }
+    // Indexing: the components lists cannot grow (attaching to a dying object is refused), but
+    // hooks may still look at them.
+    for (GameObject* g : all) {
+        for (size_t i = 0; i < g->components.size(); ++i) {
+            Disable(*g->components[i]);
+        }
+    }
+    for (GameObject* g : all) {
+        for (size_t i = 0; i < g->components.size(); ++i) {
+            if (g->components[i]->awakened) {
+                g->components[i]->OnDestroy();
+            }
+        }
+    }
+    for (GameObject* root : roots) {
+        if (Transform* parent = root->transformPart.parent()) {
+            auto& siblings = parent->children;
+            siblings.erase(std::find(siblings.begin(), siblings.end(), &root->transformPart));
+            root->transformPart.parentTransform = nullptr;
+        }
+    }
+    frameDispatch.Purge();
+    std::erase_if(pendingStart, [](const Component* c) { return c->destroyRequested; });
+    std::erase_if(pendingWake, [](const Component* c) { return c->destroyRequested; });
+    std::erase_if(objects, [](const auto& g) { return g->beingDestroyed; });
+}
+
+}  // namespace bumpfall

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/math/Vector2.h"
+
+namespace bumpfall {
+
+// An axis-aligned rectangle: x, y its lower left corner.
+struct Rect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+
+    constexpr float xMin() const { return x; }
+    constexpr float yMin() const { return y; }
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+    constexpr Vector2 min() const { return {x, y}; }
+    constexpr Vector2 max() const { return {x + width, y + height}; }
+    constexpr Vector2 size() const { return {width, height}; }
+    constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
+    // Edges included.
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
+    friend constexpr bool operator==(const Rect& a, const Rect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+};
+
+// The drawable surface in pixels and the part of it that no notch, rounded corner or system bar covers
+// (y up, from the lower left). Set by the window; headless runs keep the portrait default.
+class Screen {
+public:
+    static int width() { return w; }
+    static int height() { return h; }
+    // The whole screen unless the platform reported a smaller safe area.
+    static Rect safeArea() {
+        return hasSafeArea ? safe : Rect{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    }
+    static void SetSize(int width, int height);
+    static void SetSafeArea(const Rect& area);
+    static void ClearSafeArea() { hasSafeArea = false; }
+
+private:
+    static inline int w = 540;
+    static inline int h = 960;
+    static inline bool hasSafeArea = false;
+    static inline Rect safe;
+};
+
+}  // namespace bumpfall

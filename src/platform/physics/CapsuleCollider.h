@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace bumpfall {
+
+// Upright (along y); the height includes both caps.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+
+    ShapeDef Shape() const override {
+        ShapeDef shape;
+        shape.type = ShapeType::Capsule;
+        shape.radius = radius;
+        shape.height = height;
+        return shape;
+    }
+};
+
+}  // namespace bumpfall

@@ -1,0 +1,27 @@
+#include "platform/render/BlobShadow.h"
+
+#include <algorithm>
+
+namespace bumpfall {
+namespace {
+
+std::vector<BlobShadow*>& Enabled() {
+    static std::vector<BlobShadow*> shadows;
+    return shadows;
+}
+
+}  // namespace
+
+const std::vector<BlobShadow*>& BlobShadow::All() {
+    return Enabled();
+}
+
+void BlobShadow::OnEnable() {
+    Enabled().push_back(this);
+}
+
+void BlobShadow::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
+}  // namespace bumpfall

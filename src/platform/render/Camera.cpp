@@ -1,0 +1,100 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Screen.h"
+
+namespace bumpfall {
+namespace {
+
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+// Camera space of the game is left-handed with +Z ahead; GL's looks down -Z.
+Matrix4x4 FlipZ() {
+    return Matrix4x4::Scale(Vector3(1, 1, -1));
+}
+
+}  // namespace
+
+Camera* Camera::main() {
+    Camera* best = nullptr;
+    for (Camera* camera : Enabled()) {
+        bool tagged = camera->CompareTag("MainCamera");
+        bool bestTagged = best != nullptr && best->CompareTag("MainCamera");
+        if (best == nullptr || (tagged && !bestTagged) ||
+            (tagged == bestTagged && camera->depth > best->depth)) {
+            best = camera;
+        }
+    }
+    return best;
+}
+
+const std::vector<Camera*>& Camera::allCameras() {
+    return Enabled();
+}
+
+void Camera::OnEnable() {
+    Enabled().push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
+
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    // Unscaled camera pose: the object's scale must not squash the view.
+    const Transform& t = transform();
+    Matrix4x4 pose = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one);
+    return FlipZ() * pose.inverse();
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {
+    Vector3 local = worldToCameraMatrix().MultiplyPoint3x4(position);
+    Vector3 ndc = projectionMatrix().MultiplyPoint(local);
+    // Behind the camera the projection flips; the distance still says so through a negative z.
+    return Vector3(ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -local.z);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& position) const {
+    Vector3 v = WorldToViewportPoint(position);
+    return Vector3(v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z);
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPoint) const {
+    Ray ray = ScreenPointToRay(Vector2(screenPoint.x, screenPoint.y));
+    // z is measured along the camera's forward, not along the ray.
+    float along = Vector3::Dot(ray.direction, transform().forward());
+    return ray.GetPoint(along > 1e-6f ? screenPoint.z / along : screenPoint.z);
+}
+
+Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {
+    float nx = screenPoint.x / static_cast<float>(pixelWidth()) * 2 - 1;
+    float ny = screenPoint.y / static_cast<float>(pixelHeight()) * 2 - 1;
+    Matrix4x4 inverse = (projectionMatrix() * worldToCameraMatrix()).inverse();
+    Vector3 nearPoint = inverse.MultiplyPoint(Vector3(nx, ny, -1));
+    Vector3 farPoint = inverse.MultiplyPoint(Vector3(nx, ny, 1));
+    return Ray(nearPoint, farPoint - nearPoint);
+}
+
+}  // namespace bumpfall

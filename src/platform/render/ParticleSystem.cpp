@@ -1,0 +1,60 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace bumpfall {
+namespace {
+
+std::vector<ParticleSystem*>& Enabled() {
+    static std::vector<ParticleSystem*> systems;
+    return systems;
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem(const ParticleDef& def, bool hide)
+    : hideWhenDone(hide), emitter(def, NextSeed()) {}
+
+std::uint32_t ParticleSystem::NextSeed() {
+    static std::uint32_t counter = 0x9e3779b9u;
+    counter = counter * 1664525u + 1013904223u;
+    return counter;
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::All() {
+    return Enabled();
+}
+
+void ParticleSystem::Play() {
+    emitter.Play(transform().position());
+}
+
+void ParticleSystem::Stop() {
+    emitter.Stop();
+}
+
+void ParticleSystem::OnEnable() {
+    Enabled().push_back(this);
+    if (playOnEnable) {
+        Play();
+    }
+}
+
+void ParticleSystem::OnDisable() {
+    std::erase(Enabled(), this);
+    emitter.Clear();
+}
+
+void ParticleSystem::Update() {
+    bool wasAlive = emitter.IsAlive();
+    emitter.Update(Time::deltaTime());
+    if (hideWhenDone && wasAlive && !emitter.IsAlive()) {
+        gameObject().SetActive(false);
+    }
+}
+
+}  // namespace bumpfall

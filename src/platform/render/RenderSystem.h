@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace bumpfall {
+
+class Engine;
+
+// The window's side of the frame loop: polls its events at frame start, draws the scene's enabled
+// renderers, blob shadows and particles through the main camera (with the main light and this
+// system's sky settings), then the 2D layer that other systems filled, and presents.
+//
+// 2D quads may be added to Canvas() at any time of the frame before the overlay stage; the 3D
+// scene is queued at RenderStage::World and everything is drawn at RenderStage::OverlayBegin.
+// Systems that draw over that (the immediate-mode overlay) register a present hook: it runs at
+// RenderStage::OverlayEnd just before the buffers swap.
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer);
+
+    // Opens the window, builds the renderer and adds the system to the engine; null when there is
+    // no display or the GL context cannot be made (the reason is logged).
+    static RenderSystem* Open(Engine& engine, const WindowDef& def);
+
+    // Sky, ambient light and fog; the scene's builder sets them.
+    RenderEnvironment environment;
+
+    Window& window() { return *windowPart; }
+    Canvas2D& Canvas() { return rendererPart->Canvas(); }
+    const FrameStats& Stats() const { return lastStats; }
+    void AddPresentHook(std::function<void()> hook) { presentHooks.push_back(std::move(hook)); }
+    // Writes the frame drawn after `frames` more frames to a PNG at `path`, then calls done(ok).
+    void CaptureAfter(int frames, std::string path, std::function<void(bool ok)> done);
+    // Draws nothing (but keeps polling) while false: benchmarks measure the scene without the swap.
+    bool presentEnabled = true;
+
+    void OnFrameStart() override;
+    void OnRender(RenderStage stage) override;
+
+    // Queues the 3D scene and draws it with the 2D layer into the back buffer, outside the frame
+    // loop (benchmarks and captures use it).
+    void DrawFrame();
+    std::vector<std::uint8_t> ReadPixels() const { return rendererPart->ReadPixels(); }
+
+private:
+    void BeginScene();
+
+    std::unique_ptr<Window> windowPart;
+    std::unique_ptr<Renderer> rendererPart;
+    std::vector<std::function<void()>> presentHooks;
+    FrameStats lastStats;
+    int captureCountdown = -1;
+    std::string capturePath;
+    std::function<void(bool)> captureDone;
+};
+
+}  // namespace bumpfall

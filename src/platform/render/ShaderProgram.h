@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace bumpfall {
+
+// A linked GLSL program. Sources are written once in the common subset of GLSL 3.30 and GLSL ES 3.00;
+// the version line (and the ES precision line) is put in front when the program is built.
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    // False (with the compiler's log on stderr) when a stage does not compile or the program does not link.
+    bool Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles);
+    void Use() const;
+    int Uniform(const char* uniformName) const;
+    bool IsValid() const { return program != 0; }
+
+private:
+    unsigned program = 0;
+};
+
+}  // namespace bumpfall
