@@ -59,26 +59,13 @@ std::string BackendName(Backend backend) {
     return backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bumpfall-server-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 bool TestDatabase::PostgresAvailable() {
     return std::getenv("BUMPFALL_TEST_PG_URL") != nullptr;
 }
 
 TestDatabase::TestDatabase(Backend backend) : backend_(backend) {
     if (backend == Backend::Sqlite) {
-        url_ = "sqlite:" + dir_.Path() + "/bumpfall.db";
+        url_ = "sqlite:" + dir_.Path().string() + "/bumpfall.db";
         return;
     }
     const std::string cluster = std::getenv("BUMPFALL_TEST_PG_URL");
@@ -112,7 +99,7 @@ ServerProcess::~ServerProcess() {
 }
 
 void ServerProcess::Start() {
-    const std::string portFile = dir_.Path() + "/port";
+    const std::string portFile = dir_.Path().string() + "/port";
     std::filesystem::remove(portFile);
     std::vector<std::string> argv = {BUMPFALL_SERVER_BINARY,
                                      "--port",
@@ -120,7 +107,7 @@ void ServerProcess::Start() {
                                      "--port-file",
                                      portFile,
                                      "--data-dir",
-                                     dir_.Path(),
+                                     dir_.Path().string(),
                                      "--db",
                                      dbUrl_,
                                      "--pg-pool",
@@ -128,7 +115,7 @@ void ServerProcess::Start() {
                                      "--threads",
                                      "16"};
     argv.insert(argv.end(), args_.begin(), args_.end());
-    pid_ = Spawn(argv, env_, dir_.Path() + "/server.log");
+    pid_ = Spawn(argv, env_, dir_.Path().string() + "/server.log");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream file(portFile);
@@ -154,7 +141,7 @@ int ServerProcess::Stop(int signal) {
 }
 
 std::string ServerProcess::Log() const {
-    return ReadFile(dir_.Path() + "/server.log");
+    return ReadFile(dir_.Path().string() + "/server.log");
 }
 
 Reply ServerProcess::Send(const std::string& method, const std::string& path, const std::string& body,
@@ -205,10 +192,10 @@ std::string ServerProcess::DevIdToken(const std::string& subject, int64_t expire
 }
 
 std::string RunServerCommand(const std::vector<std::string>& args) {
-    TempDir dir;
+    TempDirectory dir;
     std::vector<std::string> argv = {BUMPFALL_SERVER_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    const std::string output = dir.Path() + "/out";
+    const std::string output = dir.Path().string() + "/out";
     const pid_t pid = Spawn(argv, {}, output);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempDirectory.h"
+
 #include <httplib.h>
 #include <sys/types.h>
 #include <nlohmann/json.hpp>
@@ -15,18 +17,7 @@ namespace bumpfall::server::test {
 enum class Backend { Sqlite, Postgres };
 std::string BackendName(Backend backend);
 
-// A temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using ::bumpfall::test::TempDirectory;
 
 // A fresh database for one test: a file in a temporary directory, or a new PostgreSQL database
 // (created in the cluster of BUMPFALL_TEST_PG_URL, dropped afterwards).
@@ -41,7 +32,7 @@ public:
 
 private:
     Backend backend_;
-    TempDir dir_;
+    TempDirectory dir_;
     std::string name_;
     std::string url_;
 };
@@ -87,7 +78,7 @@ private:
     std::string dbUrl_;
     std::vector<std::string> args_;
     std::vector<std::pair<std::string, std::string>> env_;
-    TempDir dir_;
+    TempDirectory dir_;
     pid_t pid_ = -1;
     int port_ = 0;
 };
