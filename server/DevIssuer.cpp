@@ -40,4 +40,43 @@ std::string DevIssuer::JwksJson() const {
         .dump();
 }
 
+std::string DevIssuer::NewAuthorizationCode(const std::string& subject, const std::string& redirectUri,
+                                            const std::string& codeChallenge, int64_t now) {
+    const std::string code = NewSecretToken("dev_");
+    std::lock_guard lock(codesMutex_);
+    std::erase_if(codes_, [now](const auto& entry) { return entry.second.expiresAt <= now; });
+    codes_[code] = {subject, redirectUri, codeChallenge, now + 60};
+    return code;
+}
+
+std::optional<std::string> DevIssuer::RedeemAuthorizationCode(const std::string& code,
+                                                              const std::string& redirectUri,
+                                                              const std::string& codeVerifier, int64_t now) {
+    PendingCode pending;
+    {
+        std::lock_guard lock(codesMutex_);
+        const auto found = codes_.find(code);
+        if (found == codes_.end()) {
+            return std::nullopt;
+        }
+        pending = found->second;
+        codes_.erase(found);  // spent even when the rest does not match
+    }
+    const std::string challenge = Base64UrlEncode(Sha256Bytes(codeVerifier));
+    if (pending.expiresAt <= now || pending.redirectUri != redirectUri ||
+        !ConstantTimeEquals(challenge, pending.codeChallenge)) {
+        return std::nullopt;
+    }
+    return IssueIdToken(pending.subject, pending.subject, "", now, 3600);
+}
+
+bool IsLoopbackRedirect(const std::string& uri) {
+    for (const char* host : {"http://127.0.0.1:", "http://[::1]:", "http://localhost:"}) {
+        if (uri.rfind(host, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace bumpfall::server

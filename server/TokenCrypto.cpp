@@ -107,18 +107,22 @@ std::string NewAccountId() {
     return id;
 }
 
-std::string Sha256Hex(std::string_view data) {
+std::string Sha256Bytes(std::string_view data) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
         throw std::runtime_error("sha256 failed");
     }
+    return std::string(reinterpret_cast<const char*>(digest.data()), length);
+}
+
+std::string Sha256Hex(std::string_view data) {
     constexpr std::string_view kHex = "0123456789abcdef";
     std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0xF]);
+    for (const char c : Sha256Bytes(data)) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex.push_back(kHex[byte >> 4]);
+        hex.push_back(kHex[byte & 0xF]);
     }
     return hex;
 }

@@ -19,7 +19,8 @@ std::string NewSecretToken(std::string_view prefix);
 // A new account id: 28 characters of [A-Za-z0-9].
 std::string NewAccountId();
 
-// Lower-case hex SHA-256: how tokens are kept in storage.
+// SHA-256 as raw bytes, and in lower-case hex: how tokens are kept in storage.
+std::string Sha256Bytes(std::string_view data);
 std::string Sha256Hex(std::string_view data);
 
 // Comparison whose time does not depend on where the texts differ.

@@ -1,3 +1,4 @@
+#include "TokenCrypto.h"
 #include "server/ServerTest.h"
 
 #include <signal.h>
@@ -90,6 +91,45 @@ TEST_P(IdentityTest, BadIdTokensAreRefused) {
         EXPECT_EQ(reply.body["error"], error) << reply.text;
     }
     EXPECT_EQ(server->SendJson("POST", "/v1/auth/google", {{"token", valid}}).status, 400);
+}
+
+TEST_P(IdentityTest, DevIssuerRunsTheDesktopCodeFlowWithPkce) {
+    const auto server = StartServer({"--dev-issuer"});
+    const std::string verifier = "a-long-random-code-verifier-of-the-desktop-client-0123456789";
+    const std::string challenge = Base64UrlEncode(Sha256Bytes(verifier));
+    const std::string redirect = "http://127.0.0.1:5555/callback";
+    const auto authorize = [&](const std::string& redirectUri) {
+        return server->Send("GET", "/dev/authorize?client_id=bumpfall-dev&response_type=code&redirect_uri=" +
+                                       redirectUri + "&code_challenge=" + challenge +
+                                       "&code_challenge_method=S256&state=s%201&login_hint=tester");
+    };
+    const auto codeOf = [](const Reply& reply) {
+        const auto at = reply.location.find("code=") + 5;
+        return reply.location.substr(at, reply.location.find('&', at) - at);
+    };
+    const auto redeem = [&](const std::string& code, const std::string& codeVerifier) {
+        return server->Send("POST", "/dev/token",
+                            "grant_type=authorization_code&code=" + code + "&redirect_uri=" + redirect +
+                                "&code_verifier=" + codeVerifier,
+                            "", "application/x-www-form-urlencoded");
+    };
+
+    const Reply first = authorize(redirect);
+    ASSERT_EQ(first.status, 302);
+    EXPECT_EQ(first.location.rfind(redirect + "?code=", 0), 0u) << first.location;
+    EXPECT_NE(first.location.find("&state=s%201"), std::string::npos);
+    EXPECT_EQ(redeem(codeOf(first), "another-verifier").status, 400);
+    EXPECT_EQ(redeem(codeOf(first), verifier).status, 400);  // a code is spent by any attempt
+
+    const Reply second = authorize(redirect);
+    const Reply token = redeem(codeOf(second), verifier);
+    ASSERT_EQ(token.status, 200) << token.text;
+    const Reply signIn = server->SendJson("POST", "/v1/auth/google", {{"idToken", token.body["id_token"]}});
+    EXPECT_EQ(signIn.status, 200);
+    EXPECT_EQ(signIn.body["isNewAccount"], true);
+    EXPECT_EQ(redeem(codeOf(second), verifier).status, 400);
+
+    EXPECT_EQ(authorize("https://elsewhere.example/callback").status, 400);
 }
 
 TEST_P(IdentityTest, GoogleSignInIsUnavailableWithoutAnIssuer) {

@@ -145,7 +145,7 @@ std::string ServerProcess::Log() const {
 }
 
 Reply ServerProcess::Send(const std::string& method, const std::string& path, const std::string& body,
-                          const std::string& token) const {
+                          const std::string& token, const std::string& contentType) const {
     httplib::Client client("127.0.0.1", port_);
     client.set_read_timeout(10);
     client.set_tcp_nodelay(true);
@@ -153,12 +153,11 @@ Reply ServerProcess::Send(const std::string& method, const std::string& path, co
     if (!token.empty()) {
         headers.emplace("Authorization", "Bearer " + token);
     }
-    httplib::Result result = method == "GET"    ? client.Get(path.c_str(), headers)
-                             : method == "POST" ? client.Post(path.c_str(), headers, body, "application/json")
-                             : method == "PUT"  ? client.Put(path.c_str(), headers, body, "application/json")
-                             : method == "PATCH"
-                                 ? client.Patch(path.c_str(), headers, body, "application/json")
-                                 : client.Delete(path.c_str(), headers, body, "application/json");
+    httplib::Result result = method == "GET"     ? client.Get(path.c_str(), headers)
+                             : method == "POST"  ? client.Post(path.c_str(), headers, body, contentType)
+                             : method == "PUT"   ? client.Put(path.c_str(), headers, body, contentType)
+                             : method == "PATCH" ? client.Patch(path.c_str(), headers, body, contentType)
+                                                 : client.Delete(path.c_str(), headers, body, contentType);
     Reply reply;
     if (!result) {
         return reply;
@@ -167,6 +166,7 @@ Reply ServerProcess::Send(const std::string& method, const std::string& path, co
     reply.text = result->body;
     reply.body = nlohmann::json::parse(result->body, nullptr, false);
     reply.retryAfter = result->get_header_value("Retry-After");
+    reply.location = result->get_header_value("Location");
     return reply;
 }
 

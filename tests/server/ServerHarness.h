@@ -42,6 +42,7 @@ struct Reply {
     nlohmann::json body;
     std::string text;
     std::string retryAfter;
+    std::string location;
 };
 
 struct Account {
@@ -67,7 +68,7 @@ public:
     std::string Log() const;
 
     Reply Send(const std::string& method, const std::string& path, const std::string& body = "",
-               const std::string& token = "") const;
+               const std::string& token = "", const std::string& contentType = "application/json") const;
     Reply SendJson(const std::string& method, const std::string& path, const nlohmann::json& body,
                    const std::string& token = "") const;
     Account SignInAnonymous() const;
