@@ -101,7 +101,7 @@ TEST_P(IdentityTest, DevIssuerRunsTheDesktopCodeFlowWithPkce) {
     const auto authorize = [&](const std::string& redirectUri) {
         return server->Send("GET", "/dev/authorize?client_id=bumpfall-dev&response_type=code&redirect_uri=" +
                                        redirectUri + "&code_challenge=" + challenge +
-                                       "&code_challenge_method=S256&state=s%201&login_hint=tester");
+                                       "&code_challenge_method=S256&state=st-1&login_hint=tester");
     };
     const auto codeOf = [](const Reply& reply) {
         const auto at = reply.location.find("code=") + 5;
@@ -117,7 +117,7 @@ TEST_P(IdentityTest, DevIssuerRunsTheDesktopCodeFlowWithPkce) {
     const Reply first = authorize(redirect);
     ASSERT_EQ(first.status, 302);
     EXPECT_EQ(first.location.rfind(redirect + "?code=", 0), 0u) << first.location;
-    EXPECT_NE(first.location.find("&state=s%201"), std::string::npos);
+    EXPECT_NE(first.location.find("&state=st-1"), std::string::npos);
     EXPECT_EQ(redeem(codeOf(first), "another-verifier").status, 400);
     EXPECT_EQ(redeem(codeOf(first), verifier).status, 400);  // a code is spent by any attempt
 
