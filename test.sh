@@ -26,6 +26,7 @@ status=0
 # Mesa and the display server leak by design; the sanitizer run skips the real-window tests.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 (cd build/asan && ctest --output-on-failure -j "$jobs" -E 'EndToEnd') || status=1
 
 exit $status

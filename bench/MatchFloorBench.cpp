@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
+#include "AllocationCounter.h"
 #include "MatchFloor.h"
 
 namespace bumpfall::bench {
@@ -12,10 +15,13 @@ void BM_MatchFloor(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         floor.Frame();
     }
+    std::uint64_t allocationsBefore = AllocationCount();
     for (auto _ : state) {
         floor.Frame();
     }
     benchmark::DoNotOptimize(floor.Checksum());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MatchFloor)->Arg(12)->Arg(34)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 

@@ -1,27 +1,68 @@
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/startup/LaunchOptions.h"
 #include "app/startup/ScreenshotRun.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/storage/DataDirectory.h"
+
+using namespace bumpfall;
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr int kDefaultHeadlessFrames = 10;
+constexpr int kDefaultScreenshotFrames = 30;
+
+int RunScreenshotMode(const LaunchOptions& options) {
+    ScreenshotRequest request;
+    request.file = options.screenshotFile;
+    request.frames = options.frames > 0 ? options.frames : kDefaultScreenshotFrames;
+    request.scene = options.scene == LaunchOptions::StartScene::Match ? "match" : "lobby";
+    request.gles = options.gles;
+    return RunScreenshot(request);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    bumpfall::ScreenshotRequest request;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--screenshot" && i + 1 < argc) {
-            request.file = argv[++i];
-        } else if (arg == "--frames" && i + 1 < argc) {
-            request.frames = std::atoi(argv[++i]);
-        } else if (arg == "--scene" && i + 1 < argc) {
-            request.scene = argv[++i];
-        } else if (arg == "--gles") {
-            request.gles = true;
-        }
+    const LaunchParseResult parsed = ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "bumpfall: %s\nTry 'bumpfall --help'.\n", parsed.error.c_str());
+        return 2;
     }
-    if (!request.file.empty()) {
-        return bumpfall::RunScreenshot(request);
+    const LaunchOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(LaunchUsage().c_str(), stdout);
+        return 0;
     }
-    std::puts("bumpfall: the engine core is not built yet");
+    DataDirectory::Set(options.dataDir);
+    PlayerPrefs::Open(DataDirectory::Get());
+    if (!options.screenshotFile.empty()) {
+        return RunScreenshotMode(options);
+    }
+
+    Engine engine;
+    if (options.seed) {
+        Random::InitState(*options.seed);
+    }
+    if (!options.headless) {
+        std::puts("no window yet: running headless");
+        engine.AddSystem<AudioSystem>();
+    }
+    // The start-up and main scenes; their content is built by src/content.
+    SceneManager::RegisterScene(0, "Startup", nullptr);
+    SceneManager::RegisterScene(1, "Main", nullptr);
+    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(1);
+
+    const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    for (int i = 0; i < frames && !engine.isQuitRequested(); ++i) {
+        engine.StepFrame(kHeadlessFrame);
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/ui/AnimatedButton.h"
 
+#include "app/ui/AudioController.h"
 #include "app/util/ToolUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
@@ -50,7 +51,9 @@ void AnimatedButton::OnPointerClick(PointerEventData& data) {
         ToolUtils::DelayFunction(
             this, [this] { onClick.Invoke(); }, 0.1f);
     }
-    // The Click sound joins here once the audio controller exists.
+    if (hasSound && AudioController::Instance) {
+        AudioController::Instance->PlayOneHit(SoundFX::Click);
+    }
 }
 
 }  // namespace bumpfall

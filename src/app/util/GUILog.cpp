@@ -1,5 +1,8 @@
 #include "app/util/GUILog.h"
 
+#include "platform/render/Screen.h"
+#include "platform/ui/Overlay.h"
+
 namespace bumpfall {
 
 void GUILog::OnEnable() {
@@ -26,6 +29,18 @@ void GUILog::HandleLog(LogKind kind, const std::string& text) {
         myLog += line;
         myLog += '\n';
     }
+}
+
+void GUILog::OnGUI() {
+    const int h = Screen::height() * 2 / 120;
+    OverlayLabel label;
+    label.width = static_cast<float>(Screen::width());
+    label.height = static_cast<float>(h);
+    label.fontSize = h;
+    label.anchor = TextAnchor::UpperRight;
+    label.color = Color(0, 0, 0.5f, 1);
+    label.text = myLog;
+    Overlay::Instance().Label(label);
 }
 
 }  // namespace bumpfall

@@ -19,6 +19,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Draws myLog over the screen's top right corner, in the immediate-mode overlay.
+    void OnGUI() override;
 
 private:
     void HandleLog(LogKind kind, const std::string& text);

@@ -6,6 +6,7 @@
 
 #include "app/util/ParseErrors.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/net/NetworkReachability.h"
 
 namespace bumpfall {
@@ -56,6 +57,21 @@ std::int32_t ParseInt32(std::string_view piece) {
 RoutineHandle ToolUtils::DelayFunction(Component* owner, std::function<void()> functionWantDelay,
                                        float timeDelay) {
     return owner->StartRoutine(DelayedCall(std::move(functionWantDelay), timeDelay));
+}
+
+EventTrigger* ToolUtils::AddTriggersEvents(Component* theSelectable, EventTriggerType eventTriggerType,
+                                           std::function<void(PointerEventData&)> onTriggerAction) {
+    if (!theSelectable) {
+        return nullptr;
+    }
+    EventTrigger* trigger = theSelectable->gameObject().AddComponent<EventTrigger>();
+    if (trigger && onTriggerAction) {
+        EventTrigger::Entry entry;
+        entry.eventID = eventTriggerType;
+        entry.callback.AddListener(std::move(onTriggerAction));
+        trigger->triggers.push_back(std::move(entry));
+    }
+    return trigger;
 }
 
 std::int64_t ToolUtils::GetCurrentUnixTimestampSeconds() {

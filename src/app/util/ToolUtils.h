@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Routine.h"
+#include "platform/ui/EventTrigger.h"
 
 namespace bumpfall {
 
@@ -22,6 +23,12 @@ public:
     // destroying the owner's object, StopAllRoutines, or stopping the returned handle cancels it.
     static RoutineHandle DelayFunction(Component* owner, std::function<void()> functionWantDelay,
                                        float timeDelay);
+
+    // Adds a new pointer-event trigger to the control's object (always a new one) and, if the action is
+    // present, an entry that hands the event data of `eventTriggerType` events to it. Returns the trigger;
+    // null for a missing control.
+    static EventTrigger* AddTriggersEvents(Component* theSelectable, EventTriggerType eventTriggerType,
+                                           std::function<void(PointerEventData&)> onTriggerAction);
 
     // Whole seconds since 1970-01-01 00:00:00 UTC, the fraction cut off: the clock of every stored time.
     static std::int64_t GetCurrentUnixTimestampSeconds();

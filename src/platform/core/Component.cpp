@@ -1,8 +1,15 @@
 #include "platform/core/Component.h"
 
+#include <atomic>
+
 #include "platform/core/Engine.h"
 
 namespace bumpfall {
+
+std::uint32_t NextComponentTypeOrder() {
+    static std::atomic<std::uint32_t> next{0};
+    return next.fetch_add(1);
+}
 
 Component::~Component() = default;
 

@@ -39,6 +39,16 @@ concept InheritsOnGUI = requires {
 
 }  // namespace hook_detail
 
+// Types are numbered in the order they are first attached; the frame runs components grouped by
+// this number (same-type calls back to back keep the CPU's branch predictor on target).
+std::uint32_t NextComponentTypeOrder();
+
+template <class T>
+std::uint32_t ComponentTypeOrder() {
+    static const std::uint32_t order = NextComponentTypeOrder();
+    return order;
+}
+
 template <class T>
 constexpr std::uint8_t HooksOf() {
     std::uint8_t bits = 0;

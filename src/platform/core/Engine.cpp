@@ -96,6 +96,7 @@ void Engine::StepFrame(float unscaledDeltaSeconds) {
     }
     ProcessDestroyQueue();
     inFrame = false;
+    sceneLoader.ProcessEndOfFrame();
 }
 
 void Engine::Run() {

@@ -14,6 +14,7 @@
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 
 namespace bumpfall {
@@ -59,12 +60,14 @@ public:
     MainThreadDispatcher& dispatcher() { return *mainThreadDispatcher; }
     std::shared_ptr<MainThreadDispatcher> dispatcherShared() const { return mainThreadDispatcher; }
     RoutineScheduler& routines() { return routineScheduler; }
+    SceneLoader& scenes() { return sceneLoader; }
 
 private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
     friend class ConstructionScope;
+    friend class SceneLoader;
 
     // Lifecycle (EngineLifecycle.cpp).
     bool CanAttachTo(const GameObject& gameObject) const { return !gameObject.beingDestroyed; }
@@ -80,6 +83,8 @@ private:
     // Destroys the subtrees now, with OnDisable and OnDestroy, and frees them.
     void DestroyNow(const std::vector<GameObject*>& roots);
     void DestroyComponentsNow(const std::vector<Component*>& doomed);
+    // Destroys every object whose root is not persistent, then tells the systems.
+    void UnloadSceneObjects();
 
     void RunPhase(std::uint8_t hook);
 
@@ -91,6 +96,8 @@ private:
     LogHub logHub;
     RoutineScheduler routineScheduler;
     FrameDispatch frameDispatch;
+    SceneLoader sceneLoader{*this};
+    ComponentPool componentPool;  // outlives every component
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::vector<Component*> pendingStart;

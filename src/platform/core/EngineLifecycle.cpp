@@ -270,4 +270,19 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
     std::erase_if(objects, [](const auto& g) { return g->beingDestroyed; });
 }
 
+void Engine::UnloadSceneObjects() {
+    ProcessDestroyQueue();
+    std::vector<GameObject*> roots;
+    for (const auto& object : objects) {
+        if (!object->transformPart.parent() && !object->persistent) {
+            roots.push_back(object.get());
+        }
+    }
+    DestroyNow(roots);
+    ProcessDestroyQueue();  // what OnDestroy destroyed in turn
+    for (auto& s : systems) {
+        s->OnSceneUnloaded();
+    }
+}
+
 }  // namespace bumpfall

@@ -4,8 +4,17 @@
 
 namespace bumpfall {
 
+void FrameDispatch::Add(Component& component) {
+    if (component.typeOrder >= byType.size()) {
+        byType.resize(component.typeOrder + 1);
+    }
+    byType[component.typeOrder].push_back(&component);
+}
+
 void FrameDispatch::Purge() {
-    std::erase_if(members, [](const Component* c) { return c->destroyRequested; });
+    for (auto& members : byType) {
+        std::erase_if(members, [](const Component* c) { return c->destroyRequested; });
+    }
     dirty = true;
 }
 
@@ -18,21 +27,23 @@ void FrameDispatch::RebuildIfDirty() {
     update.clear();
     lateUpdate.clear();
     onGUI.clear();
-    for (Component* c : members) {
-        if (!c->isActiveAndEnabled() || !c->started) {
-            continue;
-        }
-        if (c->hooks & kHookFixedUpdate) {
-            fixedUpdate.push_back(c);
-        }
-        if (c->hooks & kHookUpdate) {
-            update.push_back(c);
-        }
-        if (c->hooks & kHookLateUpdate) {
-            lateUpdate.push_back(c);
-        }
-        if (c->hooks & kHookOnGUI) {
-            onGUI.push_back(c);
+    for (const auto& members : byType) {
+        for (Component* c : members) {
+            if (!c->isActiveAndEnabled() || !c->started) {
+                continue;
+            }
+            if (c->hooks & kHookFixedUpdate) {
+                fixedUpdate.push_back(c);
+            }
+            if (c->hooks & kHookUpdate) {
+                update.push_back(c);
+            }
+            if (c->hooks & kHookLateUpdate) {
+                lateUpdate.push_back(c);
+            }
+            if (c->hooks & kHookOnGUI) {
+                onGUI.push_back(c);
+            }
         }
     }
 }

@@ -8,12 +8,14 @@
 
 namespace bumpfall {
 
-// Flat per-hook lists of the components to call each frame. Components join `members` when they
-// are created (only if they override a per-frame hook); the per-hook lists are rebuilt between
-// phases, and only after the set of live components changed, so a steady frame allocates nothing.
+// Flat per-hook lists of the components to call each frame. Components join when they are created
+// (only if they override a per-frame hook); the per-hook lists are rebuilt between phases, and only
+// after the set of live components changed, so a steady frame allocates nothing.
+// Order within a phase: grouped by component type (in the order types were first attached), then
+// in creation order.
 class FrameDispatch {
 public:
-    void Add(Component& component) { members.push_back(&component); }
+    void Add(Component& component);
     void MarkDirty() { dirty = true; }
     // Drops components that are about to be freed.
     void Purge();
@@ -22,7 +24,7 @@ public:
     void Run(std::uint8_t hook);
 
 private:
-    std::vector<Component*> members;
+    std::vector<std::vector<Component*>> byType;  // index: the type's order
     std::vector<Component*> fixedUpdate;
     std::vector<Component*> update;
     std::vector<Component*> lateUpdate;

@@ -39,7 +39,11 @@ void GameObject::SetActive(bool value) {
     owner->RefreshActivation(*this);
 }
 
-bool GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hookBits) {
+ComponentPool& GameObject::componentPool() const {
+    return owner->componentPool;
+}
+
+bool GameObject::Attach(ComponentPtr component, std::uint8_t hookBits, std::uint32_t typeOrder) {
     if (!owner->CanAttachTo(*this)) {
         Log::Error("AddComponent: '" + name + "' is being destroyed");
         return false;
@@ -47,6 +51,7 @@ bool GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hookB
     Component& c = *component;
     c.owner = this;
     c.hooks = hookBits;
+    c.typeOrder = typeOrder;
     if (destroyPending) {
         c.destroyRequested = true;  // goes with its object
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -9,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentHooks.h"
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -77,13 +79,14 @@ private:
     friend class Transform;
 
     GameObject(Engine& engine, std::string objectName);
-    bool Attach(std::unique_ptr<Component> component, std::uint8_t hookBits);
+    ComponentPool& componentPool() const;
+    bool Attach(ComponentPtr component, std::uint8_t hookBits, std::uint32_t typeOrder);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     Engine* owner;
     Transform transformPart;
-    std::vector<std::unique_ptr<Component>> components;
+    std::vector<ComponentPtr> components;
     bool activeFlag = true;
     bool activeInHierarchyFlag = true;
     bool persistent = false;
@@ -94,9 +97,19 @@ private:
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = component.get();
-    return Attach(std::move(component), HooksOf<T>()) ? raw : nullptr;
+    ComponentPool& pool = componentPool();
+    void* memory = pool.Allocate(sizeof(T), alignof(T));
+    T* raw = nullptr;
+    try {
+        raw = new (memory) T(std::forward<Args>(args)...);
+    } catch (...) {
+        pool.Deallocate(memory, sizeof(T), alignof(T));
+        throw;
+    }
+    return Attach(ComponentPtr(raw, ComponentDeleter{&pool, sizeof(T), alignof(T)}), HooksOf<T>(),
+                  ComponentTypeOrder<T>())
+               ? raw
+               : nullptr;
 }
 
 template <class T>

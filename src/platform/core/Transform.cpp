@@ -163,8 +163,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     Engine& engine = object->engine();
-    if (newParent && !engine.CanAttachTo(newParent->gameObject())) {
-        Log::Error("Transform.SetParent: '" + newParent->object->name + "' is being destroyed");
+    if (!engine.CanAttachTo(*object) || (newParent && !engine.CanAttachTo(newParent->gameObject()))) {
+        Log::Error("Transform.SetParent: '" + object->name + "' or its new parent is being destroyed");
         return;
     }
     const Vector3 worldPos = position();

@@ -363,11 +363,10 @@ void PhysicsWorld::SetPose(BodyHandle handle, const Vector3& position, const Qua
         return;
     }
     btTransform transform(ToBt(rotation), ToBt(position));
+    // A teleport for every kind of body: a kinematic one placed far away must not hit what it meets
+    // there with the speed of the jump.
     body->rigid->setWorldTransform(transform);
-    // Kinematic bodies keep their previous pose, from which the step derives their velocity.
-    if (body->type != BodyType::Kinematic) {
-        body->rigid->setInterpolationWorldTransform(transform);
-    }
+    body->rigid->setInterpolationWorldTransform(transform);
     if (body->enabled) {
         impl->world.updateSingleAabb(body->rigid.get());
     }

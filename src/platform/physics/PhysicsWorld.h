@@ -37,6 +37,7 @@ public:
     void SetBodyType(BodyHandle body, BodyType type);
     BodyType GetBodyType(BodyHandle body) const;
 
+    // Places the body at once (a teleport: no velocity comes of it).
     void SetPose(BodyHandle body, const Vector3& position, const Quaternion& rotation);
     Vector3 GetPosition(BodyHandle body) const;
     Quaternion GetRotation(BodyHandle body) const;

@@ -72,6 +72,8 @@ public:
     void EndFrame();
     const FrameStats& Stats() const { return stats; }
 
+    // Waits until the GPU has finished every command so far (benchmarks time whole frames with it).
+    void Finish() const;
     // The finished frame's pixels, RGBA rows from the top.
     std::vector<std::uint8_t> ReadPixels() const;
 
@@ -98,6 +100,8 @@ private:
     void SetSkyUniforms(const ShaderProgram& program);
 
     ShaderProgram meshProgram;
+    ShaderProgram blendedMeshProgram;
+    const ShaderProgram* activeMeshProgram = &meshProgram;
     ShaderProgram skyProgram;
     ShaderProgram billboardProgram;
     ShaderProgram canvasProgram;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/input/Screen.h"
 #include "platform/math/Color.h"
+#include "platform/ui/Rect.h"
 
 namespace bumpfall {
 

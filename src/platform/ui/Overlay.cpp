@@ -50,14 +50,23 @@ void Overlay::Render(int screenWidth, int screenHeight, bool gles, float deltaTi
     ImFont* font = ImGui::GetFont();
     for (const OverlayLabel& l : labels) {
         const float size = static_cast<float>(std::max(l.fontSize, 1));
-        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, l.text.c_str());
+        const ImU32 colour =
+            ImGui::ColorConvertFloat4ToU32(ImVec4(l.color.r, l.color.g, l.color.b, l.color.a));
+        const ImVec2 block = font->CalcTextSizeA(size, FLT_MAX, 0, l.text.c_str());
         const int column = static_cast<int>(l.anchor) % 3;
         const int row = static_cast<int>(l.anchor) / 3;
-        const float x = l.x + (column == 0 ? 0 : column == 1 ? (l.width - extent.x) / 2 : l.width - extent.x);
-        const float y = l.y + (row == 0 ? 0 : row == 1 ? (l.height - extent.y) / 2 : l.height - extent.y);
-        draw->AddText(font, size, ImVec2(x, y),
-                      ImGui::ColorConvertFloat4ToU32(ImVec4(l.color.r, l.color.g, l.color.b, l.color.a)),
-                      l.text.c_str());
+        float y = l.y + (row == 0 ? 0 : row == 1 ? (l.height - block.y) / 2 : l.height - block.y);
+        // Each line is aligned on its own, as labels align text.
+        const char* line = l.text.c_str();
+        const char* end = line + l.text.size();
+        while (line < end) {
+            const char* lineEnd = std::find(line, end, '\n');
+            const float w = font->CalcTextSizeA(size, FLT_MAX, 0, line, lineEnd).x;
+            const float x = l.x + (column == 0 ? 0 : column == 1 ? (l.width - w) / 2 : l.width - w);
+            draw->AddText(font, size, ImVec2(x, y), colour, line, lineEnd);
+            y += size;
+            line = lineEnd + 1;
+        }
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

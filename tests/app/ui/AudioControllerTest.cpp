@@ -9,6 +9,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/TempDirectory.h"
 
@@ -127,21 +128,28 @@ TEST_F(AudioControllerTest, EveryMatchPicksItsOwnTrack) {
     EXPECT_EQ(picked, (std::set<const AudioClip*>{tracks[0].get(), tracks[1].get(), tracks[2].get()}));
 }
 
-TEST_F(AudioControllerTest, FirstInstanceWinsAndALaterOneStopsItsSound) {
-    AudioController& first = CreateController();
-    first.PlayMusicBackground();
-    first.PlayOneHit(SoundFX::Win);
-    GameObject* duplicate = engine->CreateGameObject("AudioController");
-    duplicate->AddComponent<AudioController>();
-    EXPECT_EQ(AudioController::Instance, &first);
-    EXPECT_TRUE(duplicate->isDestroyPending());
-    EXPECT_FALSE(first.bgSource.isPlaying());
-    EXPECT_EQ(first.oneHitSource.playingOneShots(), 0);
+TEST_F(AudioControllerTest, FirstInstanceLivesAcrossSceneLoadsAndALaterOneStopsItsSound) {
+    SceneManager::RegisterScene(0, "Startup", [this] { CreateController(); });
+    SceneManager::RegisterScene(1, "Main", [] {});
+    SceneManager::LoadScene(0);
+    AudioController* first = AudioController::Instance;
+    ASSERT_NE(first, nullptr);
+    first->PlayMusicBackground();
 
+    SceneManager::LoadScene(1);
     engine->StepFrame(0.02f);
-    EXPECT_EQ(AudioController::Instance, &first);
-    first.PlayMusicBackground();
-    EXPECT_TRUE(first.bgSource.isPlaying());
+    EXPECT_EQ(AudioController::Instance, first);
+    EXPECT_TRUE(first->bgSource.isPlaying()) << "the music plays on through a scene load";
+
+    first->PlayOneHit(SoundFX::Win);
+    SceneManager::LoadScene(0);
+    engine->StepFrame(0.02f);
+    EXPECT_EQ(AudioController::Instance, first);
+    EXPECT_EQ(engine->objectCount(), 1) << "the duplicate destroyed itself";
+    EXPECT_FALSE(first->bgSource.isPlaying());
+    EXPECT_EQ(first->oneHitSource.playingOneShots(), 0);
+    first->PlayMusicBackground();
+    EXPECT_TRUE(first->bgSource.isPlaying());
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/InterfaceSetup.h"
+#include "platform/ui/Overlay.h"
 
 namespace bumpfall {
 namespace {
@@ -46,6 +49,24 @@ TEST_F(GUILogTest, CollectsOnlyWhileEnabledAndKeepsItsLines) {
     Log::Info("message 3");
     const std::string start = "---------------GUI Log Start----------------\n";
     EXPECT_EQ(guiLog->myLog, start + "message 1\n" + start + "message 3\n");
+}
+
+TEST_F(GUILogTest, DrawsItsLinesInTheOverlayAtTheTopRight) {
+    InstallInterface(engine, nullptr);
+    Screen::SetSize(540, 960);
+    Log::Info("message 1");
+    engine.StepFrame(1.0f / 60);
+    const std::vector<OverlayLabel>& labels = Overlay::Instance().Labels();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].height, 16);  // 960 * 2 / 120 in whole pixels
+    EXPECT_EQ(labels[0].fontSize, 16);
+    EXPECT_EQ(labels[0].width, 540);
+    EXPECT_EQ(labels[0].anchor, TextAnchor::UpperRight);
+    EXPECT_EQ(labels[0].color, Color(0, 0, 0.5f, 1));
+    EXPECT_EQ(labels[0].text, guiLog->myLog);
+    guiLog->SetEnabled(false);
+    engine.StepFrame(1.0f / 60);
+    EXPECT_TRUE(Overlay::Instance().Labels().empty());
 }
 
 }  // namespace

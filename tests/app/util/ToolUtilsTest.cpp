@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/util/ParseErrors.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiTestScene.h"
 
 namespace bumpfall {
 namespace {
@@ -102,6 +105,27 @@ TEST(ToolUtilsTest, SplitStringToArrayIntRaisesFormatAndOverflowErrors) {
     for (const char* text : {"2147483648", "-2147483649", "1.99999999999999999999999"}) {
         EXPECT_THROW(ToolUtils::SplitStringToArrayInt(text, '.'), OverflowException) << text;
     }
+}
+
+TEST(ToolUtilsTest, AddTriggersEventsAddsANewTriggerEachTime) {
+    testing_ui::UiTestScene scene;
+    GameObject* go = scene.Panel("Skill", {0.5f, 0.5f}, {200, 200});
+    auto* button = go->AddComponent<Button>();
+    std::vector<std::string> calls;
+    EventTrigger* first = ToolUtils::AddTriggersEvents(button, EventTriggerType::PointerDown,
+                                                       [&](PointerEventData&) { calls.push_back("first"); });
+    EventTrigger* second = ToolUtils::AddTriggersEvents(
+        button, EventTriggerType::PointerDown, [&](PointerEventData&) { calls.push_back("second"); });
+    EventTrigger* empty = ToolUtils::AddTriggersEvents(button, EventTriggerType::PointerUp, nullptr);
+    EXPECT_NE(first, second);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->triggers.empty());
+    EXPECT_EQ(go->GetComponents<EventTrigger>().size(), 3u);
+    EXPECT_EQ(ToolUtils::AddTriggersEvents(nullptr, EventTriggerType::PointerDown, nullptr), nullptr);
+    scene.Frames(1);
+    Input::Instance().InjectPointer({0, PointerButton::Left, PointerPhase::Down, {270, 480}});
+    scene.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));  // on the press
 }
 
 }  // namespace

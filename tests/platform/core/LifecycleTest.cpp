@@ -156,6 +156,22 @@ TEST_F(LifecycleTest, ConstructionScopeHoldsAwakeUntilFieldsAreSet) {
     EXPECT_TRUE(component->sawTarget);
 }
 
+TEST_F(LifecycleTest, ObjectLeftInactiveByABuilderAwakesOnItsFirstActivation) {
+    GameObject* go = nullptr;
+    {
+        ConstructionScope scope(engine);
+        go = GameObject::Create("fighter");
+        go->AddComponent<Recorder>(journal, "f");
+        go->SetActive(false);
+    }
+    engine.StepFrame(kFrame);
+    EXPECT_THAT(Take(), IsEmpty());
+    go->SetActive(true);
+    engine.StepFrame(kFrame);
+    EXPECT_THAT(Take(),
+                ElementsAre("f:Awake", "f:OnEnable", "f:Start", "f:FixedUpdate", "f:Update", "f:LateUpdate"));
+}
+
 TEST(EngineShutdown, DestroysPersistentObjectsToo) {
     std::vector<std::string> journal;
     {

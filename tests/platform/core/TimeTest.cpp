@@ -57,3 +57,26 @@ TEST(TimeScale, IsNeverNegative) {
 
 }  // namespace
 }  // namespace bumpfall
+
+namespace bumpfall {
+namespace {
+
+TEST(EngineRun, PlaysRealTimeFramesUntilQuit) {
+    Engine engine;
+    struct Quitter : Component {
+        int updates = 0;
+        void Update() override {
+            if (++updates == 3) {
+                Engine::Current().Quit();
+            }
+        }
+    };
+    auto* quitter = GameObject::Create("q")->AddComponent<Quitter>();
+    Time::SetTargetFrameRate(240);
+    engine.Run();
+    EXPECT_EQ(quitter->updates, 3);
+    EXPECT_EQ(Time::frameCount(), 3);
+}
+
+}  // namespace
+}  // namespace bumpfall

@@ -1,6 +1,6 @@
 #include "platform/input/Input.h"
 
-#include "platform/input/Screen.h"
+#include "platform/render/Screen.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

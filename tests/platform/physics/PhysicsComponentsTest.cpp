@@ -114,6 +114,7 @@ TEST_F(PhysicsComponents, Scaled_platform_drops_the_ball_on_its_edge) {
     platform->transform().SetLocalScale({10.0f, 1.0f, 10.0f});  // radius 5
     GameObject* edge = Ball("edge", {4.0f, 0.5f, 0.0f});
     GameObject* centre = Ball("centre", {0.0f, 0.5f, 0.0f});
+    auto* centreLog = centre->AddComponent<ContactRecorder>();
     Frames(10);
     EXPECT_NEAR(edge->transform().position().y, 0.5f, 0.05f);
 
@@ -127,6 +128,7 @@ TEST_F(PhysicsComponents, Scaled_platform_drops_the_ball_on_its_edge) {
     }
     EXPECT_LT(edge->transform().position().y, -1.0f);
     EXPECT_NEAR(centre->transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(centreLog->entries.size(), 1u);  // resting on the shrinking ground all along: one contact
 }
 
 TEST_F(PhysicsComponents, Kinematic_field_and_velocity_written_in_the_same_frame) {

@@ -183,6 +183,22 @@ TEST(PhysicsWorld, Kinematic_switch_holds_the_body_and_releases_it_from_rest) {
     EXPECT_NEAR(world.GetVelocity(ball).y, -9.81f * PhysicsWorld::kFixedStep, 1e-3f);
 }
 
+TEST(PhysicsWorld, Kinematic_body_placed_by_hand_does_not_strike_with_the_jump) {
+    PhysicsWorld world;
+    world.CreateBody(Ground());
+    BodyHandle ball = world.CreateBody(Ball({0.0f, 0.5f, 0.0f}));
+    BodyDef pusher;
+    pusher.type = BodyType::Kinematic;
+    pusher.shape.type = ShapeType::Box;
+    pusher.position = {50.0f, 0.5f, 0.0f};
+    BodyHandle box = world.CreateBody(pusher);
+    Steps(world, 10);
+    world.SetPose(box, {0.9f, 0.5f, 0.0f}, {});  // overlaps the ball by a tenth
+    world.Step();
+    Vector3 v = world.GetVelocity(ball);
+    EXPECT_LT(std::fabs(v.x), 10.0f);  // pushed out, not hit at 2,500 m/s
+}
+
 TEST(PhysicsWorld, Written_velocity_is_integrated_as_written) {
     PhysicsWorld world;
     BodyDef def = Ball({0.0f, 5.0f, 0.0f});

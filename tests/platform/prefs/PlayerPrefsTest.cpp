@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/prefs/PlayerPrefsException.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "support/TempDirectory.h"
 
 namespace bumpfall {
@@ -31,6 +35,18 @@ TEST(PlayerPrefsTest, WithoutAStoreReadsAnswerDefaultsAndWritesRaise) {
     EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
     EXPECT_THROW(PlayerPrefs::SetInt("coins", 1), PlayerPrefsException);
     EXPECT_THROW(PlayerPrefs::DeleteAll(), PlayerPrefsException);
+}
+
+TEST(PlayerPrefsTest, GameOpensItsStoreInTheGivenDataDirectory) {
+    test::TempDirectory directory;
+    const std::filesystem::path dataDir = directory.Path() / "made by the game";
+    const std::string command = std::string(BUMPFALL_BINARY) + " --headless --frames 1 --data-dir '" +
+                                dataDir.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    PlayerPrefs::Open(dataDir);
+    EXPECT_TRUE(PlayerPrefs::Store()->IsPersistent());
+    EXPECT_TRUE(std::filesystem::exists(dataDir / PlayerPrefs::kFileName));
+    PlayerPrefs::Close();
 }
 
 }  // namespace

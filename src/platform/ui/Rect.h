@@ -28,25 +28,4 @@ struct Rect {
     }
 };
 
-// The drawable surface in pixels and the part of it that no notch, rounded corner or system bar covers
-// (y up, from the lower left). Set by the window; headless runs keep the portrait default.
-class Screen {
-public:
-    static int width() { return w; }
-    static int height() { return h; }
-    // The whole screen unless the platform reported a smaller safe area.
-    static Rect safeArea() {
-        return hasSafeArea ? safe : Rect{0, 0, static_cast<float>(w), static_cast<float>(h)};
-    }
-    static void SetSize(int width, int height);
-    static void SetSafeArea(const Rect& area);
-    static void ClearSafeArea() { hasSafeArea = false; }
-
-private:
-    static inline int w = 540;
-    static inline int h = 960;
-    static inline bool hasSafeArea = false;
-    static inline Rect safe;
-};
-
 }  // namespace bumpfall
