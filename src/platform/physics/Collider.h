@@ -15,6 +15,8 @@ class Rigidbody;
 class Collider : public Component {
 public:
     bool isTrigger = false;  // reports OnTriggerEnter and lets bodies through
+    // Surface friction, multiplied with the other surface's in a contact; read when the body is made.
+    float friction = 0.6f;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -99,6 +99,7 @@ void PhysicsSystem::CreateBody(Collider& collider) {
     def.shape = collider.Shape();
     def.type = TypeOf(collider);
     def.isTrigger = collider.isTrigger;
+    def.friction = collider.friction;
     def.layer = collider.gameObject().layer;
     def.position = transform.position();
     def.rotation = transform.rotation();

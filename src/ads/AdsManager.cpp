@@ -1,0 +1,7 @@
+#include "ads/AdsManager.h"
+
+namespace bumpfall {
+
+AdsManager* AdsManager::Instance = nullptr;
+
+}  // namespace bumpfall

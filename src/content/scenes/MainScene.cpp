@@ -1,0 +1,181 @@
+#include "content/scenes/MainScene.h"
+
+#include "app/ui/UIManager.h"
+#include "content/fighters/FighterPrefabs.h"
+#include "content/maps/MapBuilder.h"
+#include "content/maps/MapLayout.h"
+#include "content/scenes/SceneVisuals.h"
+#include "match/CameraController.h"
+#include "match/EnemyPool.h"
+#include "match/FPS.h"
+#include "match/GameManager.h"
+#include "match/GroundController.h"
+#include "match/Infomation.h"
+#include "match/PlayerMovement.h"
+#include "match/SceneController.h"
+#include "match/TargetPoint.h"
+#include "match/UIEndGame.h"
+#include "match/UIGamePlay.h"
+#include "match/UIGuide.h"
+#include "match/UIRevive.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/render/Camera.h"
+
+namespace bumpfall {
+
+namespace {
+
+constexpr int kEffectsPerGroup = 4;
+constexpr int kDeadEffects = 8;
+
+GameObject* Child(Transform& parent, const char* name) {
+    GameObject* object = GameObject::Create(name);
+    object->transform().SetParent(&parent, false);
+    return object;
+}
+
+GameObject* EffectGroup(Transform& parent, const char* name, EffectKind kind, int count) {
+    GameObject* group = Child(parent, name);
+    for (int i = 0; i < count; ++i) {
+        AddEffect(group->transform(), kind);
+    }
+    return group;
+}
+
+}  // namespace
+
+SceneController& BuildMainScene() {
+    GameObject* root = GameObject::Create("GameController");
+    Transform& top = root->transform();
+    auto* sceneController = root->AddComponent<SceneController>();
+    auto* gameManager = root->AddComponent<GameManager>();
+    auto* groundController = root->AddComponent<GroundController>();
+    auto* targetPoint = root->AddComponent<TargetPoint>();
+    auto* fps = root->AddComponent<FPS>();
+    auto* uiManager = root->AddComponent<UIManager>();
+    AddSceneLook(top);
+
+    // Cameras: the match camera (its first child is hidden when a match is set up) and the close-up one.
+    GameObject* mainCameraObject = Child(top, "MainCamera");
+    mainCameraObject->tag = "MainCamera";
+    auto* mainCamera = mainCameraObject->AddComponent<Camera>();
+    Child(mainCameraObject->transform(), "LobbyDecor");
+    GameObject* otherCameraObject = Child(top, "OtherCamera");
+    auto* otherCamera = otherCameraObject->AddComponent<Camera>();
+    otherCameraObject->SetActive(false);
+    GameObject* camView = Child(top, "CamView");
+    camView->transform().SetLocalPosition(Vector3(0, 0, 1));
+    auto* cameraController = mainCameraObject->AddComponent<CameraController>();
+
+    // Fighters.
+    GameObject& player = BuildPlayerFighter(top);
+    GameObject* enemyParent = Child(top, "Enemies");
+    GameObject* poolObject = Child(top, "EnemyPool");
+    auto* pool = poolObject->AddComponent<EnemyPool>();
+    pool->SetTemplate([variant = 0](Transform& parent) mutable -> GameObject& {
+        return BuildEnemyFighter(parent, ++variant);
+    });
+
+    // Arena: the maps, in map order, with their point groups.
+    GameObject* mapGround = Child(top, "MapGround");
+    auto* surface = mapGround->AddComponent<NavMeshSurface>();
+    surface->layerMask = ~(1 << kBelowPlatformLayer);
+    GameObject* pointParent = Child(top, "Point");
+    GameObject* allPoint = Child(pointParent->transform(), "AllPoint");
+    GameObject* enemyPoints = Child(allPoint->transform(), "EnemyPoints");
+    GameObject* playerPoints = Child(allPoint->transform(), "PlayerPoints");
+    for (const MapLayout& layout : MapLayouts()) {
+        const BuiltMap built =
+            BuildMap(layout, mapGround->transform(), enemyPoints->transform(), playerPoints->transform());
+        groundController->Map.push_back(&built.root->gameObject());
+        built.root->gameObject().SetActive(false);
+    }
+    GameObject* guideMap = Child(top, "GuideMap");
+    guideMap->SetActive(false);
+
+    // Effects.
+    GameObject* effects = Child(top, "Effects");
+    gameManager->hitEffect =
+        EffectGroup(effects->transform(), "HitEffect", EffectKind::Hit, kEffectsPerGroup);
+    gameManager->speedUpEffect =
+        EffectGroup(effects->transform(), "SpeedUpEffect", EffectKind::SpeedUp, kEffectsPerGroup);
+    gameManager->deadEffect = Child(effects->transform(), "DeadEffect");
+    EffectGroup(gameManager->deadEffect->transform(), "DeadEffectSet", EffectKind::Elimination, kDeadEffects);
+    gameManager->MatMap = FloorMaterials();
+
+    // Screens.
+    GameObject* screens = Child(top, "UI");
+    GameObject* lobby = Child(screens->transform(), "Lobby");
+    GameObject* hudObject = Child(screens->transform(), "UIGamePlay");
+    hudObject->SetActive(false);
+    auto* hud = hudObject->AddComponent<UIGamePlay>();
+    hud->goContainer = Child(hudObject->transform(), "Container");
+    GameObject* reviveObject = Child(screens->transform(), "UIRevive");
+    reviveObject->SetActive(false);
+    auto* revive = reviveObject->AddComponent<UIRevive>();
+    GameObject* endObject = Child(screens->transform(), "UIEndGame");
+    endObject->SetActive(false);
+    auto* endGame = endObject->AddComponent<UIEndGame>();
+    GameObject* guideObject = Child(screens->transform(), "UIGuide");
+    guideObject->SetActive(false);
+    auto* guide = guideObject->AddComponent<UIGuide>();
+    GameObject* joystick = Child(screens->transform(), "Joystick");
+    joystick->SetActive(false);
+
+    // References, as a scene file would hold them.
+    sceneController->gameManager = gameManager;
+    sceneController->uiManager = uiManager;
+    sceneController->cameraController = cameraController;
+    sceneController->playerInfor = player.GetComponent<Infomation>();
+    sceneController->playerMovement = player.GetComponent<PlayerMovement>();
+    sceneController->fps = fps;
+    sceneController->groundController = groundController;
+    sceneController->mainCameraObject = mainCameraObject;
+
+    gameManager->sceneController = sceneController;
+    gameManager->uiManager = uiManager;
+    gameManager->enemyPool = pool;
+    gameManager->targetPoint = targetPoint;
+    gameManager->enemyParent = enemyParent;
+    gameManager->Player = &player;
+    gameManager->goGuideMap = guideMap;
+
+    groundController->navMeshSurface = surface;
+    groundController->MapGround = mapGround;
+    groundController->AllPoint = allPoint;
+    groundController->point = pointParent;
+    groundController->sceneController = sceneController;
+    targetPoint->SetScene(sceneController, &enemyPoints->transform(), &playerPoints->transform());
+
+    pool->uiManager = uiManager;
+    pool->sceneController = sceneController;
+    pool->gameManager = gameManager;
+
+    cameraController->sceneController = sceneController;
+    cameraController->mainCamera = mainCamera;
+    cameraController->othorCamera = otherCamera;
+    cameraController->enemyParent = enemyParent;
+    cameraController->target = &player;
+    cameraController->camView = camView;
+    cameraController->goPlayerPreview = lobby;
+
+    uiManager->sceneController = sceneController;
+    uiManager->uiLobby = lobby;
+    uiManager->uiGamePlay = hud;
+    uiManager->uiRevive = revive;
+    uiManager->uiEndGame = endGame;
+    uiManager->uiGuide = guide;
+    uiManager->joystickCanvas = joystick;
+    hud->uiManager = uiManager;
+    hud->sceneController = sceneController;
+    revive->uiManager = uiManager;
+    revive->sceneController = sceneController;
+    revive->gameManager = gameManager;
+    endGame->uiManager = uiManager;
+    endGame->cameraController = cameraController;
+    return *sceneController;
+}
+
+}  // namespace bumpfall

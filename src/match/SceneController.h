@@ -1,0 +1,68 @@
+#pragma once
+
+#include "online/GameConfig.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace bumpfall {
+
+class CameraController;
+class FPS;
+class GameManager;
+class GroundController;
+class Infomation;
+class PlayerMovement;
+class Rigidbody;
+class UIManager;
+
+// The main scene's match director: the lobby's attract mode, the set-up of a match, the win check
+// and the lost match.
+class SceneController : public Component {
+public:
+    static constexpr int min_enemy = 12;
+    static constexpr int max_enemy = 34;
+    static constexpr const char* kGuideKey = "guide";
+
+    // Survives scene reloads: the reloaded scene starts a 4-enemy match at once.
+    static bool isPlayWith4Player;
+
+    bool isPlay = false;
+    bool isGameOver = false;
+    bool isDemo = false;
+    bool isWin = false;
+    bool isGuide = false;
+
+    GameManager* gameManager = nullptr;
+    UIManager* uiManager = nullptr;
+    CameraController* cameraController = nullptr;
+    Infomation* playerInfor = nullptr;
+    PlayerMovement* playerMovement = nullptr;
+    FPS* fps = nullptr;
+    GroundController* groundController = nullptr;
+    Rigidbody* playerRigid = nullptr;
+    GameObject* mainCameraObject = nullptr;  // its first child is hidden when a match is set up
+
+    int indexMap = 0;
+    int amountOfEnemy = 0;
+    bool allowGuide = true;
+    int enemyItemRate = 0;
+    bool enableNewMap = false;
+    GameConfig gameConfig;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void PlayGame(int numEnemyPlay);
+    void GameOver();
+    void ReloadScene();
+
+private:
+    Routine DemoRoutine(float period);
+    void SetUpTutorial();
+    void SetUpArena();
+    void SetUpPlayer();
+    void WinCheck();
+};
+
+}  // namespace bumpfall

@@ -1,0 +1,61 @@
+#include "match/UIGamePlay.h"
+
+#include "app/ui/UIManager.h"
+#include "match/Infomation.h"
+#include "match/SceneController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace bumpfall {
+
+void UIGamePlay::OnEnable() {
+    if (uiManager != nullptr && uiManager->coinUI != nullptr) {
+        uiManager->coinUI->SetActive(false);
+    }
+    waitTimeSkillActive = 0;
+    const bool guide = sceneController != nullptr && sceneController->isGuide;
+    const float factor = sceneController != nullptr && sceneController->playerInfor != nullptr
+                             ? sceneController->playerInfor->reloadPowerTimeFactor
+                             : 1;
+    maxTimeWaitActiveSkill = factor * (guide ? 5 : 10);
+    Log::Info("UIGamePlay maxTimeWaitActiveSkill " + std::to_string(maxTimeWaitActiveSkill));
+    SetActive(true);
+}
+
+void UIGamePlay::SetActive(bool isActive) {
+    const bool guide = sceneController != nullptr && sceneController->isGuide;
+    if (goContainer != nullptr) {
+        goContainer->SetActive(isActive && !guide);
+    }
+    if (uiManager != nullptr && uiManager->joystickCanvas != nullptr) {
+        uiManager->joystickCanvas->SetActive(isActive);
+    }
+    gameObject().SetActive(isActive);
+}
+
+void UIGamePlay::CountTimeToActiveSkill() {
+    waitTimeSkillActive += Time::deltaTime();
+    isFullPowerSkill = maxTimeWaitActiveSkill <= waitTimeSkillActive;
+    if (isFullPowerSkill) {
+        waitTimeSkillActive = maxTimeWaitActiveSkill;
+    }
+    UpdateTimeActiveSkill(waitTimeSkillActive / maxTimeWaitActiveSkill);
+}
+
+void UIGamePlay::UpdateTimeActiveSkill(float amount) {
+    imgSkillFill = amount;
+}
+
+void UIGamePlay::ActiveSkill() {
+    const bool isPlay = sceneController != nullptr && sceneController->isPlay;
+    Log::Info(std::string("isFullPowerSkill: ") + (isFullPowerSkill ? "True" : "False") +
+              " -sceneController.isPlay- " + (isPlay ? "True" : "False"));
+    if (!isFullPowerSkill || !isPlay) {
+        return;
+    }
+    sceneController->playerInfor->SkillActive();
+    waitTimeSkillActive = 0;
+}
+
+}  // namespace bumpfall

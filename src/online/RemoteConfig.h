@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace bumpfall {
+
+// One value of the remote configuration; each key keeps the type its default has.
+using ConfigValue = std::variant<std::int64_t, bool, std::string>;
+using ConfigData = std::map<std::string, ConfigValue>;
+
+// Process-wide owner of the remote configuration values. Until a fetch has been activated the
+// built-in defaults are in force, which is all the game sees while the cloud services are not ready.
+class RemoteConfig {
+public:
+    // Keys in the order in which they are registered and refreshed.
+    static constexpr const char* kEnableReward = "EnableReward";
+    static constexpr const char* kAllowGuide = "AllowGuide";
+    static constexpr const char* kNewVersion = "new_version";
+    static constexpr const char* kUpdateMode = "update_mode";
+    static constexpr const char* kEnemyItemRate = "enemy_item_rate";
+    static constexpr const char* kEnableNewMap = "enable_new_map";
+
+    static RemoteConfig& GetInstance();
+
+    ConfigData configData;
+
+    bool IsFetched() const { return isFetched; }
+
+private:
+    RemoteConfig();
+    void Init();
+    void InitDefaultValue();
+
+    bool isFetched = false;
+};
+
+}  // namespace bumpfall
