@@ -103,11 +103,11 @@ std::shared_ptr<Mesh> Hat(HatStyle style, const Color& main, const Color& accent
         case HatStyle::Flower:
             for (int i = 0; i < 6; ++i) {
                 const float a = static_cast<float>(i) * 1.0472f;
-                parts.Add(Ellipsoid(0.06f, 0.025f, 0.04f, 10, 6), main,
-                          Vector3(0.16f + std::cos(a) * 0.06f, 0.0f, 0.08f + std::sin(a) * 0.06f),
+                parts.Add(Ellipsoid(0.09f, 0.035f, 0.06f, 10, 6), main,
+                          Vector3(0.17f + std::cos(a) * 0.09f, 0.0f, 0.1f + std::sin(a) * 0.09f),
                           Vector3(0, -a * 57.3f, 0));
             }
-            parts.Add(Sphere(0.04f, 10, 6), accent, Vector3(0.16f, 0.015f, 0.08f));
+            parts.Add(Sphere(0.06f, 10, 6), accent, Vector3(0.17f, 0.02f, 0.1f));
             break;
         case HatStyle::Halo:
             parts.Add(Torus(0.17f, 0.028f, 28, 8), main, Vector3(0, 0.26f, 0), Vector3(-10, 0, 0));
