@@ -27,8 +27,9 @@ Routine Pet::Hover() {
         const Vector3 goal =
             originPos + Vector3(Random::Range(-marginX, marginX), Random::Range(-marginY, marginY),
                                 Random::Range(-marginZ, marginZ));
-        Tween move = TweenLocalMove(transform(), goal, duration).SetEase(Ease::InOutBack);
-        co_await WaitWhile([move] { return move.IsActive(); });
+        hoverTween = TweenLocalMove(transform(), goal, duration).SetEase(Ease::InOutBack);
+        // The wait captures only `this`: the tween handle lives in the component, not in the awaited closure.
+        co_await WaitWhile([this] { return hoverTween.IsActive(); });
     }
 }
 

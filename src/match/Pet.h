@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
+#include "platform/tween/Tween.h"
 
 namespace bumpfall {
 
@@ -28,6 +29,7 @@ private:
     static constexpr float marginY = 0.002f;
     static constexpr float marginZ = 0.005f;
     Vector3 originPos;
+    Tween hoverTween;
     bool wandering = false;
 };
 

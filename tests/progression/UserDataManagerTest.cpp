@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
-#include <regex>
 
 #include "online/AuthenticationController.h"
 #include "platform/json/JsonValue.h"
@@ -20,7 +21,11 @@ using UserDataManagerTest = ProfileFixture;
 
 TEST_F(UserDataManagerTest, FirstStartIsADefaultProfileThatIsNotWrittenYet) {
     UserData& profile = Start().userData;
-    EXPECT_TRUE(std::regex_match(profile.Username, std::regex("player[0-9]{4}"))) << profile.Username;
+    const std::string& name0 = profile.Username;
+    EXPECT_TRUE(name0.size() == 10 && name0.starts_with("player") &&
+                std::all_of(name0.begin() + 6, name0.end(),
+                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        << name0;
     EXPECT_EQ(profile.Trophy, 0);
     EXPECT_EQ(profile.Level, 0);
     EXPECT_EQ(profile.Coin, 0);
