@@ -96,6 +96,13 @@ private:
     void UnloadSceneObjects();
 
     void RunPhase(std::uint8_t hook);
+    // By index: a system's callback may add another system (they are often created on first use).
+    template <class Call>
+    void ForEachSystem(Call call) {
+        for (size_t i = 0; i < systems.size(); ++i) {
+            call(*systems[i]);
+        }
+    }
 
     static std::atomic<Engine*> current;
 

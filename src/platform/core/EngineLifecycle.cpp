@@ -313,9 +313,7 @@ void Engine::UnloadSceneObjects() {
     }
     DestroyNow(roots);
     ProcessDestroyQueue();  // what OnDestroy destroyed in turn
-    for (auto& s : systems) {
-        s->OnSceneUnloaded();
-    }
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneUnloaded(); });
 }
 
 }  // namespace bumpfall
