@@ -13,6 +13,16 @@
 namespace bumpfall {
 namespace {
 
+// CPU time of every thread of the process (Mesa's rasterizer threads included), in milliseconds.
+double ProcessCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double PeakRssMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -40,6 +50,7 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     render->WaitForGpu();
     std::vector<double> frames;
+    double cpuStart = ProcessCpuMilliseconds();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         engine.StepFrame(1.0f / 60.0f);
@@ -47,7 +58,10 @@ void BM_RenderFrame(benchmark::State& state) {
         frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    double cpu = ProcessCpuMilliseconds() - cpuStart;
     std::sort(frames.begin(), frames.end());
+    // All threads' CPU per frame: the work itself, less sensitive than wall time to a busy machine.
+    state.counters["cpu_ms_per_frame"] = frames.empty() ? 0.0 : cpu / static_cast<double>(frames.size());
     state.counters["ms_per_frame"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     state.counters["draw_calls"] = render->Stats().drawCalls;
     state.counters["triangles"] = render->Stats().triangles;

@@ -40,7 +40,7 @@ void Tint(Mesh& mesh, float r, float g, float b) {
 // Body, ears, tail and paws in one mesh, so one material (the skin) colours them all.
 std::shared_ptr<Mesh> BuildBodyMesh() {
     auto body = std::make_shared<Mesh>();
-    body->Append(*MeshBuilder::Sphere(FighterModel::kRadius, 22, 14), Matrix4x4::identity);
+    body->Append(*MeshBuilder::Sphere(FighterModel::kRadius, 20, 12), Matrix4x4::identity);
 
     auto ear = Ear(0.17f, 0.32f, 0.05f);
     auto innerEar = Ear(0.1f, 0.22f, 0.035f);

@@ -98,7 +98,8 @@ private:
     bool startQueued = false;
     bool wakeQueued = false;
     bool activeAndEnabled = false;
-    bool destroyRequested = false;
+    bool destroyRequested = false;  // by itself or with its object
+    bool destroyQueued = false;     // by itself
     int routineCount = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <tuple>
 
 #include "platform/render/GlApi.h"
@@ -83,11 +84,10 @@ Renderer::~Renderer() {
     g.DeleteVertexArrays(3, arrays);
 }
 
-bool Renderer::Init(bool gles) {
+bool Renderer::Init(bool useGles) {
+    gles = useGles;
     bool ok =
-        meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles) &&
-        blendedMeshProgram.Build("blended mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles,
-                                 "#define BLENDED 1\n") &&
+        MeshProgram(Material{}, false).IsValid() &&
         skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles) &&
         billboardProgram.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment, gles) &&
         canvasProgram.Build("canvas", shaders::kCanvasVertex, shaders::kCanvasFragment, gles);
@@ -319,8 +319,51 @@ void Renderer::DrawMeshes(std::vector<MeshItem>& items, bool isTransparent) {
     g.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
                  instanceData.data(), GL_STREAM_DRAW);
 
-    activeMeshProgram = isTransparent ? &blendedMeshProgram : &meshProgram;
-    const ShaderProgram& program = *activeMeshProgram;
+    activeMeshProgram = nullptr;
+    runs.clear();
+    size_t start = 0;
+    while (start < items.size()) {
+        size_t end = start + 1;
+        auto key = BatchKey(*items[start].material, items[start].mesh);
+        float nearest = items[start].distance;
+        while (end < items.size() && BatchKey(*items[end].material, items[end].mesh) == key) {
+            nearest = std::min(nearest, items[end].distance);
+            ++end;
+        }
+        runs.push_back({start, end - start, nearest});
+        start = end;
+    }
+    // Opaque runs nearest first, so that the depth test spares the shading of what they hide.
+    if (!isTransparent) {
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+    }
+    for (const Run& run : runs) {
+        UseMeshProgram(MeshProgram(*items[run.first].material, isTransparent));
+        DrawMeshRun(items, run.first, static_cast<int>(run.count));
+    }
+}
+
+const ShaderProgram& Renderer::MeshProgram(const Material& material, bool blended) {
+    bool textured = material.texture != nullptr;
+    bool unlit = material.shading == Material::Shading::Unlit;
+    int index = (textured ? 1 : 0) | (unlit ? 2 : 0) | (blended ? 4 : 0);
+    std::unique_ptr<ShaderProgram>& slot = meshPrograms[index];
+    if (!slot) {
+        std::string defines;
+        defines += textured ? "#define TEXTURED 1\n" : "";
+        defines += unlit ? "#define UNLIT 1\n" : "";
+        defines += blended ? "#define BLENDED 1\n" : "";
+        slot = std::make_unique<ShaderProgram>();
+        slot->Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles, defines.c_str());
+    }
+    return *slot;
+}
+
+void Renderer::UseMeshProgram(const ShaderProgram& program) {
+    if (activeMeshProgram == &program) {
+        return;
+    }
+    activeMeshProgram = &program;
     program.Use();
     UniformMatrix(program, "uViewProj", viewProj);
     Uniform3(program, "uCameraPos", view.position);
@@ -328,18 +371,7 @@ void Renderer::DrawMeshes(std::vector<MeshItem>& items, bool isTransparent) {
     Uniform3(program, "uSkyAmbient", environment.skyAmbient);
     Uniform3(program, "uGroundAmbient", environment.groundAmbient);
     SetSkyUniforms(program);
-    g.Uniform1i(program.Uniform("uTexture"), 0);
-
-    size_t start = 0;
-    while (start < items.size()) {
-        size_t end = start + 1;
-        auto key = BatchKey(*items[start].material, items[start].mesh);
-        while (end < items.size() && BatchKey(*items[end].material, items[end].mesh) == key) {
-            ++end;
-        }
-        DrawMeshRun(items, start, static_cast<int>(end - start));
-        start = end;
-    }
+    gl::Get().Uniform1i(program.Uniform("uTexture"), 0);
 }
 
 void Renderer::SetMaterialUniforms(const Material& m) {

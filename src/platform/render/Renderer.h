@@ -84,6 +84,11 @@ private:
         Matrix4x4 model;
         float distance;
     };
+    struct Run {
+        size_t first;
+        size_t count;
+        float nearest;
+    };
     struct BillboardVertex {
         float center[3];
         float corner[4];
@@ -99,9 +104,13 @@ private:
     void DrawCanvas();
     void SetSkyUniforms(const ShaderProgram& program);
 
-    ShaderProgram meshProgram;
-    ShaderProgram blendedMeshProgram;
-    const ShaderProgram* activeMeshProgram = &meshProgram;
+    // Mesh shading compiled per use (textured, unlit, blended): software GL runs both sides of a
+    // branch on a uniform, so every feature a surface does not use would still cost it.
+    const ShaderProgram& MeshProgram(const Material& material, bool blended);
+    void UseMeshProgram(const ShaderProgram& program);
+    std::unique_ptr<ShaderProgram> meshPrograms[8];
+    const ShaderProgram* activeMeshProgram = nullptr;
+    bool gles = false;
     ShaderProgram skyProgram;
     ShaderProgram billboardProgram;
     ShaderProgram canvasProgram;
@@ -114,6 +123,7 @@ private:
     std::vector<MeshItem> opaque;
     std::vector<MeshItem> transparent;
     std::vector<float> instanceData;
+    std::vector<Run> runs;
     std::vector<BillboardVertex> shadowVertices;
     std::vector<BillboardVertex> particleVertices;
     std::vector<std::uint32_t> quadIndices;

@@ -59,7 +59,9 @@ void main() {
         vec3 toVertex = world.xyz - uCameraPos;
         float distance = length(toVertex);
         float fog = max(smoothstep(uFog.x, uFog.y, distance), smoothstep(0.0, uFog.z, -world.y));
-        vFog = vec4(SkyColor(toVertex / max(distance, 1e-4)), fog);
+        if (fog > 0.0) {
+            vFog = vec4(SkyColor(toVertex / max(distance, 1e-4)), fog);
+        }
     }
     gl_Position = uViewProj * world;
 }
@@ -78,7 +80,7 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec4 uRim;        // rgb colour, a strength
-uniform vec4 uSurface;    // x rim power, y specular, z unlit (1) or lit (0), w texture on (1)
+uniform vec4 uSurface;    // x rim power (2 or 3), y specular
 uniform float uTextureScale;
 uniform vec4 uOutlineColor;  // a > 0 while drawing the outline shell
 uniform vec4 uInk;           // rgb edge colour, a strength of the darkened silhouette edge
@@ -86,9 +88,9 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 albedo = vColor;
-    if (uSurface.w > 0.5) {
-        albedo *= texture(uTexture, vUv * uTextureScale);
-    }
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vUv * uTextureScale);
+#endif
 #ifdef BLENDED
     // Only blended surfaces may discard: it would cost opaque ones their early depth test.
     if (albedo.a < 0.01) {
@@ -96,12 +98,10 @@ void main() {
     }
 #endif
     vec3 color;
-    if (uOutlineColor.a > 0.0) {
-        color = uOutlineColor.rgb * mix(vec3(1.0), albedo.rgb, 0.35);
-    } else if (uSurface.z > 0.5) {
-        color = albedo.rgb;
-    } else {
-        vec3 v = normalize(uCameraPos - vWorldPos);
+#ifdef UNLIT
+    color = albedo.rgb;
+#else
+    {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) {
             n = -n;
@@ -111,14 +111,21 @@ void main() {
         float light = smoothstep(-0.15, 0.45, ndl);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         color = albedo.rgb * (ambient + uLightColor * light);
+        vec3 v = uSurface.y > 0.0 || uRim.a > 0.0 || uInk.a > 0.0 ? normalize(uCameraPos - vWorldPos) : n;
         if (uSurface.y > 0.0) {
             vec3 h = normalize(uLightDir + v);
-            float spec = smoothstep(0.82, 0.98, pow(max(dot(n, h), 0.0), 24.0)) * uSurface.y;
+            // A tight highlight without pow: d^24 by squaring.
+            float d = max(dot(n, h), 0.0);
+            float d8 = d * d;
+            d8 *= d8;
+            d8 *= d8;
+            float spec = smoothstep(0.82, 0.98, d8 * d8 * d8) * uSurface.y;
             color += uLightColor * spec * light;
         }
         float facing = clamp(dot(n, v), 0.0, 1.0);
         if (uRim.a > 0.0) {
-            float rim = pow(1.0 - facing, uSurface.x) * uRim.a;
+            float edge = 1.0 - facing;
+            float rim = (uSurface.x > 2.5 ? edge * edge * edge : edge * edge) * uRim.a;
             color += uRim.rgb * rim * (0.55 + 0.45 * light);
         }
         if (uInk.a > 0.0) {
@@ -126,6 +133,8 @@ void main() {
             color = mix(color, uInk.rgb, (1.0 - smoothstep(0.2, 0.34, facing)) * uInk.a);
         }
     }
+#endif
+    color = mix(color, uOutlineColor.rgb * mix(vec3(1.0), albedo.rgb, 0.35), uOutlineColor.a);
     color += vEmission;
     color = mix(color, vFog.rgb, vFog.a);
     fragColor = vec4(color, albedo.a);

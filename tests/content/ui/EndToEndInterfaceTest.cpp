@@ -8,6 +8,7 @@
 
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/ToastUIScript.h"
+#include "app/util/GUILog.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/Engine.h"
 #include "platform/render/PngFile.h"
@@ -49,6 +50,7 @@ protected:
         button = UiKit::CreateButton(canvas, "Play", "PLAY", {0.5f, 0.25f}, {600, 190});
         button->onClick.AddListener([] { ToastUIScript::ShowToast("Not enough gold!"); });
         UiKit::CreateToast();
+        GameObject::Create("GUILog")->AddComponent<GUILog>();
     }
     void TearDown() override { ToastUIScript::Instance = nullptr; }
 
@@ -99,6 +101,15 @@ TEST_P(EndToEndInterfaceTest, PanelsTextsAndAClickedButtonsToastAreDrawn) {
     const int h = Screen::height();
     EXPECT_TRUE(Near(At(before, w / 2 - 150, static_cast<int>(h * 0.75f)), UiKit::kPrimary)) << "button face";
     EXPECT_TRUE(Near(At(before, w / 2 - 200, static_cast<int>(h * 0.4f) + 60), UiKit::kPanel)) << "card";
+    // The overlay's log lines: dark blue text in the top right corner.
+    int logPixels = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = w / 2; x < w; ++x) {
+            const Pixel p = At(before, x, y);
+            logPixels += p.b > p.r + 40 && p.b > p.g + 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(logPixels, 20) << "overlay text";
 
     // A real click through the window's event queue, in window coordinates (y down).
     Mouse(SDL_MOUSEBUTTONDOWN, w / 2, static_cast<int>(h * 0.75f));
