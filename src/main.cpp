@@ -2,12 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "app/startup/GameWindow.h"
 #include "app/startup/LaunchOptions.h"
 #include "app/startup/ScreenshotRun.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
 
 using namespace bumpfall;
@@ -50,8 +52,9 @@ int main(int argc, char** argv) {
     if (options.seed) {
         Random::InitState(*options.seed);
     }
+    RenderSystem* window = nullptr;
     if (!options.headless) {
-        std::puts("no window yet: running headless");
+        window = OpenGameWindow(engine, options.gles);
         engine.AddSystem<AudioSystem>();
     }
     // The start-up and main scenes; their content is built by src/content.
@@ -60,6 +63,10 @@ int main(int argc, char** argv) {
     SceneManager::LoadScene(0);
     SceneManager::LoadScene(1);
 
+    if (window != nullptr) {
+        RunGameWindow(engine, options.frames);
+        return 0;
+    }
     const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     for (int i = 0; i < frames && !engine.isQuitRequested(); ++i) {
         engine.StepFrame(kHeadlessFrame);

@@ -98,6 +98,31 @@ GameObject* EffectLibrary::Build(Kind kind, Transform* parent, bool active) {
         smoke.shape = ParticleShape::Puff;
         smoke.spin = 1;
         puff->AddComponent<ParticleSystem>(smoke, false);
+
+        // A bright flash and a ring of stars: the "pop" of the knock-out.
+        GameObject* flash = GameObject::Create("Flash");
+        flash->transform().SetParent(&object->transform(), false);
+        ParticleDef pop;
+        pop.burstCount = 1;
+        pop.lifetime = 0.3f;
+        pop.lifetimeJitter = 0;
+        pop.speed = 0;
+        pop.gravity = Vector3::zero;
+        pop.spawnRadius = 0;
+        pop.startSize = 1.3f;
+        pop.endSize = 0.3f;
+        pop.startColor = Color(1, 1, 0.85f, 0.9f);
+        pop.endColor = Color(1, 0.8f, 0.4f, 0);
+        pop.shape = ParticleShape::Glow;
+        pop.spin = 0;
+        flash->AddComponent<ParticleSystem>(pop, false);
+        ParticleDef ring = Def(Kind::Hit);
+        ring.burstCount = 12;
+        ring.spreadDegrees = 95;
+        ring.speed = 7;
+        ring.startSize = 0.22f;
+        ring.lifetime = 0.6f;
+        flash->AddComponent<ParticleSystem>(ring, false);
     }
     object->SetActive(active);
     return object;
