@@ -44,8 +44,9 @@ CountryElementView* BuildElement(GameObject* row, int column) {
         UiKit::CreatePanel(view->goContainer, "Selected", {0.5f, 0.58f}, {48, 48}, kOutlineSelected, 24);
     badge->GetComponent<RectTransform>()->anchoredPosition = {kFlagWidth / 2, 56};
     badge->raycastTarget = false;
-    Text* tick = UiKit::CreateLabel(&badge->gameObject(), "Tick", "OK", 22, Color::white);
-    tick->raycastTarget = false;
+    Image* dot = UiKit::CreatePanel(&badge->gameObject(), "Dot", {0.5f, 0.5f}, {20, 20}, Color::white, 10);
+    dot->shadowColor = Color::clear;
+    dot->raycastTarget = false;
     view->goSelected = &badge->gameObject();
     view->colorUnselect = kOutline;
     view->colorSelected = kOutlineSelected;
