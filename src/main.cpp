@@ -2,8 +2,12 @@
 #include <string>
 #include <vector>
 
+#include <iostream>
+
+#include "app/startup/BotMatchRunner.h"
 #include "app/startup/LaunchOptions.h"
 #include "app/startup/ScreenshotRun.h"
+#include "content/scenes/MainScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -54,11 +58,11 @@ int main(int argc, char** argv) {
         std::puts("no window yet: running headless");
         engine.AddSystem<AudioSystem>();
     }
-    // The start-up and main scenes; their content is built by src/content.
-    SceneManager::RegisterScene(0, "Startup", nullptr);
-    SceneManager::RegisterScene(1, "Main", nullptr);
-    SceneManager::LoadScene(0);
-    SceneManager::LoadScene(1);
+    RegisterGameScenes();
+    if (options.headless && options.bots) {
+        return RunBotMatches(engine, options.matches, options.enemies, std::cout);
+    }
+    SceneManager::LoadScene(kStartupSceneIndex);
 
     const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     for (int i = 0; i < frames && !engine.isQuitRequested(); ++i) {

@@ -16,6 +16,7 @@
 #include "match/UIRevive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,6 +29,7 @@ bool SceneController::isPlayWith4Player = false;
 
 namespace {
 
+constexpr int kMainSceneIndex = 1;
 constexpr int kPlayerWinMarker = 4;  // child of the player's fighter
 
 }  // namespace
@@ -164,6 +166,10 @@ void SceneController::WinCheck() {
     if (uiManager->uiEndGame != nullptr) {
         uiManager->uiEndGame->SetActive(1, playerInfor->countKill);
     }
+}
+
+void SceneController::ReloadScene() {
+    SceneManager::LoadScene(kMainSceneIndex);
 }
 
 void SceneController::GameOver() {

@@ -18,7 +18,9 @@
 #include "match/UIGamePlay.h"
 #include "match/UIGuide.h"
 #include "match/UIRevive.h"
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/Camera.h"
@@ -27,6 +29,8 @@ namespace bumpfall {
 
 namespace {
 
+constexpr const char* kRootName = "GameController";
+constexpr float kStartupDelay = 0.2f;  // seconds before the main scene is opened
 constexpr int kEffectsPerGroup = 4;
 constexpr int kDeadEffects = 8;
 
@@ -44,10 +48,29 @@ GameObject* EffectGroup(Transform& parent, const char* name, EffectKind kind, in
     return group;
 }
 
+// Opens the main scene shortly after the start-up scene.
+class OpenMainScene : public Component {
+public:
+    void Start() override {
+        StartRoutine(DelayedCall([] { SceneManager::LoadScene(kMainSceneIndex); }, kStartupDelay));
+    }
+};
+
 }  // namespace
 
+void RegisterGameScenes() {
+    SceneManager::RegisterScene(kStartupSceneIndex, "Startup",
+                                [] { GameObject::Create("Startup")->AddComponent<OpenMainScene>(); });
+    SceneManager::RegisterScene(kMainSceneIndex, "Main", [] { BuildMainScene(); });
+}
+
+SceneController* FindSceneController() {
+    GameObject* root = GameObject::Find(kRootName);
+    return root != nullptr ? root->GetComponent<SceneController>() : nullptr;
+}
+
 SceneController& BuildMainScene() {
-    GameObject* root = GameObject::Create("GameController");
+    GameObject* root = GameObject::Create(kRootName);
     Transform& top = root->transform();
     auto* sceneController = root->AddComponent<SceneController>();
     auto* gameManager = root->AddComponent<GameManager>();
