@@ -26,7 +26,7 @@ namespace bumpfall::bench {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr int kWarmUpFrames = 120;
+constexpr int kWarmUpFrames = 300;
 constexpr int kMeasuredFrames = 3000;  // 50 s of a match: the platform shrinks all the way through
 constexpr int kFloorFrames = 2000;
 

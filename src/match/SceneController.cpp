@@ -1,5 +1,6 @@
 #include "match/SceneController.h"
 
+#include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/CameraController.h"
 #include "match/EnemyMovement.h"
@@ -134,6 +135,9 @@ void SceneController::SetUpPlayer() {
         mainCameraObject->transform().GetChild(0)->gameObject().SetActive(false);
     }
     Transform& fighter = playerInfor->transform();
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayMusicBackground();
+    }
     fighter.SetLocalRotation(Quaternion::identity);
     playerInfor->gameObject().SetActive(true);
     fighter.GetChild(kPlayerWinMarker)->gameObject().SetActive(false);
@@ -166,6 +170,10 @@ void SceneController::WinCheck() {
     if (uiManager->uiEndGame != nullptr) {
         uiManager->uiEndGame->SetActive(1, playerInfor->countKill);
     }
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->StopBgMusic();
+        AudioController::Instance->PlayOneHit(SoundFX::Win);
+    }
 }
 
 void SceneController::ReloadScene() {
@@ -189,6 +197,9 @@ void SceneController::GameOver() {
     }
     if (cameraController->goPlayerPreview != nullptr) {
         cameraController->goPlayerPreview->SetActive(false);
+    }
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->StopBgMusic();
     }
 }
 

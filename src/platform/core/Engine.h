@@ -102,6 +102,8 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::vector<Component*> pendingStart;
     std::vector<Component*> pendingWake;
+    // Objects whose activation is being changed; nested changes stack on top (no allocation per change).
+    std::vector<GameObject*> activationScratch;
     std::vector<GameObject*> doomedObjects;
     std::vector<Component*> doomedComponents;
     int constructionDepth = 0;

@@ -111,10 +111,11 @@ void Engine::RefreshActivation(GameObject& root) {
     }
     // First settle the flags of the whole subtree, then call the hooks: a hook then sees a
     // consistent hierarchy, and one that changes it again is handled by its own refresh.
-    std::vector<GameObject*> changed;
+    // Hooks may change activation again: this call owns the entries from `first` on.
+    const std::size_t first = activationScratch.size();
     auto settle = [&](auto& self, GameObject& g) -> void {
         g.activeInHierarchyFlag = nowActive;
-        changed.push_back(&g);
+        activationScratch.push_back(&g);
         for (Transform* child : g.transformPart.children) {
             GameObject& c = child->gameObject();
             if (c.activeFlag && c.activeInHierarchyFlag != nowActive) {
@@ -123,8 +124,10 @@ void Engine::RefreshActivation(GameObject& root) {
         }
     };
     settle(settle, root);
+    const std::size_t last = activationScratch.size();
 
-    for (GameObject* g : changed) {
+    for (std::size_t k = first; k < last; ++k) {
+        GameObject* g = activationScratch[k];
         for (size_t i = 0; i < g->components.size(); ++i) {
             Component& c = *g->components[i];
             if (!nowActive) {
@@ -142,6 +145,7 @@ void Engine::RefreshActivation(GameObject& root) {
             }
         }
     }
+    activationScratch.resize(first);
 }
 
 void Engine::EndConstruction() {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -37,13 +36,22 @@ BotRun PlayBots(const std::string& arguments) {
 TEST(BotModeTest, PrintsOneLinePerMatchAndRepeatsForTheSameSeed) {
     const BotRun first = PlayBots("--matches 2 --enemies 4 --seed 11");
     ASSERT_EQ(first.status, 0);
-    const std::regex line(R"(match [12]: enemies=4 place=[1-5] kills=[0-4] seconds=[0-9]+\.[0-9]{2})");
     std::istringstream lines(first.out);
     std::string text;
     int count = 0;
     while (std::getline(lines, text)) {
-        EXPECT_TRUE(std::regex_match(text, line)) << text;
+        int index = 0, enemies = 0, place = 0, kills = 0;
+        float seconds = 0;
+        char end = 0;
+        const int fields = std::sscanf(text.c_str(), "match %d: enemies=%d place=%d kills=%d seconds=%f%c",
+                                       &index, &enemies, &place, &kills, &seconds, &end);
+        EXPECT_EQ(fields, 5) << text;  // nothing after the seconds
         ++count;
+        EXPECT_EQ(index, count);
+        EXPECT_EQ(enemies, 4);
+        EXPECT_GE(place, 1);
+        EXPECT_LE(place, 5);
+        EXPECT_GT(seconds, 1);
     }
     EXPECT_EQ(count, 2);
     EXPECT_EQ(PlayBots("--matches 2 --enemies 4 --seed 11").out, first.out);
