@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace bumpfall::bench {
@@ -55,6 +56,13 @@ struct MatchFloor::State {
 
     btSphereShape sphere{kFighterRadius};
     btCylinderShape cylinder{btVector3(kPlatformRadius, kPlatformHalfHeight, kPlatformRadius)};
+    // The triangle-mesh ground: the same cylinder as triangles, rescaled through a scaled wrapper.
+    std::vector<float> meshVerts;
+    std::vector<int> meshTris;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+    std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+    std::unique_ptr<btScaledBvhTriangleMeshShape> scaledMesh;
+    btCollisionShape* groundShape = &cylinder;
     btBoxShape triggerShape{btVector3(kPlatformRadius + 4.0f, 1.0f, kPlatformRadius + 4.0f)};
     std::vector<btBoxShape*> boxShapes;
     std::vector<btRigidBody*> fighters;
@@ -80,9 +88,23 @@ struct MatchFloor::State {
     int frame = 0;
     float checksum = 0.0f;
 
-    explicit State(int enemies) {
+    State(int enemies, FloorGround ground) {
         world.setGravity(btVector3(0, -9.81f, 0));
-        platform = AddBody(&cylinder, 0.0f, btVector3(0, -kPlatformHalfHeight, 0), true);
+        btVector3 platformAt(0, -kPlatformHalfHeight, 0);
+        if (ground == FloorGround::Mesh) {
+            GroundTriangles();
+            meshVerts = verts;
+            meshTris = tris;
+            meshArrays = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(meshTris.size() / 3), meshTris.data(), static_cast<int>(3 * sizeof(int)),
+                static_cast<int>(meshVerts.size() / 3), meshVerts.data(),
+                static_cast<int>(3 * sizeof(float)));
+            meshShape = std::make_unique<btBvhTriangleMeshShape>(meshArrays.get(), true);
+            scaledMesh = std::make_unique<btScaledBvhTriangleMeshShape>(meshShape.get(), btVector3(1, 1, 1));
+            groundShape = scaledMesh.get();
+            platformAt = btVector3(0, 0, 0);  // the triangles carry the height
+        }
+        platform = AddBody(groundShape, 0.0f, platformAt, true);
         trigger = AddBody(&triggerShape, 0.0f, btVector3(0, -4.0f, 0), true);
         trigger->setCollisionFlags(trigger->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         for (int i = 0; i < 4; ++i) {
@@ -235,7 +257,7 @@ struct MatchFloor::State {
             factor = 1.0f;  // start the next shrink; the floor keeps a match running
         }
         btTransform transform = platform->getWorldTransform();
-        cylinder.setLocalScaling(btVector3(factor, 1.0f, factor));
+        groundShape->setLocalScaling(btVector3(factor, 1.0f, factor));
         world.updateSingleAabb(platform);
         triggerShape.setLocalScaling(btVector3(factor, 1.0f, factor));
         world.updateSingleAabb(trigger);
@@ -349,7 +371,7 @@ struct MatchFloor::State {
     }
 };
 
-MatchFloor::MatchFloor(int enemies) : state(std::make_unique<State>(enemies)) {}
+MatchFloor::MatchFloor(int enemies, FloorGround ground) : state(std::make_unique<State>(enemies, ground)) {}
 MatchFloor::~MatchFloor() = default;
 
 void MatchFloor::Frame() {
@@ -364,8 +386,8 @@ float MatchFloor::Checksum() const {
     return sum;
 }
 
-double MeasureMatchFloorNs(int enemies, int frames) {
-    MatchFloor floor(enemies);
+double MeasureMatchFloorNs(int enemies, int frames, FloorGround ground) {
+    MatchFloor floor(enemies, ground);
     for (int i = 0; i < kMeshUpdateFrames * 4; ++i) {
         floor.Frame();
     }

@@ -4,11 +4,15 @@
 
 namespace bumpfall::bench {
 
+// The platform as Bullet's cylinder, or as the same cylinder in triangles (for games whose ground is a
+// triangle mesh).
+enum class FloorGround { Cylinder, Mesh };
+
 // The bare-library cost of one 60 Hz frame of a running match: raw Bullet, Recast and Detour doing the
 // work the match asks of them, with no engine or game code. The match benchmark divides by it.
 class MatchFloor {
 public:
-    explicit MatchFloor(int enemies);
+    explicit MatchFloor(int enemies, FloorGround ground = FloorGround::Cylinder);
     ~MatchFloor();
     MatchFloor(const MatchFloor&) = delete;
     MatchFloor& operator=(const MatchFloor&) = delete;
@@ -27,6 +31,6 @@ private:
 
 // Median nanoseconds per frame of the floor with `enemies` enemies, measured over `frames` frames after a
 // warm-up; for benchmarks that report their cost relative to it.
-double MeasureMatchFloorNs(int enemies, int frames);
+double MeasureMatchFloorNs(int enemies, int frames, FloorGround ground = FloorGround::Cylinder);
 
 }  // namespace bumpfall::bench

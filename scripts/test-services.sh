@@ -3,11 +3,14 @@
 
 BUMPFALL_SERVICE_PIDS=()
 
+source "$(dirname "${BASH_SOURCE[0]}")/postgres-cluster.sh"
+
 bumpfall_stop_test_services() {
     local pid
     for pid in "${BUMPFALL_SERVICE_PIDS[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    bumpfall_stop_postgres
 }
 
 bumpfall_start_xvfb() {
@@ -29,4 +32,5 @@ bumpfall_start_xvfb() {
 bumpfall_start_test_services() {
     trap bumpfall_stop_test_services EXIT
     bumpfall_start_xvfb
+    bumpfall_start_postgres
 }

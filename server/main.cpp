@@ -1,11 +1,64 @@
+#include "EventsExport.h"
+#include "GameServer.h"
+#include "Settings.h"
+
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdio>
-#include <cstring>
+#include <iostream>
+#include <thread>
+
+using namespace bumpfall::server;
+
+namespace {
+
+int Serve(const Settings& settings) {
+    // SIGTERM and SIGINT are taken by one thread that stops the server; the others never see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    GameServer server(settings);
+    server.Bind();
+    std::thread waiter([&server, stopSignals] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        server.Stop();
+    });
+    server.Run();
+    // Run() can only end through Stop(), which the waiter calls after a signal.
+    waiter.join();
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-        std::puts("usage: bumpfall-server [options]\n  --help  show this text");
-        return 0;
+    const ParsedCommand command = ParseCommandLine(argc, argv);
+    try {
+        switch (command.kind) {
+            case ParsedCommand::Kind::Help:
+                std::fputs(kUsage, stdout);
+                return 0;
+            case ParsedCommand::Kind::Error:
+                std::fprintf(stderr, "bumpfall-server: %s\n%s", command.error.c_str(), kUsage);
+                return 2;
+            case ParsedCommand::Kind::ExportEvents: {
+                const Settings& s = command.settings;
+                const auto store = OpenStore(s.DatabaseUrl(), s.sqliteSync, 1);
+                ExportEvents(*store, command.since, std::cout);
+                return 0;
+            }
+            case ParsedCommand::Kind::Serve:
+                return Serve(command.settings);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bumpfall-server: %s\n", e.what());
+        return 1;
     }
-    std::fputs("bumpfall-server: no services yet; see --help\n", stderr);
     return 1;
 }

@@ -117,7 +117,7 @@ GameObject* ArenaLook::BuildBumper(Transform* parent) {
 GameObject* ArenaLook::BuildDepth(Transform* parent) {
     static const std::shared_ptr<Mesh> cloud = [] {
         auto mesh = std::make_shared<Mesh>();
-        auto puff = MeshBuilder::Sphere(1, 14, 9);
+        auto puff = MeshBuilder::Sphere(1, 12, 7);
         const float parts[][4] = {{0, 0, 0, 2.2f},
                                   {2.0f, -0.3f, 0.4f, 1.6f},
                                   {-2.1f, -0.4f, -0.2f, 1.7f},

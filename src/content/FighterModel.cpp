@@ -29,7 +29,7 @@ std::shared_ptr<Mesh> Ear(float baseRadius, float height, float tipRadius) {
     profile.push_back({baseRadius, 0, std::cos(slope), std::sin(slope), 1});
     profile.push_back({baseRadius, 0, 0, -1, 1});
     profile.push_back({0, 0, 0, -1, 1});
-    return MeshBuilder::Lathe(profile, 12);
+    return MeshBuilder::Lathe(profile, 10);
 }
 
 void Tint(Mesh& mesh, float r, float g, float b) {
@@ -40,7 +40,7 @@ void Tint(Mesh& mesh, float r, float g, float b) {
 // Body, ears, tail and paws in one mesh, so one material (the skin) colours them all.
 std::shared_ptr<Mesh> BuildBodyMesh() {
     auto body = std::make_shared<Mesh>();
-    body->Append(*MeshBuilder::Sphere(FighterModel::kRadius, 24, 16), Matrix4x4::identity);
+    body->Append(*MeshBuilder::Sphere(FighterModel::kRadius, 20, 12), Matrix4x4::identity);
 
     auto ear = Ear(0.17f, 0.32f, 0.05f);
     auto innerEar = Ear(0.1f, 0.22f, 0.035f);
@@ -54,12 +54,12 @@ std::shared_ptr<Mesh> BuildBodyMesh() {
                      Matrix4x4::TRS(at + tilt * Vector3(0, 0.02f, 0.07f), tilt, Vector3(1, 1, 0.3f)));
         for (int front = 0; front <= 1; ++front) {
             Vector3 paw(0.22f * s, -0.4f, front == 1 ? 0.22f : -0.2f);
-            body->Append(*MeshBuilder::Sphere(0.13f, 10, 6),
+            body->Append(*MeshBuilder::Sphere(0.13f, 8, 5),
                          Matrix4x4::TRS(paw, Quaternion::identity, Vector3(1, 0.7f, 1.2f)));
         }
     }
     // Tail: two segments curling up behind.
-    auto segment = MeshBuilder::Capsule(0.075f, 0.36f, 10, 4);
+    auto segment = MeshBuilder::Capsule(0.075f, 0.36f, 8, 3);
     body->Append(*segment,
                  Matrix4x4::TRS(Vector3(0, -0.12f, -0.56f), Quaternion::Euler(-60, 0, 0), Vector3::one));
     body->Append(*segment,
@@ -69,8 +69,8 @@ std::shared_ptr<Mesh> BuildBodyMesh() {
 
 struct SharedMeshes {
     std::shared_ptr<Mesh> body = BuildBodyMesh();
-    std::shared_ptr<Mesh> face = MeshBuilder::SphereCap(FighterModel::kRadius * 1.012f, 50, 24, 6);
-    std::shared_ptr<Mesh> nose = MeshBuilder::Sphere(0.055f, 10, 6);
+    std::shared_ptr<Mesh> face = MeshBuilder::SphereCap(FighterModel::kRadius * 1.012f, 50, 18, 5);
+    std::shared_ptr<Mesh> nose = MeshBuilder::Sphere(0.055f, 8, 5);
 };
 
 const SharedMeshes& Meshes() {
@@ -156,7 +156,7 @@ std::shared_ptr<Material> FighterModel::BodyMaterial(const Color& fur) {
     material->rimStrength = 0.4f;
     material->rimPower = 3;
     material->specular = 0.3f;
-    material->outlineWidth = 0.022f;
+    material->inkEdge = 0.9f;
     material->outlineColor = Color(0.22f, 0.14f, 0.2f, 1);
     return material;
 }

@@ -158,7 +158,8 @@ void PreviewScene::Build(View view, int enemies) {
         float spot = static_cast<float>(i) * 2.399f;  // golden-angle spiral
         float reach = 1.3f * std::sqrt(static_cast<float>(i));
         runner.home = i == 0 ? Vector3(0, FighterModel::kRadius, -4)
-                             : Vector3(std::cos(spot) * reach * 0.9f, FighterModel::kRadius, 0.5f + std::sin(spot) * reach);
+                             : Vector3(std::cos(spot) * reach * 0.9f, FighterModel::kRadius,
+                                       0.5f + std::sin(spot) * reach);
         runner.radius = i == 0 ? 0.4f : 0.5f + static_cast<float>(i % 3) * 0.25f;
         runner.angle = spot;
         runner.speed = i % 2 == 0 ? 1.1f : -0.9f;

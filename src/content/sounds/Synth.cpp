@@ -17,6 +17,11 @@ float Release(const Tone& tone) {
     return std::max(tone.envelope.release, kMinRelease);
 }
 
+// Seconds from the tone's start to silence.
+float Duration(const Tone& tone) {
+    return tone.length + Release(tone);
+}
+
 // Smooths the jump of a square or saw wave at phase 0 to keep high notes from aliasing.
 float PolyBlep(float t, float dt) {
     if (t < dt) {
@@ -61,9 +66,9 @@ const SineTable& Sine() {
     return table;
 }
 
-// Fills `out` with the wave, its pitch starting at `hz`, multiplied by `glideFactor` for the first
-// `glideSamples` samples, and wobbled by `vibratoDepth` (a frequency ratio) at `vibratoStep` periods per
-// sample.
+// A pitch over time: starting at `hz`, multiplied by `glideFactor` for each of the first
+// `glideSamples` samples, and wobbled by `vibratoDepth` (a frequency ratio) at `vibratoStep` periods
+// per sample.
 struct PitchPath {
     float hz;
     float glideFactor;
@@ -72,6 +77,7 @@ struct PitchPath {
     float vibratoStep;
 };
 
+// Fills `out` with the wave along the pitch path; noise ignores the pitch.
 template <Wave W>
 void RunOscillator(std::span<float> out, const PitchPath& path, float dutyCycle, std::uint32_t seed) {
     constexpr float kSamplePeriod = 1.0f / static_cast<float>(kSampleRate);
@@ -183,10 +189,6 @@ float GlideFactor(float from, float to, float seconds) {
 }
 
 }  // namespace
-
-float Duration(const Tone& tone) {
-    return tone.length + Release(tone);
-}
 
 void AddTone(Buffer& out, float at, const Tone& tone) {
     const float fs = static_cast<float>(kSampleRate);

@@ -47,9 +47,6 @@ struct Tone {
     std::uint32_t seed = 0x9e3779b9u;  // noise; the same seed gives the same noise
 };
 
-// Seconds from the tone's start to silence.
-float Duration(const Tone& tone);
-
 // Mixes `tone` into `out` from `at` seconds on, growing `out` to fit.
 void AddTone(Buffer& out, float at, const Tone& tone);
 

@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kLoopFadeInMs = 15;
 
-int MixerVolume(float gain) {
-    return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
-}
-
 }  // namespace
 
 AudioSource::AudioSource(int voices) : oneShotVoices(std::max(voices, 0)) {}
@@ -40,13 +36,12 @@ bool AudioSource::EnsureChannels() {
     return true;
 }
 
-void AudioSource::PlayOn(int channel, const AudioClip& played, float gain, int loops) {
+void AudioSource::PlayOn(int channel, const AudioClip& played, int loops) {
     AudioClip::DeviceCopy* copy = played.GetDeviceCopy();
     if (copy == nullptr) {
         return;
     }
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, MixerVolume(gain));
     if (loops == 0) {
         Mix_PlayChannel(channel, copy->chunk, 0);
     } else {
@@ -59,10 +54,10 @@ void AudioSource::Play() {
     if (!clip || !EnsureChannels()) {
         return;
     }
-    PlayOn(channels[0], *clip, volume, loop ? -1 : 0);
+    PlayOn(channels[0], *clip, loop ? -1 : 0);
 }
 
-void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClip& oneShot) {
     if (oneShotVoices == 0 || !EnsureChannels()) {
         return;
     }
@@ -77,7 +72,7 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
         }
     }
     startedAt[chosen] = ++playCount;
-    PlayOn(channels[chosen], oneShot, volume * volumeScale, 0);
+    PlayOn(channels[chosen], oneShot, 0);
 }
 
 void AudioSource::Stop() {

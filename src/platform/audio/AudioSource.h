@@ -20,12 +20,11 @@ public:
 
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
-    float volume = 1.0f;  // 0 to 1
 
     // Plays `clip` from its start, replacing what an earlier Play started.
     void Play();
     // Plays a clip once over whatever is playing; when every voice is busy the oldest one-shot makes way.
-    void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
+    void PlayOneShot(const AudioClip& oneShot);
     // Stops `clip` and every one-shot.
     void Stop();
 
@@ -36,7 +35,7 @@ public:
 
 private:
     bool EnsureChannels();
-    void PlayOn(int channel, const AudioClip& played, float gain, int loops);
+    void PlayOn(int channel, const AudioClip& played, int loops);
 
     int oneShotVoices;
     int generation = 0;

@@ -40,8 +40,13 @@ std::vector<std::uint8_t> EncodeWav(std::span<const std::int16_t> samples, int s
     PutLittleEndian(out, 8 * kBytesPerSample, 2);
     PutText(out, "data");
     PutLittleEndian(out, dataBytes, 4);
+    const std::size_t header = out.size();
+    out.resize(header + dataBytes);
+    std::uint8_t* data = out.data() + header;
     for (std::int16_t sample : samples) {
-        PutLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
+        const auto bits = static_cast<std::uint16_t>(sample);
+        *data++ = static_cast<std::uint8_t>(bits);
+        *data++ = static_cast<std::uint8_t>(bits >> 8);
     }
     return out;
 }

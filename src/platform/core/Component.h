@@ -33,9 +33,11 @@ class Collider;   // defined by the physics layer
 //               components that were awakened. A component whose destruction is pending gets no
 //               further hooks besides these two.
 //
-// Components added, enabled or disabled during a phase take effect from the next phase: the
-// engine walks flat lists that it rebuilds only between phases. Disabled components keep their
-// routines running, and still receive OnCollisionEnter / OnTriggerEnter.
+// Components added or enabled during a phase join from the next phase (the engine walks flat
+// lists that it rebuilds only between phases); one disabled or destroyed mid-phase is skipped at
+// once. Within a phase, components run grouped by type (types in the order they were first
+// attached), in creation order within a type. Disabled components keep their routines running,
+// and still receive OnCollisionEnter / OnTriggerEnter.
 // Use Awake rather than the constructor to reach the object: it is not attached yet there.
 class Component : public Object {
 public:
@@ -96,7 +98,8 @@ private:
     bool startQueued = false;
     bool wakeQueued = false;
     bool activeAndEnabled = false;
-    bool destroyRequested = false;
+    bool destroyRequested = false;  // by itself or with its object
+    bool destroyQueued = false;     // by itself
     int routineCount = 0;
 };
 

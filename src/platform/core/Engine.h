@@ -74,6 +74,9 @@ private:
     void OnAttached(Component& component);
     void OnEnabledChanged(Component& component);
     void RefreshActivation(GameObject& root);
+    void OnReparented(GameObject& g);
+    // Sets the destruction marks of the subtree's components from their objects' state.
+    void MarkDoom(GameObject& g, bool doomed);
     void Wake(Component& component);
     void Disable(Component& component);
     void QueueStart(Component& component);

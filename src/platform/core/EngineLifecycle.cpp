@@ -7,15 +7,6 @@ namespace bumpfall {
 
 namespace {
 
-bool HasDoomedAncestorOrSelf(const GameObject& g) {
-    for (const Transform* t = &g.transform(); t; t = t->parent()) {
-        if (t->gameObject().isDestroyPending()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void CollectSubtree(GameObject& g, std::vector<GameObject*>& out) {
     out.push_back(&g);
     Transform& t = g.transform();
@@ -166,24 +157,38 @@ void Engine::Destroy(GameObject* g) {
     }
     g->destroyPending = true;
     doomedObjects.push_back(g);
-    // Nothing in the doomed subtree gets further hooks besides OnDisable/OnDestroy.
-    std::vector<GameObject*> subtree;
-    CollectSubtree(*g, subtree);
-    for (GameObject* o : subtree) {
-        for (auto& c : o->components) {
-            c->destroyRequested = true;
-        }
-    }
+    MarkDoom(*g, true);
     frameDispatch.MarkDirty();
 }
 
 void Engine::Destroy(Component* c) {
-    if (!c || c->destroyRequested || c->owner->beingDestroyed) {
+    if (!c || c->destroyQueued || c->owner->beingDestroyed) {
         return;
     }
+    c->destroyQueued = true;
     c->destroyRequested = true;
     doomedComponents.push_back(c);
     frameDispatch.MarkDirty();
+}
+
+void Engine::MarkDoom(GameObject& g, bool doomed) {
+    // Nothing in a doomed subtree gets further hooks besides OnDisable/OnDestroy.
+    doomed = doomed || g.destroyPending;
+    for (auto& c : g.components) {
+        c->destroyRequested = doomed || c->destroyQueued;
+    }
+    for (Transform* child : g.transformPart.children) {
+        MarkDoom(child->gameObject(), doomed);
+    }
+}
+
+void Engine::OnReparented(GameObject& g) {
+    RefreshActivation(g);
+    if (!doomedObjects.empty()) {  // moving into or out of a doomed subtree
+        const Transform* parent = g.transformPart.parent();
+        MarkDoom(g, parent && parent->gameObject().InDoomedSubtree());
+        frameDispatch.MarkDirty();
+    }
 }
 
 void Engine::DontDestroyOnLoad(GameObject* g) {
@@ -200,10 +205,10 @@ void Engine::ProcessDestroyQueue() {
         std::vector<Component*> doomed;
         doomed.swap(doomedComponents);
         // Decide everything before freeing anything: entries inside a doomed subtree go with it.
-        std::erase_if(doomed, [](const Component* c) { return HasDoomedAncestorOrSelf(*c->owner); });
+        std::erase_if(doomed, [](const Component* c) { return c->owner->InDoomedSubtree(); });
         std::erase_if(roots, [](const GameObject* g) {
             const Transform* parent = g->transform().parent();
-            return parent && HasDoomedAncestorOrSelf(parent->gameObject());
+            return parent && parent->gameObject().InDoomedSubtree();
         });
         DestroyComponentsNow(doomed);
         DestroyNow(roots);

@@ -43,6 +43,15 @@ ComponentPool& GameObject::componentPool() const {
     return owner->componentPool;
 }
 
+bool GameObject::InDoomedSubtree() const {
+    for (const Transform* t = &transformPart; t; t = t->parent()) {
+        if (t->gameObject().isDestroyPending()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool GameObject::Attach(ComponentPtr component, std::uint8_t hookBits, std::uint32_t typeOrder) {
     if (!owner->CanAttachTo(*this)) {
         Log::Error("AddComponent: '" + name + "' is being destroyed");
@@ -52,9 +61,7 @@ bool GameObject::Attach(ComponentPtr component, std::uint8_t hookBits, std::uint
     c.owner = this;
     c.hooks = hookBits;
     c.typeOrder = typeOrder;
-    if (destroyPending) {
-        c.destroyRequested = true;  // goes with its object
-    }
+    c.destroyRequested = InDoomedSubtree();  // goes with its object
     components.push_back(std::move(component));
     owner->OnAttached(c);
     return true;

@@ -80,6 +80,8 @@ private:
 
     GameObject(Engine& engine, std::string objectName);
     ComponentPool& componentPool() const;
+    // This object or an ancestor awaits destruction at the end of the frame.
+    bool InDoomedSubtree() const;
     bool Attach(ComponentPtr component, std::uint8_t hookBits, std::uint32_t typeOrder);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;

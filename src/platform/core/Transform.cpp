@@ -196,7 +196,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     worldDirty = false;  // force the walk: the subtree's invariant is restored below
     MarkDirty();
-    engine.RefreshActivation(*object);
+    engine.OnReparented(*object);
 }
 
 Transform& Transform::root() {

@@ -314,6 +314,17 @@ Vector2 Input::KeyHeading() const {
     return {axis(Key::Left, Key::Right), axis(Key::Down, Key::Up)};
 }
 
+void Input::SetTextInput(bool on) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;  // headless: tests inject the text
+    }
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
 int Input::AddDragListener(DragListener listener) {
     const int id = nextListenerId++;
     listeners.push_back(std::make_shared<Listener>(Listener{id, std::move(listener)}));

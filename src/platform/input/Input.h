@@ -94,6 +94,8 @@ public:
     bool GetKeyDown(Key key) const;
     // Arrow keys / WASD as a heading: x to the right, y up the screen, each -1, 0 or 1.
     Vector2 KeyHeading() const;
+    // Asks the platform for typed text (the on-screen keyboard on phones) while a text field is focused.
+    void SetTextInput(bool on);
     // Text typed this frame, UTF-8.
     const std::string& TextTyped() const { return frameText; }
 

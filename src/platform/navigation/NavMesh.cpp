@@ -4,32 +4,39 @@
 #include "platform/navigation/NavigationSystem.h"
 
 namespace bumpfall {
+namespace {
+
+// Queries never create the navigation: they may run while the engine walks its systems.
+NavMeshWorld* World() {
+    Engine* engine = Engine::CurrentOrNull();
+    NavigationSystem* system = engine != nullptr ? engine->GetSystem<NavigationSystem>() : nullptr;
+    return system != nullptr ? &system->world() : nullptr;
+}
+
+}  // namespace
 
 bool NavMesh::Raycast(const Vector3& sourcePosition, const Vector3& targetPosition, NavMeshHit& hit, int) {
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine == nullptr) {
-        hit = NavMeshHit{sourcePosition, {}, 0.0f, true};
-        return true;
+    if (NavMeshWorld* world = World()) {
+        return world->Raycast(sourcePosition, targetPosition, hit);
     }
-    return NavigationSystem::Of(*engine).world().Raycast(sourcePosition, targetPosition, hit);
+    hit = NavMeshHit{sourcePosition, {}, 0.0f, true};
+    return true;
 }
 
 bool NavMesh::SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance, int) {
-    Engine* engine = Engine::CurrentOrNull();
     hit = NavMeshHit{};
-    return engine != nullptr &&
-           NavigationSystem::Of(*engine).world().SamplePosition(sourcePosition, maxDistance, hit);
+    NavMeshWorld* world = World();
+    return world != nullptr && world->SamplePosition(sourcePosition, maxDistance, hit);
 }
 
 bool NavMesh::CalculatePath(const Vector3& sourcePosition, const Vector3& targetPosition, int,
                             NavMeshPath& path) {
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine == nullptr) {
-        path.status = NavMeshPathStatus::PathInvalid;
-        path.ClearCorners();
-        return false;
+    if (NavMeshWorld* world = World()) {
+        return world->CalculatePath(sourcePosition, targetPosition, path);
     }
-    return NavigationSystem::Of(*engine).world().CalculatePath(sourcePosition, targetPosition, path);
+    path.status = NavMeshPathStatus::PathInvalid;
+    path.ClearCorners();
+    return false;
 }
 
 }  // namespace bumpfall

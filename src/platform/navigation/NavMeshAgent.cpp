@@ -1,6 +1,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationSystem.h"
 
 namespace bumpfall {
@@ -10,7 +11,12 @@ void NavMeshAgent::OnEnable() {
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-    return isActiveAndEnabled() && NavigationSystem::Of(gameObject().engine()).world().IsOnMesh(nextPosition);
+    if (!isActiveAndEnabled()) {
+        return false;
+    }
+    Engine* engine = Engine::CurrentOrNull();
+    NavigationSystem* system = engine != nullptr ? engine->GetSystem<NavigationSystem>() : nullptr;
+    return system != nullptr && system->world().IsOnMesh(nextPosition);
 }
 
 bool NavMeshAgent::CalculatePath(const Vector3& targetPosition, NavMeshPath& path) const {
@@ -19,9 +25,7 @@ bool NavMeshAgent::CalculatePath(const Vector3& targetPosition, NavMeshPath& pat
         path.ClearCorners();
         return false;
     }
-    return NavigationSystem::Of(gameObject().engine())
-        .world()
-        .CalculatePath(nextPosition, targetPosition, path);
+    return NavMesh::CalculatePath(nextPosition, targetPosition, NavMesh::AllAreas, path);
 }
 
 }  // namespace bumpfall

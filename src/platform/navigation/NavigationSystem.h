@@ -11,7 +11,8 @@ class Engine;
 // asynchronous updates land on a fixed frame, and emptied when a scene is unloaded.
 class NavigationSystem : public EngineSystem {
 public:
-    // The navigation of an engine, created with its first use.
+    // The navigation of an engine, created with its first use (by a NavMeshSurface); queries only
+    // look it up, as they may run while the engine walks its systems.
     static NavigationSystem& Of(Engine& engine);
 
     NavMeshWorld& world() { return navMeshWorld; }

@@ -4,12 +4,20 @@
 #include "platform/physics/PhysicsSystem.h"
 
 namespace bumpfall {
+namespace {
+
+// Queries never create the physics: they may run while the engine walks its systems.
+const PhysicsSystem* Existing() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine != nullptr ? engine->GetSystem<PhysicsSystem>() : nullptr;
+}
+
+}  // namespace
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask) {
-    Engine* engine = Engine::CurrentOrNull();
-    return engine != nullptr &&
-           PhysicsSystem::Of(*engine).Raycast(origin, direction, hit, maxDistance, layerMask);
+    const PhysicsSystem* system = Existing();
+    return system != nullptr && system->Raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
@@ -19,13 +27,13 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
-    Engine* engine = Engine::CurrentOrNull();
-    return engine != nullptr && !PhysicsSystem::Of(*engine).world().GetLayerCollision(layerA, layerB);
+    const PhysicsSystem* system = Existing();
+    return system != nullptr && !system->world().GetLayerCollision(layerA, layerB);
 }
 
 bool Physics::queriesHitTriggers() {
-    Engine* engine = Engine::CurrentOrNull();
-    return engine == nullptr || PhysicsSystem::Of(*engine).world().GetQueriesHitTriggers();
+    const PhysicsSystem* system = Existing();
+    return system == nullptr || system->world().GetQueriesHitTriggers();
 }
 
 void Physics::SetQueriesHitTriggers(bool hit) {

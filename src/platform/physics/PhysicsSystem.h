@@ -18,7 +18,8 @@ class Engine;
 // objects: events of bodies gone meanwhile are dropped.
 class PhysicsSystem : public EngineSystem {
 public:
-    // The physics of an engine, created with its first use.
+    // The physics of an engine, created with its first use. Not while the engine walks its systems
+    // (inside another system's hook): colliders and settings create it, queries only look it up.
     static PhysicsSystem& Of(Engine& engine);
 
     PhysicsWorld& world() { return physicsWorld; }

@@ -83,9 +83,9 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& position) const {
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPoint) const {
     Ray ray = ScreenPointToRay(Vector2(screenPoint.x, screenPoint.y));
-    // z is measured along the camera's forward, not along the ray.
+    // z is measured from the camera (not the near plane) along its forward, not along the ray.
     float along = Vector3::Dot(ray.direction, transform().forward());
-    return ray.GetPoint(along > 1e-6f ? screenPoint.z / along : screenPoint.z);
+    return transform().position() + ray.direction * (along > 1e-6f ? screenPoint.z / along : screenPoint.z);
 }
 
 Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {

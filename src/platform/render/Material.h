@@ -21,9 +21,10 @@ struct Material {
     float textureScale = 1;            // repeats of the texture per uv unit
     Color rimColor{1, 1, 1, 1};
     float rimStrength = 0.35f;  // 0 turns the rim light off
-    float rimPower = 3;         // higher: a thinner rim
+    float rimPower = 3;         // 2 for a wide rim, 3 for a thin one
     float specular = 0.25f;     // strength of the soft highlight
-    float outlineWidth = 0;     // world units of dark outline around the silhouette; 0 for none
+    float outlineWidth = 0;     // world units of dark outline shell around the silhouette; 0 for none
+    float inkEdge = 0;          // 0..1: darkens the silhouette's edge, a cheap outline on round shapes
     Color outlineColor{0.2f, 0.15f, 0.2f, 1};
     bool transparent = false;  // alpha blended after opaque surfaces, farthest first
     bool receiveFog = true;    // fades into the sky with distance and depth

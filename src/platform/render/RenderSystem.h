@@ -48,6 +48,7 @@ public:
     // loop (benchmarks and captures use it).
     void DrawFrame();
     std::vector<std::uint8_t> ReadPixels() const { return rendererPart->ReadPixels(); }
+    void WaitForGpu() const { rendererPart->Finish(); }
 
 private:
     void BeginScene();

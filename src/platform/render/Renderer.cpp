@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <tuple>
 
 #include "platform/render/GlApi.h"
@@ -27,7 +28,7 @@ std::uint8_t ToByte(float value) {
 auto BatchKey(const Material& m, const Mesh* mesh) {
     return std::make_tuple(m.texture.get(), mesh, static_cast<int>(m.shading), m.textureScale, m.rimColor.r,
                            m.rimColor.g, m.rimColor.b, m.rimStrength, m.rimPower, m.specular, m.outlineWidth,
-                           m.outlineColor.r, m.outlineColor.g, m.outlineColor.b, m.receiveFog);
+                           m.outlineColor.r, m.outlineColor.g, m.outlineColor.b, m.receiveFog, m.inkEdge);
 }
 
 void Uniform3(const ShaderProgram& p, const char* name, const Vector3& v) {
@@ -83,9 +84,10 @@ Renderer::~Renderer() {
     g.DeleteVertexArrays(3, arrays);
 }
 
-bool Renderer::Init(bool gles) {
+bool Renderer::Init(bool useGles) {
+    gles = useGles;
     bool ok =
-        meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles) &&
+        MeshProgram(Material{}, false).IsValid() &&
         skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles) &&
         billboardProgram.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment, gles) &&
         canvasProgram.Build("canvas", shaders::kCanvasVertex, shaders::kCanvasFragment, gles);
@@ -237,7 +239,6 @@ void Renderer::EndFrame() {
     g.ClearColor(environment.horizon.r, environment.horizon.g, environment.horizon.b, 1);
     g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    DrawSky();
     g.Enable(GL_DEPTH_TEST);
     g.DepthFunc(GL_LEQUAL);
     g.Disable(GL_BLEND);
@@ -245,6 +246,7 @@ void Renderer::EndFrame() {
     g.CullFace(GL_BACK);
     g.FrontFace(GL_CCW);
     DrawMeshes(opaque, false);
+    DrawSky();
 
     g.Enable(GL_BLEND);
     g.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -279,8 +281,7 @@ void Renderer::SetSkyUniforms(const ShaderProgram& program) {
 
 void Renderer::DrawSky() {
     const gl::Api& g = gl::Get();
-    g.Disable(GL_DEPTH_TEST);
-    g.Disable(GL_BLEND);
+    g.DepthMask(GL_FALSE);
     g.Disable(GL_CULL_FACE);
     skyProgram.Use();
     UniformMatrix(skyProgram, "uInverseViewProj", viewProj.inverse());
@@ -318,35 +319,71 @@ void Renderer::DrawMeshes(std::vector<MeshItem>& items, bool isTransparent) {
     g.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
                  instanceData.data(), GL_STREAM_DRAW);
 
-    meshProgram.Use();
-    UniformMatrix(meshProgram, "uViewProj", viewProj);
-    Uniform3(meshProgram, "uCameraPos", view.position);
-    Uniform3(meshProgram, "uLightColor", environment.lightColor);
-    Uniform3(meshProgram, "uSkyAmbient", environment.skyAmbient);
-    Uniform3(meshProgram, "uGroundAmbient", environment.groundAmbient);
-    SetSkyUniforms(meshProgram);
-    g.Uniform1i(meshProgram.Uniform("uTexture"), 0);
-
+    activeMeshProgram = nullptr;
+    runs.clear();
     size_t start = 0;
     while (start < items.size()) {
         size_t end = start + 1;
         auto key = BatchKey(*items[start].material, items[start].mesh);
+        float nearest = items[start].distance;
         while (end < items.size() && BatchKey(*items[end].material, items[end].mesh) == key) {
+            nearest = std::min(nearest, items[end].distance);
             ++end;
         }
-        DrawMeshRun(items, start, static_cast<int>(end - start));
+        runs.push_back({start, end - start, nearest});
         start = end;
     }
+    // Opaque runs nearest first, so that the depth test spares the shading of what they hide.
+    if (!isTransparent) {
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+    }
+    for (const Run& run : runs) {
+        UseMeshProgram(MeshProgram(*items[run.first].material, isTransparent));
+        DrawMeshRun(items, run.first, static_cast<int>(run.count));
+    }
+}
+
+const ShaderProgram& Renderer::MeshProgram(const Material& material, bool blended) {
+    bool textured = material.texture != nullptr;
+    bool unlit = material.shading == Material::Shading::Unlit;
+    int index = (textured ? 1 : 0) | (unlit ? 2 : 0) | (blended ? 4 : 0);
+    std::unique_ptr<ShaderProgram>& slot = meshPrograms[index];
+    if (!slot) {
+        std::string defines;
+        defines += textured ? "#define TEXTURED 1\n" : "";
+        defines += unlit ? "#define UNLIT 1\n" : "";
+        defines += blended ? "#define BLENDED 1\n" : "";
+        slot = std::make_unique<ShaderProgram>();
+        slot->Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles, defines.c_str());
+    }
+    return *slot;
+}
+
+void Renderer::UseMeshProgram(const ShaderProgram& program) {
+    if (activeMeshProgram == &program) {
+        return;
+    }
+    activeMeshProgram = &program;
+    program.Use();
+    UniformMatrix(program, "uViewProj", viewProj);
+    Uniform3(program, "uCameraPos", view.position);
+    Uniform3(program, "uLightColor", environment.lightColor);
+    Uniform3(program, "uSkyAmbient", environment.skyAmbient);
+    Uniform3(program, "uGroundAmbient", environment.groundAmbient);
+    SetSkyUniforms(program);
+    gl::Get().Uniform1i(program.Uniform("uTexture"), 0);
 }
 
 void Renderer::SetMaterialUniforms(const Material& m) {
     const gl::Api& g = gl::Get();
-    g.Uniform4f(meshProgram.Uniform("uRim"), m.rimColor.r, m.rimColor.g, m.rimColor.b, m.rimStrength);
-    g.Uniform4f(meshProgram.Uniform("uSurface"), m.rimPower, m.specular,
+    g.Uniform4f(activeMeshProgram->Uniform("uRim"), m.rimColor.r, m.rimColor.g, m.rimColor.b, m.rimStrength);
+    g.Uniform4f(activeMeshProgram->Uniform("uSurface"), m.rimPower, m.specular,
                 m.shading == Material::Shading::Unlit ? 1.f : 0.f, m.texture ? 1.f : 0.f);
-    g.Uniform4f(meshProgram.Uniform("uFog"), environment.fogStart, environment.fogEnd, environment.abyssDepth,
-                m.receiveFog ? 1.f : 0.f);
-    g.Uniform1f(meshProgram.Uniform("uTextureScale"), m.textureScale);
+    g.Uniform4f(activeMeshProgram->Uniform("uFog"), environment.fogStart, environment.fogEnd,
+                environment.abyssDepth, m.receiveFog ? 1.f : 0.f);
+    g.Uniform1f(activeMeshProgram->Uniform("uTextureScale"), m.textureScale);
+    g.Uniform4f(activeMeshProgram->Uniform("uInk"), m.outlineColor.r, m.outlineColor.g, m.outlineColor.b,
+                m.inkEdge);
     (m.texture ? m.texture.get() : white.get())->Bind(0);
 }
 
@@ -370,23 +407,24 @@ void Renderer::DrawMeshRun(const std::vector<MeshItem>& items, size_t firstIndex
         g.VertexAttribDivisor(location, 1);
     }
     auto indexCount = static_cast<GLsizei>(mesh.indices.size());
+    g.Uniform1f(activeMeshProgram->Uniform("uOutline"), 0);
+    g.Uniform4f(activeMeshProgram->Uniform("uOutlineColor"), 0, 0, 0, 0);
+    g.DrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats.drawCalls;
+    stats.triangles += mesh.TriangleCount() * count;
+    stats.meshInstances += count;
     if (material.outlineWidth > 0) {
-        // Outline: the back faces of a shell pushed out along the normals.
+        // Outline: the back faces of a shell pushed out along the normals. Drawn after the surface,
+        // so that the depth test drops the shell everywhere but around the silhouette.
         g.CullFace(GL_FRONT);
-        g.Uniform1f(meshProgram.Uniform("uOutline"), material.outlineWidth);
-        g.Uniform4f(meshProgram.Uniform("uOutlineColor"), material.outlineColor.r, material.outlineColor.g,
-                    material.outlineColor.b, 1);
+        g.Uniform1f(activeMeshProgram->Uniform("uOutline"), material.outlineWidth);
+        g.Uniform4f(activeMeshProgram->Uniform("uOutlineColor"), material.outlineColor.r,
+                    material.outlineColor.g, material.outlineColor.b, 1);
         g.DrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
         stats.triangles += mesh.TriangleCount() * count;
         g.CullFace(GL_BACK);
     }
-    g.Uniform1f(meshProgram.Uniform("uOutline"), 0);
-    g.Uniform4f(meshProgram.Uniform("uOutlineColor"), 0, 0, 0, 0);
-    g.DrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
-    ++stats.drawCalls;
-    stats.triangles += mesh.TriangleCount() * count;
-    stats.meshInstances += count;
 }
 
 void Renderer::DrawBillboards(const std::vector<BillboardVertex>& vertices, bool groundAligned) {
@@ -447,6 +485,10 @@ void Renderer::DrawCanvas() {
         ++stats.drawCalls;
         stats.triangles += batch.indexCount / 3;
     }
+}
+
+void Renderer::Finish() const {
+    gl::Get().Finish();
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels() const {

@@ -72,6 +72,8 @@ public:
     void EndFrame();
     const FrameStats& Stats() const { return stats; }
 
+    // Waits until the GPU has finished every command so far (benchmarks time whole frames with it).
+    void Finish() const;
     // The finished frame's pixels, RGBA rows from the top.
     std::vector<std::uint8_t> ReadPixels() const;
 
@@ -81,6 +83,11 @@ private:
         const Material* material;
         Matrix4x4 model;
         float distance;
+    };
+    struct Run {
+        size_t first;
+        size_t count;
+        float nearest;
     };
     struct BillboardVertex {
         float center[3];
@@ -97,7 +104,13 @@ private:
     void DrawCanvas();
     void SetSkyUniforms(const ShaderProgram& program);
 
-    ShaderProgram meshProgram;
+    // Mesh shading compiled per use (textured, unlit, blended): software GL runs both sides of a
+    // branch on a uniform, so every feature a surface does not use would still cost it.
+    const ShaderProgram& MeshProgram(const Material& material, bool blended);
+    void UseMeshProgram(const ShaderProgram& program);
+    std::unique_ptr<ShaderProgram> meshPrograms[8];
+    const ShaderProgram* activeMeshProgram = nullptr;
+    bool gles = false;
     ShaderProgram skyProgram;
     ShaderProgram billboardProgram;
     ShaderProgram canvasProgram;
@@ -110,6 +123,7 @@ private:
     std::vector<MeshItem> opaque;
     std::vector<MeshItem> transparent;
     std::vector<float> instanceData;
+    std::vector<Run> runs;
     std::vector<BillboardVertex> shadowVertices;
     std::vector<BillboardVertex> particleVertices;
     std::vector<std::uint32_t> quadIndices;

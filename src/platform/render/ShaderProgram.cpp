@@ -14,11 +14,11 @@ const char* Header(bool gles) {
                 : "#version 330 core\n";
 }
 
-unsigned Compile(const char* name, GLenum stage, const char* body, bool gles) {
+unsigned Compile(const char* name, GLenum stage, const char* body, bool gles, const char* defines) {
     const gl::Api& g = gl::Get();
     unsigned shader = g.CreateShader(stage);
-    const char* parts[] = {Header(gles), body};
-    g.ShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {Header(gles), defines, body};
+    g.ShaderSource(shader, 3, parts, nullptr);
     g.CompileShader(shader);
     int ok = 0;
     g.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -44,10 +44,11 @@ ShaderProgram::~ShaderProgram() {
     }
 }
 
-bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles) {
+bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
+                          const char* defines) {
     const gl::Api& g = gl::Get();
-    unsigned vs = Compile(name, GL_VERTEX_SHADER, vertexBody, gles);
-    unsigned fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody, gles);
+    unsigned vs = Compile(name, GL_VERTEX_SHADER, vertexBody, gles, defines);
+    unsigned fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody, gles, defines);
     if (vs == 0 || fs == 0) {
         return false;
     }

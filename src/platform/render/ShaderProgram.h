@@ -13,8 +13,10 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // False (with the compiler's log on stderr) when a stage does not compile or the program does not link.
-    bool Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles);
+    // False (with the compiler's log) when a stage does not compile or the program does not link.
+    // `defines` (lines of #define) go between the header and both bodies.
+    bool Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
+               const char* defines = "");
     void Use() const;
     int Uniform(const char* uniformName) const;
     bool IsValid() const { return program != 0; }

@@ -19,7 +19,8 @@ namespace bumpfall::shaders {
     "    return c;\n"                                                                \
     "}\n"
 
-const char* const kMeshVertex = R"(
+// Fog is worked out per vertex: the sky gradient is smooth enough, and fragments stay cheap.
+const char* const kMeshVertex = BUMPFALL_SKY_FUNCTION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -31,12 +32,15 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmission;
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
 uniform float uOutline;
+uniform vec4 uFog;  // x start distance, y end distance, z depth where the abyss is opaque, w fog on
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
+out vec4 vFog;  // rgb sky colour behind the vertex, a amount of fog
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // Inverse-transpose of a rotation-and-scale matrix without inverting it: R S^-1 n = M (n / s^2).
@@ -50,44 +54,54 @@ void main() {
     vUv = aUv;
     vColor = aColor * iColor;
     vEmission = iEmission.rgb;
+    vFog = vec4(0.0);
+    if (uFog.w > 0.5) {
+        vec3 toVertex = world.xyz - uCameraPos;
+        float distance = length(toVertex);
+        float fog = max(smoothstep(uFog.x, uFog.y, distance), smoothstep(0.0, uFog.z, -world.y));
+        if (fog > 0.0) {
+            vFog = vec4(SkyColor(toVertex / max(distance, 1e-4)), fog);
+        }
+    }
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kMeshFragment = BUMPFALL_SKY_FUNCTION R"(
+const char* const kMeshFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
+in vec4 vFog;
 uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec4 uRim;        // rgb colour, a strength
-uniform vec4 uSurface;    // x rim power, y specular, z unlit (1) or lit (0), w texture on (1)
-uniform vec4 uFog;        // x start distance, y end distance, z depth where the abyss is opaque, w fog on
+uniform vec4 uSurface;    // x rim power (2 or 3), y specular
 uniform float uTextureScale;
 uniform vec4 uOutlineColor;  // a > 0 while drawing the outline shell
+uniform vec4 uInk;           // rgb edge colour, a strength of the darkened silhouette edge
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 albedo = vColor;
-    if (uSurface.w > 0.5) {
-        albedo *= texture(uTexture, vUv * uTextureScale);
-    }
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vUv * uTextureScale);
+#endif
+#ifdef BLENDED
+    // Only blended surfaces may discard: it would cost opaque ones their early depth test.
     if (albedo.a < 0.01) {
         discard;
     }
-    vec3 toCamera = uCameraPos - vWorldPos;
-    float distance = length(toCamera);
-    vec3 v = toCamera / max(distance, 1e-4);
+#endif
     vec3 color;
-    if (uOutlineColor.a > 0.0) {
-        color = uOutlineColor.rgb * mix(vec3(1.0), albedo.rgb, 0.35);
-    } else if (uSurface.z > 0.5) {
-        color = albedo.rgb;
-    } else {
+#ifdef UNLIT
+    color = albedo.rgb;
+#else
+    {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) {
             n = -n;
@@ -97,18 +111,32 @@ void main() {
         float light = smoothstep(-0.15, 0.45, ndl);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         color = albedo.rgb * (ambient + uLightColor * light);
-        vec3 h = normalize(uLightDir + v);
-        float spec = smoothstep(0.82, 0.98, pow(max(dot(n, h), 0.0), 24.0)) * uSurface.y;
-        color += uLightColor * spec * light;
-        float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), uSurface.x) * uRim.a;
-        color += uRim.rgb * rim * (0.55 + 0.45 * light);
+        vec3 v = uSurface.y > 0.0 || uRim.a > 0.0 || uInk.a > 0.0 ? normalize(uCameraPos - vWorldPos) : n;
+        if (uSurface.y > 0.0) {
+            vec3 h = normalize(uLightDir + v);
+            // A tight highlight without pow: d^24 by squaring.
+            float d = max(dot(n, h), 0.0);
+            float d8 = d * d;
+            d8 *= d8;
+            d8 *= d8;
+            float spec = smoothstep(0.82, 0.98, d8 * d8 * d8) * uSurface.y;
+            color += uLightColor * spec * light;
+        }
+        float facing = clamp(dot(n, v), 0.0, 1.0);
+        if (uRim.a > 0.0) {
+            float edge = 1.0 - facing;
+            float rim = (uSurface.x > 2.5 ? edge * edge * edge : edge * edge) * uRim.a;
+            color += uRim.rgb * rim * (0.55 + 0.45 * light);
+        }
+        if (uInk.a > 0.0) {
+            // Where the surface turns away from the eye, an ink line: the outline of round shapes.
+            color = mix(color, uInk.rgb, (1.0 - smoothstep(0.2, 0.34, facing)) * uInk.a);
+        }
     }
+#endif
+    color = mix(color, uOutlineColor.rgb * mix(vec3(1.0), albedo.rgb, 0.35), uOutlineColor.a);
     color += vEmission;
-    if (uFog.w > 0.5) {
-        float fog = smoothstep(uFog.x, uFog.y, distance);
-        fog = max(fog, smoothstep(0.0, uFog.z, -vWorldPos.y));
-        color = mix(color, SkyColor(-v), fog);
-    }
+    color = mix(color, vFog.rgb, vFog.a);
     fragColor = vec4(color, albedo.a);
 }
 )";
@@ -122,6 +150,7 @@ void main() {
     vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
     vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
     vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    // On the far plane: drawn after the opaque meshes, it only fills what they left uncovered.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";

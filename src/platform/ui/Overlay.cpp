@@ -1,5 +1,6 @@
 #include "platform/ui/Overlay.h"
 
+#include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
@@ -26,7 +27,17 @@ void Overlay::Label(const OverlayLabel& label) {
 }
 
 void Overlay::Render(int screenWidth, int screenHeight, bool gles, float deltaTime) {
+    // A new GL context (another window) has none of the old one's objects: start the overlay afresh. The old
+    // objects went with their context, so the backend is dropped rather than shut down.
+    void* current = SDL_GL_GetCurrentContext();
+    if (initialised && current != glContext) {
+        ImGui::GetIO().BackendRendererUserData = nullptr;
+        ImGui::GetIO().BackendRendererName = nullptr;
+        ImGui::DestroyContext();
+        initialised = false;
+    }
     if (!initialised) {
+        glContext = current;
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();

@@ -48,6 +48,7 @@ public:
 private:
     std::vector<OverlayLabel> labels;
     bool initialised = false;
+    void* glContext = nullptr;  // the context the overlay's GL objects live in
 };
 
 }  // namespace bumpfall

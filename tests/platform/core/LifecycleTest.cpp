@@ -115,6 +115,26 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(engine.objectCount(), 0);
 }
 
+TEST_F(LifecycleTest, ChildMovedOutOfADoomedSubtreeBeforeTheFrameEndsSurvives) {
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c");
+    child->transform().SetParent(&parent->transform());
+    auto* p = parent->AddComponent<Recorder>(journal, "p");
+    child->AddComponent<Recorder>(journal, "c");
+    engine.StepFrame(kFrame);
+    Take();
+
+    p->onUpdate = [&] {
+        Object::Destroy(parent);
+        child->transform().SetParent(nullptr);
+    };
+    engine.StepFrame(kFrame);
+    EXPECT_EQ(engine.objectCount(), 1);
+    Take();
+    engine.StepFrame(kFrame);
+    EXPECT_THAT(Take(), ElementsAre("c:FixedUpdate", "c:Update", "c:LateUpdate"));
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     GameObject* go = GameObject::Create("a");
     auto* a = go->AddComponent<Recorder>(journal, "a");

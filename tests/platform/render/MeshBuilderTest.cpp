@@ -104,7 +104,8 @@ TEST(MeshBuilderTest, RoundedBoxKeepsItsOuterSize) {
     EXPECT_NEAR(hi[1], 0.5f, 1e-5f);
     EXPECT_NEAR(hi[2], 2.0f, 1e-5f);
     // Corners are round: the farthest point is the inner box's corner plus the radius.
-    EXPECT_NEAR(mesh->BoundsRadius(), std::sqrt(0.75f * 0.75f + 0.25f * 0.25f + 1.75f * 1.75f) + 0.25f, 0.01f);
+    EXPECT_NEAR(mesh->BoundsRadius(), std::sqrt(0.75f * 0.75f + 0.25f * 0.25f + 1.75f * 1.75f) + 0.25f,
+                0.01f);
 }
 
 TEST(MeshBuilderTest, AppendMovesAndScalesTheOtherMesh) {

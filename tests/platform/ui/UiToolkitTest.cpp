@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
 
@@ -47,6 +48,19 @@ TEST(RectTransformTest, AnchorsPlaceElementsOnAnyScreen) {
         EXPECT_NEAR(c.xMax(), screen.x, 0.01f);  // lower right corner of the bar
         EXPECT_NEAR(c.y, screen.y - 200 * s, 0.01f);
     }
+}
+
+TEST(SafeAreaTest, KeepsContentOutOfTheNotch) {
+    UiTestScene scene;
+    Screen::SetSafeArea({0, 40, 540, 880});  // 40 pixels of home bar, 40 of notch
+    GameObject* safe = scene.Panel("Safe", {0.5f, 0.5f}, {0, 0});
+    safe->AddComponent<SafeArea>();
+    scene.Frames(1);
+    const Rect bounds = safe->GetComponent<Image>()->ScreenBounds();
+    EXPECT_NEAR(bounds.y, 40, 0.01f);
+    EXPECT_NEAR(bounds.yMax(), 920, 0.01f);
+    EXPECT_NEAR(bounds.width, 540, 0.01f);
+    Screen::ClearSafeArea();
 }
 
 TEST(RectTransformTest, PositionsMovedThroughTheTransformStick) {

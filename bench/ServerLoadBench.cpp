@@ -1,0 +1,215 @@
+// Load on a real bumpfall-server: 1,000,000 leaderboard rows, 200 clients mixing profile updates,
+// leaderboard row writes and top-100 reads for 30 s. Sizes can be changed through
+// BUMPFALL_LOAD_ROWS, BUMPFALL_LOAD_CLIENTS and BUMPFALL_LOAD_SECONDS.
+//   bumpfall-bench --benchmark_filter=ServerLoad
+#include "Store.h"
+#include "server/ServerHarness.h"
+
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace bumpfall::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int EnvInt(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : fallback;
+}
+
+// User plus system CPU seconds of one process.
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double utime = 0;
+    double stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) {
+            utime = std::stod(field);
+        } else if (i == 15) {
+            stime = std::stod(field);
+            break;
+        }
+    }
+    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds of every process named `name` (the PostgreSQL backends).
+double CpuSecondsOfProcessesNamed(const std::string& name) {
+    double total = 0;
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = proc ? readdir(proc) : nullptr) {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0) {
+            continue;
+        }
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string command;
+        if (std::getline(comm, command) && command == name) {
+            total += ProcessCpuSeconds(pid);
+        }
+    }
+    if (proc) {
+        closedir(proc);
+    }
+    return total;
+}
+
+void SeedLeaderboard(const std::string& url, int rows) {
+    const auto store = OpenStore(url, "normal", 1);
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> trophies(0, 5000);
+    constexpr int kChunk = 50000;
+    for (int start = 0; start < rows; start += kChunk) {
+        std::vector<LeaderboardRow> chunk;
+        for (int i = start; i < std::min(rows, start + kChunk); ++i) {
+            chunk.push_back({"seed" + std::to_string(i), "player" + std::to_string(i % 10000),
+                             trophies(random), 0.0, "us", 638000000000 + i});
+        }
+        store->WriteLeaderboardRows(chunk);
+    }
+}
+
+struct ClientTally {
+    std::vector<double> topReadMs;
+    int64_t updates = 0;
+    int64_t rowWrites = 0;
+    int64_t errors = 0;
+};
+
+void RunClient(int port, Clock::time_point start, Clock::time_point end, unsigned seed, ClientTally& tally) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    client.set_read_timeout(30);
+    const auto signIn = client.Post("/v1/auth/anonymous", "{}", "application/json");
+    if (!signIn || signIn->status != 200) {
+        ++tally.errors;
+        return;
+    }
+    const auto session = nlohmann::json::parse(signIn->body);
+    const std::string uid = session["uid"];
+    const httplib::Headers auth = {{"Authorization", "Bearer " + session["accessToken"].get<std::string>()}};
+    const std::string profilePath = "/v1/db/userdata/" + uid;
+    const std::string rowPath = "/v1/db/leaderboards/" + uid;
+    std::mt19937 random(seed);
+    std::this_thread::sleep_until(start);
+    for (int n = 0; Clock::now() < end; ++n) {
+        const int kind = static_cast<int>(random() % 10);
+        const int trophy = static_cast<int>(random() % 5000);
+        if (kind == 0) {
+            const auto sent = Clock::now();
+            const auto top = client.Get("/v1/db/leaderboards?orderBy=trophy&limitToLast=100", auth);
+            if (top && top->status == 200) {
+                tally.topReadMs.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+            } else {
+                ++tally.errors;
+            }
+        } else if (kind == 1) {
+            const nlohmann::json row = {{"username", "load" + std::to_string(seed)},
+                                        {"trophy", trophy},
+                                        {"level", 0},
+                                        {"countrycode", "vn"},
+                                        {"timestamp", 638000000000 + n}};
+            const auto put = client.Put(rowPath.c_str(), auth, row.dump(), "application/json");
+            (put && put->status == 200) ? ++tally.rowWrites : ++tally.errors;
+        } else {
+            const nlohmann::json change = {{"trophy", trophy}, {"coin", n}};
+            const auto patch = client.Patch(profilePath.c_str(), auth, change.dump(), "application/json");
+            (patch && patch->status == 200) ? ++tally.updates : ++tally.errors;
+        }
+    }
+}
+
+void BM_ServerLoad(benchmark::State& state) {
+    const auto backend = state.range(0) == 0 ? test::Backend::Sqlite : test::Backend::Postgres;
+    if (backend == test::Backend::Postgres && !test::TestDatabase::PostgresAvailable()) {
+        state.SkipWithError("BUMPFALL_TEST_PG_URL is not set");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const int rows = EnvInt("BUMPFALL_LOAD_ROWS", 1000000);
+    const int clients = EnvInt("BUMPFALL_LOAD_CLIENTS", 200);
+    const int seconds = EnvInt("BUMPFALL_LOAD_SECONDS", 30);
+
+    for (auto _ : state) {
+        test::TestDatabase database(backend);
+        SeedLeaderboard(database.Url(), rows);
+        test::ServerProcess server(database.Url(), {"--threads", std::to_string(clients + 32), "--pg-pool",
+                                                    "32", "--address-per-minute", "0", "--account-per-minute",
+                                                    "0", "--access-log", "/dev/null"});
+        std::vector<ClientTally> tallies(static_cast<size_t>(clients));
+        std::vector<std::thread> threads;
+        const auto start = Clock::now() + std::chrono::seconds(2);  // time for every client to sign in
+        const auto end = start + std::chrono::seconds(seconds);
+        for (int i = 0; i < clients; ++i) {
+            threads.emplace_back(RunClient, server.Port(), start, end, static_cast<unsigned>(i + 1),
+                                 std::ref(tallies[static_cast<size_t>(i)]));
+        }
+        std::this_thread::sleep_until(start);
+        const double serverCpu0 = ProcessCpuSeconds(server.Pid());
+        const double dbCpu0 = CpuSecondsOfProcessesNamed("postgres");
+        for (std::thread& t : threads) {
+            t.join();
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double serverCpu = ProcessCpuSeconds(server.Pid()) - serverCpu0;
+        const double dbCpu = CpuSecondsOfProcessesNamed("postgres") - dbCpu0;
+
+        std::vector<double> reads;
+        int64_t updates = 0;
+        int64_t rowWrites = 0;
+        int64_t errors = 0;
+        for (const ClientTally& t : tallies) {
+            reads.insert(reads.end(), t.topReadMs.begin(), t.topReadMs.end());
+            updates += t.updates;
+            rowWrites += t.rowWrites;
+            errors += t.errors;
+        }
+        std::sort(reads.begin(), reads.end());
+        const auto percentile = [&reads](double p) {
+            return reads.empty() ? 0.0
+                                 : reads[static_cast<size_t>(p * static_cast<double>(reads.size() - 1))];
+        };
+        state.counters["top100_p50_ms"] = percentile(0.50);
+        state.counters["top100_p99_ms"] = percentile(0.99);
+        state.counters["top100_reads_per_s"] = static_cast<double>(reads.size()) / wall;
+        state.counters["profile_updates_per_s"] = static_cast<double>(updates) / wall;
+        state.counters["row_writes_per_s"] = static_cast<double>(rowWrites) / wall;
+        state.counters["server_cpu_cores"] = serverCpu / wall;
+        state.counters["postgres_cpu_cores"] = dbCpu / wall;
+        state.counters["errors"] = static_cast<double>(errors);
+        state.SetIterationTime(wall);
+    }
+}
+
+BENCHMARK(BM_ServerLoad)
+    ->ArgName("postgresql")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace bumpfall::server

@@ -1,0 +1,74 @@
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "content/PreviewScene.h"
+#include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
+
+namespace bumpfall {
+namespace {
+
+// CPU time of every thread of the process (Mesa's rasterizer threads included), in milliseconds.
+double ProcessCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Whole frames of the arena with `enemies` fighters plus the player, every effect playing, drawn at
+// 540x960 on the machine's GL and waited for, swap included.
+void BM_RenderFrame(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no display: run under Xvfb");
+        return;
+    }
+    Engine engine;
+    WindowDef def;
+    def.vsync = false;
+    RenderSystem* render = RenderSystem::Open(engine, def);
+    if (render == nullptr) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    PreviewScene::Build(PreviewScene::View::Match, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 30; ++i) {
+        engine.StepFrame(1.0f / 60.0f);
+    }
+    render->WaitForGpu();
+    std::vector<double> frames;
+    double cpuStart = ProcessCpuMilliseconds();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine.StepFrame(1.0f / 60.0f);
+        render->WaitForGpu();
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    double cpu = ProcessCpuMilliseconds() - cpuStart;
+    std::sort(frames.begin(), frames.end());
+    // All threads' CPU per frame: the work itself, less sensitive than wall time to a busy machine.
+    state.counters["cpu_ms_per_frame"] = frames.empty() ? 0.0 : cpu / static_cast<double>(frames.size());
+    state.counters["ms_per_frame"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    state.counters["draw_calls"] = render->Stats().drawCalls;
+    state.counters["triangles"] = render->Stats().triangles;
+    state.counters["peak_rss_mb"] = PeakRssMegabytes();
+}
+
+BENCHMARK(BM_RenderFrame)->Arg(34)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
+}  // namespace bumpfall

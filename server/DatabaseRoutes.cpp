@@ -1,0 +1,123 @@
+#include "HttpApi.h"
+#include "NodeRules.h"
+#include "Routes.h"
+
+#include <charconv>
+
+namespace bumpfall::server {
+namespace {
+
+// The signed-in account, when it is the owner of the node at `req.matches[1]`; answers otherwise.
+std::optional<std::string> AuthenticateOwner(ServerContext& ctx, const httplib::Request& req,
+                                             httplib::Response& res) {
+    auto uid = Authenticate(ctx, req, res);
+    if (uid && *uid != req.matches[1].str()) {
+        SendError(res, 403, "permission_denied", "an account may only write its own node");
+        return std::nullopt;
+    }
+    return uid;
+}
+
+void WriteUserDataRoute(ServerContext& ctx, const httplib::Request& req, httplib::Response& res, bool whole) {
+    const auto uid = AuthenticateOwner(ctx, req, res);
+    if (!uid) {
+        return;
+    }
+    const auto body = ParseJsonBody(req, res);
+    if (!body) {
+        return;
+    }
+    UserDataNode node;
+    if (const std::string error = ParseUserData(*body, ctx.settings.maxGameDataBytes, node); !error.empty()) {
+        SendError(res, 400, "invalid_value", error);
+        return;
+    }
+    if (whole) {
+        ctx.store.WriteUserData(*uid, node);
+    } else {
+        ctx.store.UpdateUserData(*uid, node);
+    }
+    SendJson(res, 200, UserDataToJson(node));
+}
+
+}  // namespace
+
+void AddDatabaseRoutes(httplib::Server& server, ServerContext& ctx) {
+    const std::string userdata = R"(/v1/db/userdata/([^/]+))";
+    const std::string row = R"(/v1/db/leaderboards/([^/]+))";
+
+    server.Get(userdata, [&ctx](const httplib::Request& req, httplib::Response& res) {
+        const auto uid = Authenticate(ctx, req, res);
+        if (!uid) {
+            return;
+        }
+        if (*uid != req.matches[1].str()) {
+            SendError(res, 403, "permission_denied", "an account may only read its own profile");
+            return;
+        }
+        const auto node = ctx.store.ReadUserData(*uid);
+        SendJson(res, 200, node ? UserDataToJson(*node) : nlohmann::json());
+    });
+    server.Put(userdata, [&ctx](const httplib::Request& req, httplib::Response& res) {
+        WriteUserDataRoute(ctx, req, res, true);
+    });
+    server.Patch(userdata, [&ctx](const httplib::Request& req, httplib::Response& res) {
+        WriteUserDataRoute(ctx, req, res, false);
+    });
+
+    server.Get(row, [&ctx](const httplib::Request& req, httplib::Response& res) {
+        if (!Authenticate(ctx, req, res)) {
+            return;
+        }
+        const auto found = ctx.store.ReadLeaderboardRow(req.matches[1].str());
+        SendJson(res, 200, found ? RowToJson(*found) : nlohmann::json());
+    });
+    server.Put(row, [&ctx](const httplib::Request& req, httplib::Response& res) {
+        const auto uid = AuthenticateOwner(ctx, req, res);
+        if (!uid) {
+            return;
+        }
+        const auto body = ParseJsonBody(req, res);
+        if (!body) {
+            return;
+        }
+        LeaderboardRow parsed;
+        if (const std::string error = ParseLeaderboardRow(*body, parsed); !error.empty()) {
+            SendError(res, 400, "invalid_value", error);
+            return;
+        }
+        parsed.uid = *uid;
+        ctx.store.WriteLeaderboardRows({parsed});
+        SendJson(res, 200, RowToJson(parsed));
+    });
+
+    server.Get("/v1/db/leaderboards", [&ctx](const httplib::Request& req, httplib::Response& res) {
+        if (!Authenticate(ctx, req, res)) {
+            return;
+        }
+        if (req.has_param("orderBy") && req.get_param_value("orderBy") != "trophy") {
+            SendError(res, 400, "invalid_query", "the leaderboard can only be ordered by \"trophy\"");
+            return;
+        }
+        int limit = 100;
+        if (req.has_param("limitToLast")) {
+            const std::string text = req.get_param_value("limitToLast");
+            const auto parsed = std::from_chars(text.data(), text.data() + text.size(), limit);
+            if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || limit < 1 ||
+                limit > ctx.settings.maxLeaderboardLimit) {
+                SendError(res, 400, "invalid_query",
+                          "limitToLast must be 1 to " + std::to_string(ctx.settings.maxLeaderboardLimit));
+                return;
+            }
+        }
+        nlohmann::json rows = nlohmann::json::array();
+        for (const LeaderboardRow& r : ctx.store.TopByTrophy(limit)) {
+            nlohmann::json entry = RowToJson(r);
+            entry["uid"] = r.uid;
+            rows.push_back(std::move(entry));
+        }
+        SendJson(res, 200, {{"rows", std::move(rows)}});
+    });
+}
+
+}  // namespace bumpfall::server

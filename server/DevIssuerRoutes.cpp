@@ -1,0 +1,109 @@
+#include "HttpApi.h"
+#include "Routes.h"
+
+#include <cctype>
+
+namespace bumpfall::server {
+namespace {
+
+std::string PercentEncode(const std::string& text) {
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out.push_back(c);
+        } else {
+            out += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void AddDevIssuerRoutes(httplib::Server& server, ServerContext& ctx) {
+    server.Get("/dev/jwks", [&ctx](const httplib::Request&, httplib::Response& res) {
+        res.set_content(ctx.devIssuer->JwksJson(), "application/json");
+    });
+
+    server.Get("/dev/.well-known/openid-configuration",
+               [&ctx](const httplib::Request&, httplib::Response& res) {
+                   const std::string& issuer = ctx.devIssuer->Issuer();
+                   SendJson(res, 200,
+                            {{"issuer", issuer},
+                             {"jwks_uri", issuer + "/jwks"},
+                             {"id_token_signing_alg_values_supported", {"RS256"}}});
+               });
+
+    // The desktop flow: the browser lands here and goes straight back to the loopback redirect
+    // with a code; `login_hint` names the test account (default "dev-player").
+    server.Get("/dev/authorize", [&ctx](const httplib::Request& req, httplib::Response& res) {
+        const std::string redirect = req.get_param_value("redirect_uri");
+        if (req.get_param_value("client_id") != ctx.devIssuer->Audience() || !IsLoopbackRedirect(redirect)) {
+            SendError(res, 400, "invalid_request",
+                      "unknown client_id, or redirect_uri not a loopback http address");
+            return;
+        }
+        if (req.get_param_value("response_type") != "code" || req.get_param_value("code_challenge").empty() ||
+            req.get_param_value("code_challenge_method") != "S256") {
+            SendError(res, 400, "invalid_request", "needs response_type=code and an S256 code_challenge");
+            return;
+        }
+        const std::string hint = req.get_param_value("login_hint");
+        const std::string code = ctx.devIssuer->NewAuthorizationCode(
+            hint.empty() ? "dev-player" : hint, redirect, req.get_param_value("code_challenge"), ctx.clock());
+        std::string location =
+            redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + "code=" + code;
+        if (req.has_param("state")) {
+            location += "&state=" + PercentEncode(req.get_param_value("state"));
+        }
+        res.set_redirect(location);
+    });
+
+    // Form fields grant_type=authorization_code, code, redirect_uri, code_verifier.
+    server.Post("/dev/token", [&ctx](const httplib::Request& req, httplib::Response& res) {
+        const auto idToken = req.get_param_value("grant_type") == "authorization_code"
+                                 ? ctx.devIssuer->RedeemAuthorizationCode(
+                                       req.get_param_value("code"), req.get_param_value("redirect_uri"),
+                                       req.get_param_value("code_verifier"), ctx.clock())
+                                 : std::nullopt;
+        if (!idToken) {
+            SendJson(res, 400, {{"error", "invalid_grant"}});
+            return;
+        }
+        SendJson(res, 200, {{"id_token", *idToken}, {"token_type", "Bearer"}, {"expires_in", 3600}});
+    });
+
+    // An ID token for any test account: {"sub": "...", "name"?: "...", "email"?: "...", "expiresIn"?:
+    // seconds}.
+    server.Post("/dev/id-token", [&ctx](const httplib::Request& req, httplib::Response& res) {
+        const auto body = ParseJsonBody(req, res);
+        if (!body) {
+            return;
+        }
+        const auto text = [&body](const char* name) {
+            return body->is_object() && body->contains(name) && (*body)[name].is_string()
+                       ? (*body)[name].get<std::string>()
+                       : std::string();
+        };
+        const std::string subject = text("sub");
+        if (subject.empty() || subject.size() > 255) {
+            SendError(res, 400, "invalid_request", "\"sub\" must be a text of 1 to 255 bytes");
+            return;
+        }
+        int64_t lifetime = 3600;
+        if (body->contains("expiresIn")) {
+            if (!(*body)["expiresIn"].is_number_integer()) {
+                SendError(res, 400, "invalid_request", "\"expiresIn\" must be whole seconds");
+                return;
+            }
+            lifetime = (*body)["expiresIn"].get<int64_t>();
+        }
+        SendJson(res, 200,
+                 {{"idToken", ctx.devIssuer->IssueIdToken(subject, text("name"), text("email"), ctx.clock(),
+                                                          lifetime)}});
+    });
+}
+
+}  // namespace bumpfall::server

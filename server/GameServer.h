@@ -1,0 +1,36 @@
+#pragma once
+
+#include "AccessLog.h"
+#include "ServerContext.h"
+#include "Settings.h"
+#include "Store.h"
+
+#include <httplib.h>
+
+#include <memory>
+
+namespace bumpfall::server {
+
+// The HTTP service: settings, storage, identity and routes put together.
+class GameServer {
+public:
+    explicit GameServer(const Settings& settings);  // opens storage and brings its schema up to date
+    ~GameServer();
+
+    // Binds the listening socket and returns the port (useful with port 0); throws on failure.
+    int Bind();
+    // Serves until Stop(); returns once in-flight requests are answered.
+    void Run();
+    // Safe from any thread.
+    void Stop();
+
+private:
+    void Configure();
+
+    std::unique_ptr<AccessLog> log_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<ServerContext> ctx_;
+    httplib::Server http_;
+};
+
+}  // namespace bumpfall::server

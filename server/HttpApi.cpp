@@ -1,0 +1,83 @@
+#include "HttpApi.h"
+
+#include "TokenCrypto.h"
+
+namespace bumpfall::server {
+namespace {
+
+thread_local std::string requestAccount;
+
+}  // namespace
+
+void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+void SendError(httplib::Response& res, int status, const std::string& code, const std::string& message) {
+    SendJson(res, status, {{"error", code}, {"message", message}});
+}
+
+std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib::Response& res) {
+    auto body = nlohmann::json::parse(req.body, nullptr, false);
+    if (body.is_discarded()) {
+        SendError(res, 400, "malformed_json", "the request body is not valid JSON");
+        return std::nullopt;
+    }
+    return body;
+}
+
+std::string ClientAddress(const ServerContext& ctx, const httplib::Request& req) {
+    if (!ctx.settings.trustedProxy.empty() && req.remote_addr == ctx.settings.trustedProxy &&
+        req.has_header("X-Forwarded-For")) {
+        // The proxy appends the peer it saw; entries before it are the client's own claims.
+        const std::string chain = req.get_header_value("X-Forwarded-For");
+        std::string last = chain.substr(chain.rfind(',') == std::string::npos ? 0 : chain.rfind(',') + 1);
+        last.erase(0, last.find_first_not_of(' '));
+        if (!last.empty()) {
+            return last;
+        }
+    }
+    return req.remote_addr;
+}
+
+std::optional<std::string> Authenticate(ServerContext& ctx, const httplib::Request& req,
+                                        httplib::Response& res) {
+    const std::string header = req.get_header_value("Authorization");
+    constexpr std::string_view kBearer = "Bearer ";
+    if (header.size() <= kBearer.size() || header.compare(0, kBearer.size(), kBearer) != 0) {
+        SendError(res, 401, "unauthenticated", "an access token is needed: Authorization: Bearer <token>");
+        return std::nullopt;
+    }
+    const auto grant = ctx.store.FindAccess(Sha256Hex(header.substr(kBearer.size())));
+    if (!grant) {
+        SendError(res, 401, "invalid_token", "the access token is not known or was revoked");
+        return std::nullopt;
+    }
+    if (grant->accessExpiresAt <= ctx.clock()) {
+        SendError(res, 401, "token_expired", "the access token has expired; refresh it");
+        return std::nullopt;
+    }
+    NoteRequestAccount(grant->uid);
+    int retryAfter = 0;
+    if (!ctx.accountLimiter.Allow(grant->uid, retryAfter)) {
+        res.set_header("Retry-After", std::to_string(retryAfter));
+        SendError(res, 429, "rate_limited", "too many requests for this account");
+        return std::nullopt;
+    }
+    return grant->uid;
+}
+
+void NoteRequestAccount(const std::string& uid) {
+    requestAccount = uid;
+}
+
+const std::string& RequestAccount() {
+    return requestAccount;
+}
+
+void ClearRequestAccount() {
+    requestAccount.clear();
+}
+
+}  // namespace bumpfall::server

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ServerContext.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace bumpfall::server {
+
+void SendJson(httplib::Response& res, int status, const nlohmann::json& body);
+// {"error": code, "message": message}; the code is stable, the message is for people.
+void SendError(httplib::Response& res, int status, const std::string& code, const std::string& message);
+
+// The body as JSON; on malformed JSON answers 400 and returns none.
+std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib::Response& res);
+
+// The client's address: the peer, or the proxy's last X-Forwarded-For entry when the peer is the trusted
+// proxy.
+std::string ClientAddress(const ServerContext& ctx, const httplib::Request& req);
+
+// The account of the request's bearer access token. On failure answers 401 (or 429 when the
+// account is over its rate) and returns none.
+std::optional<std::string> Authenticate(ServerContext& ctx, const httplib::Request& req,
+                                        httplib::Response& res);
+
+// The account id named in the access log line of the current request.
+void NoteRequestAccount(const std::string& uid);
+const std::string& RequestAccount();
+void ClearRequestAccount();
+
+}  // namespace bumpfall::server

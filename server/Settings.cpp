@@ -1,0 +1,201 @@
+#include "Settings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <map>
+#include <sstream>
+
+namespace bumpfall::server {
+
+const char* const kUsage = R"(usage: bumpfall-server [options]            serve the game services
+       bumpfall-server events --since T [--db URL]  print analytics events received since T as JSON lines
+                                                     (T: Unix seconds or YYYY-MM-DDTHH:MM:SSZ)
+options:
+  --host ADDR                 listen address (127.0.0.1)
+  --port N                    listen port, 0 for any free one (8080)
+  --port-file PATH            write the bound port here once listening
+  --data-dir DIR              data directory (.)
+  --db URL                    sqlite:PATH or postgresql://... (sqlite:DATA_DIR/bumpfall.db)
+  --threads N                 request workers (64)
+  --access-log PATH           access log file, - for standard error (-)
+  --admin-token-file PATH     file holding the admin token (or BUMPFALL_ADMIN_TOKEN)
+  --google-client-id ID       OAuth client id that Google ID tokens must be issued to
+  --google-issuers LIST       accepted "iss" values, comma separated
+  --google-authorized-parties LIST  other client ids accepted as "azp" (the Android client's)
+  --google-jwks-url URL       where the issuer's signing keys are published
+  --dev-issuer                serve a development ID-token issuer (never on in production)
+  --dev-client-id ID          audience of the development issuer's tokens (bumpfall-dev)
+  --access-token-seconds N    access token lifetime (3600)
+  --refresh-token-seconds N   refresh token lifetime (7776000)
+  --clock-skew-seconds N      tolerance on ID token times (60)
+  --jwks-refetch-seconds N    least time between two key fetches (60)
+  --max-body-bytes N          request body limit (65536)
+  --max-gamedata-bytes N      bound of the "gamedata" text (8192)
+  --max-leaderboard-limit N   largest limitToLast (1000)
+  --max-events-per-batch N    analytics events per request (100)
+  --address-per-minute R      per-address rate, 0 for none (1200)
+  --address-burst N           per-address burst (200)
+  --account-per-minute R      per-account rate, 0 for none (600)
+  --account-burst N           per-account burst (100)
+  --trusted-proxy ADDR        peer whose X-Forwarded-For is believed
+  --geo-country CC            country code the geolocation route answers (us)
+  --sqlite-sync normal|full   SQLite durability (normal)
+  --pg-pool N                 PostgreSQL connections per process (16)
+)";
+
+std::string Settings::DatabaseUrl() const {
+    return db.empty() ? "sqlite:" + dataDir + "/bumpfall.db" : db;
+}
+
+namespace {
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ',')) {
+        if (!item.empty()) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool ReadSecretFile(const std::string& path, std::string& out) {
+    std::ifstream file(path);
+    if (!file) {
+        return false;
+    }
+    std::getline(file, out);
+    while (!out.empty() && (out.back() == '\r' || out.back() == ' ')) {
+        out.pop_back();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseTimePoint(const std::string& text, int64_t& seconds) {
+    if (ParseNumber(text, seconds)) {
+        return true;
+    }
+    std::tm tm{};
+    std::istringstream stream(text);
+    stream >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%S");
+    if (stream.fail() || stream.get() != 'Z' || stream.peek() != EOF) {
+        return false;
+    }
+    seconds = timegm(&tm);
+    return true;
+}
+
+ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
+    ParsedCommand command;
+    Settings& s = command.settings;
+    if (const char* token = std::getenv("BUMPFALL_ADMIN_TOKEN")) {
+        s.adminToken = token;
+    }
+    if (const char* id = std::getenv("BUMPFALL_GOOGLE_CLIENT_ID")) {
+        s.googleClientId = id;
+    }
+
+    using Setter = std::function<bool(const std::string&)>;
+    auto text = [](std::string& field) {
+        return Setter([&field](const std::string& v) { return field = v, true; });
+    };
+    auto number = [](auto& field) {
+        return Setter([&field](const std::string& v) { return ParseNumber(v, field); });
+    };
+    const std::map<std::string, Setter> options = {
+        {"--host", text(s.host)},
+        {"--port", number(s.port)},
+        {"--port-file", text(s.portFile)},
+        {"--data-dir", text(s.dataDir)},
+        {"--db", text(s.db)},
+        {"--threads", number(s.threads)},
+        {"--access-log", text(s.accessLog)},
+        {"--admin-token-file", [&s](const std::string& v) { return ReadSecretFile(v, s.adminToken); }},
+        {"--google-client-id", text(s.googleClientId)},
+        {"--google-issuers", [&s](const std::string& v) { return s.googleIssuers = SplitList(v), true; }},
+        {"--google-authorized-parties",
+         [&s](const std::string& v) { return s.googleAuthorizedParties = SplitList(v), true; }},
+        {"--google-jwks-url", text(s.googleJwksUrl)},
+        {"--dev-client-id", text(s.devClientId)},
+        {"--access-token-seconds", number(s.accessTokenSeconds)},
+        {"--refresh-token-seconds", number(s.refreshTokenSeconds)},
+        {"--clock-skew-seconds", number(s.clockSkewSeconds)},
+        {"--jwks-refetch-seconds", number(s.jwksRefetchSeconds)},
+        {"--max-body-bytes", number(s.maxBodyBytes)},
+        {"--max-gamedata-bytes", number(s.maxGameDataBytes)},
+        {"--max-leaderboard-limit", number(s.maxLeaderboardLimit)},
+        {"--max-events-per-batch", number(s.maxEventsPerBatch)},
+        {"--address-per-minute", number(s.addressPerMinute)},
+        {"--address-burst", number(s.addressBurst)},
+        {"--account-per-minute", number(s.accountPerMinute)},
+        {"--account-burst", number(s.accountBurst)},
+        {"--trusted-proxy", text(s.trustedProxy)},
+        {"--geo-country", text(s.geoCountry)},
+        {"--sqlite-sync",
+         [&s](const std::string& v) { return (v == "normal" || v == "full") && (s.sqliteSync = v, true); }},
+        {"--pg-pool", number(s.pgPoolSize)},
+    };
+
+    int i = 1;
+    if (argc > 1 && std::string(argv[1]) == "events") {
+        command.kind = ParsedCommand::Kind::ExportEvents;
+        command.since = -1;
+        i = 2;
+    }
+    for (; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        const bool inlineValue = arg.find('=') != std::string::npos;
+        if (inlineValue) {
+            value = arg.substr(arg.find('=') + 1);
+            arg = arg.substr(0, arg.find('='));
+        }
+        if (arg == "--help" || arg == "-h") {
+            command.kind = ParsedCommand::Kind::Help;
+            return command;
+        }
+        if (arg == "--dev-issuer") {
+            s.devIssuer = true;
+            continue;
+        }
+        const bool isSince = command.kind == ParsedCommand::Kind::ExportEvents && arg == "--since";
+        const auto option = options.find(arg);
+        if (!isSince && option == options.end()) {
+            return {ParsedCommand::Kind::Error, s, 0, "unknown option " + arg};
+        }
+        if (!inlineValue) {
+            if (i + 1 >= argc) {
+                return {ParsedCommand::Kind::Error, s, 0, "missing value for " + arg};
+            }
+            value = argv[++i];
+        }
+        const bool ok = isSince ? ParseTimePoint(value, command.since) : option->second(value);
+        if (!ok) {
+            return {ParsedCommand::Kind::Error, s, 0, "bad value for " + arg + ": " + value};
+        }
+    }
+    if (command.kind == ParsedCommand::Kind::ExportEvents && command.since < 0) {
+        return {ParsedCommand::Kind::Error, s, 0, "events needs --since T"};
+    }
+    if (s.threads < 1 || s.pgPoolSize < 1 || s.maxLeaderboardLimit < 1) {
+        return {ParsedCommand::Kind::Error, s, 0, "threads, pool and limits must be positive"};
+    }
+    return command;
+}
+
+}  // namespace bumpfall::server

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bumpfall::server {
+
+// Every knob of the server, with the defaults used when it is not given.
+struct Settings {
+    std::string host = "127.0.0.1";
+    int port = 8080;       // 0 picks a free port
+    std::string portFile;  // written with the bound port once listening
+    std::string dataDir = ".";
+    std::string db;               // "sqlite:PATH" or "postgresql://..."; default sqlite in dataDir
+    int threads = 64;             // request workers; a kept-alive connection holds one
+    std::string accessLog = "-";  // "-" is standard error
+
+    // Secrets come from the environment or a file, never from the command line.
+    std::string adminToken;
+
+    std::string googleClientId;
+    std::vector<std::string> googleIssuers = {"https://accounts.google.com", "accounts.google.com"};
+    std::vector<std::string> googleAuthorizedParties;  // accepted "azp" besides the client id
+    std::string googleJwksUrl = "https://www.googleapis.com/oauth2/v3/certs";
+    bool devIssuer = false;
+    std::string devClientId = "bumpfall-dev";
+
+    int64_t accessTokenSeconds = 3600;
+    int64_t refreshTokenSeconds = 90LL * 24 * 3600;
+    int64_t clockSkewSeconds = 60;
+    int64_t jwksRefetchSeconds = 60;  // least time between two key fetches of one issuer
+
+    size_t maxBodyBytes = 64 * 1024;
+    size_t maxGameDataBytes = 8 * 1024;
+    int maxLeaderboardLimit = 1000;
+    size_t maxEventsPerBatch = 100;
+
+    // Token buckets: sustained requests per minute and burst; 0 turns a limit off.
+    double addressPerMinute = 1200;
+    double addressBurst = 200;
+    double accountPerMinute = 600;
+    double accountBurst = 100;
+    std::string trustedProxy;  // peer whose X-Forwarded-For names the client
+
+    std::string geoCountry = "us";
+    std::string sqliteSync = "normal";  // "normal" survives a crash of the process, "full" a power cut
+    int pgPoolSize = 16;
+
+    std::string DatabaseUrl() const;
+};
+
+struct ParsedCommand {
+    enum class Kind { Serve, ExportEvents, Help, Error } kind = Kind::Serve;
+    Settings settings;
+    int64_t since = 0;  // Unix seconds, for ExportEvents
+    std::string error;
+};
+
+ParsedCommand ParseCommandLine(int argc, const char* const* argv);
+
+// Unix seconds from decimal seconds or "YYYY-MM-DDTHH:MM:SSZ"; false when neither.
+bool ParseTimePoint(const std::string& text, int64_t& seconds);
+
+extern const char* const kUsage;
+
+}  // namespace bumpfall::server

@@ -1,0 +1,532 @@
+#include "SqliteStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace bumpfall::server {
+namespace {
+
+// Each entry moves the schema one version up; entries are never edited once released.
+const std::vector<std::string> kMigrations = {
+    R"(
+CREATE TABLE accounts (uid TEXT PRIMARY KEY, created_at INTEGER NOT NULL);
+CREATE TABLE providers (
+    provider TEXT NOT NULL, subject TEXT NOT NULL, uid TEXT NOT NULL REFERENCES accounts(uid),
+    linked_at INTEGER NOT NULL, PRIMARY KEY (provider, subject), UNIQUE (uid, provider));
+CREATE TABLE sessions (
+    access_hash TEXT PRIMARY KEY, refresh_hash TEXT NOT NULL UNIQUE, uid TEXT NOT NULL REFERENCES accounts(uid),
+    access_expires_at INTEGER NOT NULL, refresh_expires_at INTEGER NOT NULL);
+CREATE INDEX sessions_by_refresh_expiry ON sessions (refresh_expires_at);
+CREATE TABLE userdata (
+    uid TEXT PRIMARY KEY, username TEXT, trophy INTEGER, level REAL, coin INTEGER, countrycode TEXT, gamedata TEXT);
+CREATE TABLE leaderboards (
+    uid TEXT PRIMARY KEY, username TEXT NOT NULL, trophy INTEGER NOT NULL, level REAL NOT NULL,
+    countrycode TEXT NOT NULL, row_timestamp INTEGER NOT NULL);
+CREATE INDEX leaderboards_by_trophy ON leaderboards (trophy DESC, row_timestamp ASC, uid ASC);
+CREATE TABLE remote_config (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at INTEGER NOT NULL);
+CREATE TABLE user_properties (uid TEXT NOT NULL, name TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (uid, name));
+CREATE TABLE events (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, received_at INTEGER NOT NULL, uid TEXT NOT NULL, name TEXT NOT NULL,
+    params TEXT NOT NULL, client_time INTEGER, user_properties TEXT NOT NULL);
+CREATE INDEX events_by_time ON events (received_at);
+)",
+};
+
+std::optional<std::string> OptText(const SqliteConnection::Statement& s, int column) {
+    return s.IsNull(column) ? std::nullopt : std::optional<std::string>(s.Text(column));
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& path, const std::string& sync, int readers) {
+    writer_ = std::make_unique<SqliteConnection>(path, sync);
+    Migrate();
+    for (int i = 0; i < readers; ++i) {
+        idleReaders_.push_back(std::make_unique<SqliteConnection>(path, sync));
+    }
+}
+
+struct SqliteStore::WriteTask {
+    std::function<void(SqliteConnection&)> work;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+template <typename F>
+auto SqliteStore::Write(F&& work) {
+    using Result = decltype(work(*writer_));
+    if constexpr (std::is_void_v<Result>) {
+        RunWrite(std::forward<F>(work));
+    } else {
+        std::optional<Result> result;
+        RunWrite([&](SqliteConnection& c) { result = work(c); });
+        return std::move(*result);
+    }
+}
+
+void SqliteStore::RunWrite(std::function<void(SqliteConnection&)> work) {
+    WriteTask task{std::move(work), nullptr, false};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&task);
+    while (!task.done) {
+        if (committing_) {
+            groupDone_.wait(lock);
+            continue;
+        }
+        // No group is committing: this thread commits everything queued so far, its own task included.
+        committing_ = true;
+        std::vector<WriteTask*> group;
+        group.swap(queue_);
+        lock.unlock();
+        CommitGroup(group);
+        lock.lock();
+        for (WriteTask* t : group) {
+            t->done = true;
+        }
+        committing_ = false;
+        groupDone_.notify_all();
+    }
+    if (task.error) {
+        std::rethrow_exception(task.error);
+    }
+}
+
+void SqliteStore::CommitGroup(const std::vector<WriteTask*>& group) {
+    SqliteConnection& c = *writer_;
+    try {
+        c.Prepare("BEGIN IMMEDIATE")->Run();
+        for (WriteTask* t : group) {
+            c.Prepare("SAVEPOINT task")->Run();
+            try {
+                t->work(c);
+            } catch (...) {
+                t->error = std::current_exception();
+                c.Prepare("ROLLBACK TO task")->Run();
+            }
+            c.Prepare("RELEASE task")->Run();
+        }
+        c.Prepare("COMMIT")->Run();
+    } catch (...) {
+        // Nothing of the group is committed: every task fails.
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            c.Exec("ROLLBACK");
+        } catch (...) {
+        }
+        for (WriteTask* t : group) {
+            if (!t->error) {
+                t->error = failure;
+            }
+        }
+    }
+}
+
+template <typename F>
+auto SqliteStore::Read(F&& work) {
+    std::unique_ptr<SqliteConnection> connection;
+    {
+        std::unique_lock lock(readersMutex_);
+        readerFreed_.wait(lock, [this] { return !idleReaders_.empty(); });
+        connection = std::move(idleReaders_.back());
+        idleReaders_.pop_back();
+    }
+    struct GiveBack {
+        SqliteStore* store;
+        std::unique_ptr<SqliteConnection>& connection;
+        ~GiveBack() {
+            std::lock_guard lock(store->readersMutex_);
+            store->idleReaders_.push_back(std::move(connection));
+            store->readerFreed_.notify_one();
+        }
+    } giveBack{this, connection};
+    return work(*connection);
+}
+
+void SqliteStore::Migrate() {
+    Write([](SqliteConnection& c) {
+        c.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        int64_t version = 0;
+        {
+            auto q = c.Prepare("SELECT version FROM schema_version");
+            if (q->Step()) {
+                version = q->Int(0);
+            } else {
+                c.Exec("INSERT INTO schema_version VALUES (0)");
+            }
+        }
+        if (version > static_cast<int64_t>(kMigrations.size())) {
+            throw std::runtime_error("database schema is newer than this server");
+        }
+        for (auto i = static_cast<size_t>(version); i < kMigrations.size(); ++i) {
+            c.Exec(kMigrations[i]);
+        }
+        c.Prepare("UPDATE schema_version SET version = ?")
+            ->Bind(1, static_cast<int64_t>(kMigrations.size()))
+            .Run();
+    });
+}
+
+void SqliteStore::Ping() {
+    Read([](SqliteConnection& c) { c.Prepare("SELECT 1")->Run(); });
+}
+
+void SqliteStore::CreateAccount(const std::string& uid, int64_t now) {
+    Write([&](SqliteConnection& c) {
+        c.Prepare("INSERT INTO accounts (uid, created_at) VALUES (?, ?)")->Bind(1, uid).Bind(2, now).Run();
+    });
+}
+
+std::string SqliteStore::SignInWithProvider(const std::string& provider, const std::string& subject,
+                                            const std::string& newUid, int64_t now, bool& created) {
+    return Write([&](SqliteConnection& c) {
+        {
+            auto q = c.Prepare("SELECT uid FROM providers WHERE provider = ? AND subject = ?");
+            q->Bind(1, provider).Bind(2, subject);
+            if (q->Step()) {
+                created = false;
+                return q->Text(0);
+            }
+        }
+        c.Prepare("INSERT INTO accounts (uid, created_at) VALUES (?, ?)")->Bind(1, newUid).Bind(2, now).Run();
+        c.Prepare("INSERT INTO providers (provider, subject, uid, linked_at) VALUES (?, ?, ?, ?)")
+            ->Bind(1, provider)
+            .Bind(2, subject)
+            .Bind(3, newUid)
+            .Bind(4, now)
+            .Run();
+        created = true;
+        return newUid;
+    });
+}
+
+LinkResult SqliteStore::LinkProvider(const std::string& uid, const std::string& provider,
+                                     const std::string& subject, int64_t now) {
+    return Write([&](SqliteConnection& c) {
+        {
+            auto q = c.Prepare("SELECT uid FROM providers WHERE provider = ? AND subject = ?");
+            q->Bind(1, provider).Bind(2, subject);
+            if (q->Step()) {
+                return q->Text(0) == uid ? LinkResult::AlreadyLinked : LinkResult::SubjectTaken;
+            }
+        }
+        {
+            auto q = c.Prepare("SELECT 1 FROM providers WHERE uid = ? AND provider = ?");
+            q->Bind(1, uid).Bind(2, provider);
+            if (q->Step()) {
+                return LinkResult::ProviderTaken;
+            }
+        }
+        c.Prepare("INSERT INTO providers (provider, subject, uid, linked_at) VALUES (?, ?, ?, ?)")
+            ->Bind(1, provider)
+            .Bind(2, subject)
+            .Bind(3, uid)
+            .Bind(4, now)
+            .Run();
+        return LinkResult::Linked;
+    });
+}
+
+bool SqliteStore::UnlinkProvider(const std::string& uid, const std::string& provider) {
+    return Write([&](SqliteConnection& c) {
+        c.Prepare("DELETE FROM providers WHERE uid = ? AND provider = ?")
+            ->Bind(1, uid)
+            .Bind(2, provider)
+            .Run();
+        return c.Changes() > 0;
+    });
+}
+
+std::vector<std::string> SqliteStore::Providers(const std::string& uid) {
+    return Read([&](SqliteConnection& c) {
+        std::vector<std::string> providers;
+        auto q = c.Prepare("SELECT provider FROM providers WHERE uid = ? ORDER BY provider");
+        q->Bind(1, uid);
+        while (q->Step()) {
+            providers.push_back(q->Text(0));
+        }
+        return providers;
+    });
+}
+
+bool SqliteStore::AccountExists(const std::string& uid) {
+    return Read([&](SqliteConnection& c) {
+        auto q = c.Prepare("SELECT 1 FROM accounts WHERE uid = ?");
+        q->Bind(1, uid);
+        return q->Step();
+    });
+}
+
+void SqliteStore::InsertSession(const SessionRecord& s) {
+    Write([&](SqliteConnection& c) {
+        c.Prepare(
+             "INSERT INTO sessions (access_hash, refresh_hash, uid, access_expires_at, refresh_expires_at) "
+             "VALUES (?, ?, ?, ?, ?)")
+            ->Bind(1, s.accessHash)
+            .Bind(2, s.refreshHash)
+            .Bind(3, s.uid)
+            .Bind(4, s.accessExpiresAt)
+            .Bind(5, s.refreshExpiresAt)
+            .Run();
+    });
+}
+
+std::optional<AccessGrant> SqliteStore::FindAccess(const std::string& accessHash) {
+    return Read([&](SqliteConnection& c) -> std::optional<AccessGrant> {
+        auto q = c.Prepare("SELECT uid, access_expires_at FROM sessions WHERE access_hash = ?");
+        q->Bind(1, accessHash);
+        if (!q->Step()) {
+            return std::nullopt;
+        }
+        return AccessGrant{q->Text(0), q->Int(1)};
+    });
+}
+
+std::optional<std::string> SqliteStore::RotateSession(const std::string& refreshHash,
+                                                      const SessionRecord& next, int64_t now) {
+    return Write([&](SqliteConnection& c) -> std::optional<std::string> {
+        auto q = c.Prepare(
+            "UPDATE sessions SET access_hash = ?, refresh_hash = ?, access_expires_at = ?, "
+            "refresh_expires_at = ? "
+            "WHERE refresh_hash = ? AND refresh_expires_at > ? RETURNING uid");
+        q->Bind(1, next.accessHash)
+            .Bind(2, next.refreshHash)
+            .Bind(3, next.accessExpiresAt)
+            .Bind(4, next.refreshExpiresAt)
+            .Bind(5, refreshHash)
+            .Bind(6, now);
+        if (!q->Step()) {
+            return std::nullopt;
+        }
+        std::string uid = q->Text(0);
+        q->Run();
+        return uid;
+    });
+}
+
+void SqliteStore::DeleteSession(const std::string& accessHash) {
+    Write([&](SqliteConnection& c) {
+        c.Prepare("DELETE FROM sessions WHERE access_hash = ?")->Bind(1, accessHash).Run();
+    });
+}
+
+void SqliteStore::PurgeExpiredSessions(int64_t now) {
+    Write([&](SqliteConnection& c) {
+        c.Prepare("DELETE FROM sessions WHERE refresh_expires_at <= ?")->Bind(1, now).Run();
+    });
+}
+
+std::optional<UserDataNode> SqliteStore::ReadUserData(const std::string& uid) {
+    return Read([&](SqliteConnection& c) -> std::optional<UserDataNode> {
+        auto q = c.Prepare(
+            "SELECT username, trophy, level, coin, countrycode, gamedata FROM userdata WHERE uid = ?");
+        q->Bind(1, uid);
+        if (!q->Step()) {
+            return std::nullopt;
+        }
+        UserDataNode node;
+        node.username = OptText(*q, 0);
+        if (!q->IsNull(1)) {
+            node.trophy = static_cast<int32_t>(q->Int(1));
+        }
+        if (!q->IsNull(2)) {
+            node.level = q->Real(2);
+        }
+        if (!q->IsNull(3)) {
+            node.coin = static_cast<int32_t>(q->Int(3));
+        }
+        node.countrycode = OptText(*q, 4);
+        node.gamedata = OptText(*q, 5);
+        return node;
+    });
+}
+
+void SqliteStore::WriteUserData(const std::string& uid, const UserDataNode& n) {
+    Write([&](SqliteConnection& c) {
+        if (n.Empty()) {
+            c.Prepare("DELETE FROM userdata WHERE uid = ?")->Bind(1, uid).Run();
+            return;
+        }
+        c.Prepare(
+             "INSERT INTO userdata (uid, username, trophy, level, coin, countrycode, gamedata) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET username = excluded.username, "
+             "trophy = excluded.trophy, level = excluded.level, coin = excluded.coin, "
+             "countrycode = excluded.countrycode, gamedata = excluded.gamedata")
+            ->Bind(1, uid)
+            .Bind(2, n.username)
+            .Bind(3, n.trophy)
+            .Bind(4, n.level)
+            .Bind(5, n.coin)
+            .Bind(6, n.countrycode)
+            .Bind(7, n.gamedata)
+            .Run();
+    });
+}
+
+void SqliteStore::UpdateUserData(const std::string& uid, const UserDataNode& n) {
+    if (n.Empty()) {
+        return;
+    }
+    Write([&](SqliteConnection& c) {
+        c.Prepare(
+             "INSERT INTO userdata (uid, username, trophy, level, coin, countrycode, gamedata) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET "
+             "username = COALESCE(excluded.username, username), trophy = COALESCE(excluded.trophy, trophy), "
+             "level = COALESCE(excluded.level, level), coin = COALESCE(excluded.coin, coin), "
+             "countrycode = COALESCE(excluded.countrycode, countrycode), "
+             "gamedata = COALESCE(excluded.gamedata, gamedata)")
+            ->Bind(1, uid)
+            .Bind(2, n.username)
+            .Bind(3, n.trophy)
+            .Bind(4, n.level)
+            .Bind(5, n.coin)
+            .Bind(6, n.countrycode)
+            .Bind(7, n.gamedata)
+            .Run();
+    });
+}
+
+namespace {
+
+constexpr const char* kRowColumns = "uid, username, trophy, level, countrycode, row_timestamp";
+
+LeaderboardRow RowFrom(const SqliteConnection::Statement& q) {
+    return {q.Text(0), q.Text(1), static_cast<int32_t>(q.Int(2)), q.Real(3), q.Text(4), q.Int(5)};
+}
+
+}  // namespace
+
+std::optional<LeaderboardRow> SqliteStore::ReadLeaderboardRow(const std::string& uid) {
+    return Read([&](SqliteConnection& c) -> std::optional<LeaderboardRow> {
+        auto q = c.Prepare(std::string("SELECT ") + kRowColumns + " FROM leaderboards WHERE uid = ?");
+        q->Bind(1, uid);
+        if (!q->Step()) {
+            return std::nullopt;
+        }
+        return RowFrom(*q);
+    });
+}
+
+void SqliteStore::WriteLeaderboardRows(const std::vector<LeaderboardRow>& rows) {
+    Write([&](SqliteConnection& c) {
+        for (const LeaderboardRow& r : rows) {
+            c.Prepare(
+                 std::string("INSERT INTO leaderboards (") + kRowColumns +
+                 ") VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET username = excluded.username, "
+                 "trophy = excluded.trophy, level = excluded.level, countrycode = excluded.countrycode, "
+                 "row_timestamp = excluded.row_timestamp")
+                ->Bind(1, r.uid)
+                .Bind(2, r.username)
+                .Bind(3, static_cast<int64_t>(r.trophy))
+                .Bind(4, r.level)
+                .Bind(5, r.countrycode)
+                .Bind(6, r.timestamp)
+                .Run();
+        }
+    });
+}
+
+std::vector<LeaderboardRow> SqliteStore::TopByTrophy(int limit) {
+    return Read([&](SqliteConnection& c) {
+        auto q = c.Prepare(std::string("SELECT ") + kRowColumns +
+                           " FROM leaderboards ORDER BY trophy DESC, row_timestamp ASC, uid ASC LIMIT ?");
+        q->Bind(1, static_cast<int64_t>(limit));
+        std::vector<LeaderboardRow> rows;
+        while (q->Step()) {
+            rows.push_back(RowFrom(*q));
+        }
+        return rows;
+    });
+}
+
+std::vector<ConfigEntry> SqliteStore::ReadConfig() {
+    return Read([&](SqliteConnection& c) {
+        auto q = c.Prepare("SELECT key, value, updated_at FROM remote_config ORDER BY key");
+        std::vector<ConfigEntry> entries;
+        while (q->Step()) {
+            entries.push_back({q->Text(0), q->Text(1), q->Int(2)});
+        }
+        return entries;
+    });
+}
+
+void SqliteStore::WriteConfig(const std::vector<std::pair<std::string, std::optional<std::string>>>& changes,
+                              int64_t now) {
+    Write([&](SqliteConnection& c) {
+        for (const auto& [key, value] : changes) {
+            if (value) {
+                c.Prepare(
+                     "INSERT INTO remote_config (key, value, updated_at) VALUES (?, ?, ?) ON CONFLICT (key) "
+                     "DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at")
+                    ->Bind(1, key)
+                    .Bind(2, *value)
+                    .Bind(3, now)
+                    .Run();
+            } else {
+                c.Prepare("DELETE FROM remote_config WHERE key = ?")->Bind(1, key).Run();
+            }
+        }
+    });
+}
+
+void SqliteStore::AppendEvents(const std::string& uid, const std::vector<AnalyticsEvent>& events,
+                               const std::vector<std::pair<std::string, std::string>>& userProperties,
+                               int64_t now) {
+    Write([&](SqliteConnection& c) {
+        for (const auto& [name, value] : userProperties) {
+            c.Prepare(
+                 "INSERT INTO user_properties (uid, name, value) VALUES (?, ?, ?) ON CONFLICT (uid, name) "
+                 "DO UPDATE SET value = excluded.value")
+                ->Bind(1, uid)
+                .Bind(2, name)
+                .Bind(3, value)
+                .Run();
+        }
+        if (events.empty()) {
+            return;
+        }
+        nlohmann::json properties = nlohmann::json::object();
+        {
+            auto q = c.Prepare("SELECT name, value FROM user_properties WHERE uid = ?");
+            q->Bind(1, uid);
+            while (q->Step()) {
+                properties[q->Text(0)] = q->Text(1);
+            }
+        }
+        const std::string propertiesJson = properties.dump();
+        for (const AnalyticsEvent& e : events) {
+            auto q = c.Prepare(
+                "INSERT INTO events (received_at, uid, name, params, client_time, user_properties) "
+                "VALUES (?, ?, ?, ?, ?, ?)");
+            q->Bind(1, now).Bind(2, uid).Bind(3, e.name).Bind(4, e.paramsJson).Bind(6, propertiesJson);
+            if (e.clientTime) {
+                q->Bind(5, *e.clientTime);
+            }
+            q->Run();
+        }
+    });
+}
+
+void SqliteStore::ReadEvents(int64_t since, const std::function<void(const StoredEvent&)>& visit) {
+    Read([&](SqliteConnection& c) {
+        auto q = c.Prepare(
+            "SELECT id, received_at, uid, name, params, client_time, user_properties FROM events "
+            "WHERE received_at >= ? ORDER BY id");
+        q->Bind(1, since);
+        while (q->Step()) {
+            StoredEvent e;
+            e.id = q->Int(0);
+            e.receivedAt = q->Int(1);
+            e.uid = q->Text(2);
+            e.event.name = q->Text(3);
+            e.event.paramsJson = q->Text(4);
+            if (!q->IsNull(5)) {
+                e.event.clientTime = q->Int(5);
+            }
+            e.userPropertiesJson = q->Text(6);
+            visit(e);
+        }
+    });
+}
+
+}  // namespace bumpfall::server

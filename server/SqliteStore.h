@@ -1,0 +1,80 @@
+#pragma once
+
+#include "SqliteConnection.h"
+#include "Store.h"
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace bumpfall::server {
+
+// The embedded store: one writer connection and a pool of readers that WAL lets run beside it.
+// Writes that arrive while one transaction commits are committed together in the next one (each in
+// its own savepoint, so one failing write fails alone): a commit is the costly part of a write.
+// One process per database file.
+class SqliteStore final : public Store {
+public:
+    SqliteStore(const std::string& path, const std::string& sync, int readers);
+
+    void Ping() override;
+    void CreateAccount(const std::string& uid, int64_t now) override;
+    std::string SignInWithProvider(const std::string& provider, const std::string& subject,
+                                   const std::string& newUid, int64_t now, bool& created) override;
+    LinkResult LinkProvider(const std::string& uid, const std::string& provider, const std::string& subject,
+                            int64_t now) override;
+    bool UnlinkProvider(const std::string& uid, const std::string& provider) override;
+    std::vector<std::string> Providers(const std::string& uid) override;
+    bool AccountExists(const std::string& uid) override;
+
+    void InsertSession(const SessionRecord& session) override;
+    std::optional<AccessGrant> FindAccess(const std::string& accessHash) override;
+    std::optional<std::string> RotateSession(const std::string& refreshHash, const SessionRecord& next,
+                                             int64_t now) override;
+    void DeleteSession(const std::string& accessHash) override;
+    void PurgeExpiredSessions(int64_t now) override;
+
+    std::optional<UserDataNode> ReadUserData(const std::string& uid) override;
+    void WriteUserData(const std::string& uid, const UserDataNode& node) override;
+    void UpdateUserData(const std::string& uid, const UserDataNode& children) override;
+
+    std::optional<LeaderboardRow> ReadLeaderboardRow(const std::string& uid) override;
+    void WriteLeaderboardRows(const std::vector<LeaderboardRow>& rows) override;
+    std::vector<LeaderboardRow> TopByTrophy(int limit) override;
+
+    std::vector<ConfigEntry> ReadConfig() override;
+    void WriteConfig(const std::vector<std::pair<std::string, std::optional<std::string>>>& changes,
+                     int64_t now) override;
+
+    void AppendEvents(const std::string& uid, const std::vector<AnalyticsEvent>& events,
+                      const std::vector<std::pair<std::string, std::string>>& userProperties,
+                      int64_t now) override;
+    void ReadEvents(int64_t since, const std::function<void(const StoredEvent&)>& visit) override;
+
+private:
+    struct WriteTask;
+
+    template <typename F>
+    auto Write(F&& work);
+    // Runs `work` in the next group commit; returns once it is committed, or rethrows its failure.
+    void RunWrite(std::function<void(SqliteConnection&)> work);
+    void CommitGroup(const std::vector<WriteTask*>& group);
+    template <typename F>
+    auto Read(F&& work);
+    void Migrate();
+
+    std::unique_ptr<SqliteConnection> writer_;  // used by the thread leading the current group only
+    std::mutex queueMutex_;
+    std::condition_variable groupDone_;
+    std::vector<WriteTask*> queue_;
+    bool committing_ = false;
+
+    std::mutex readersMutex_;
+    std::condition_variable readerFreed_;
+    std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+};
+
+}  // namespace bumpfall::server

@@ -1,0 +1,162 @@
+#include "content/ui/UiKit.h"
+
+#include "app/ui/AnimatedButton.h"
+#include "app/ui/Popup.h"
+#include "app/ui/ToastUIScript.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+
+namespace bumpfall::UiKit {
+namespace {
+
+// The card of a dialog is its child "Panel"; other animated objects move themselves.
+Transform& AnimatedPart(GameObject& object) {
+    Transform* panel = object.transform().Find("Panel");
+    return panel ? *panel : object.transform();
+}
+
+}  // namespace
+
+GameObject* CreateCanvas(const std::string& name, int sortingOrder) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<RectTransform>();
+    Canvas* canvas = go->AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    return go;
+}
+
+GameObject* CreateElement(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
+                          Vector2 position) {
+    GameObject* go = GameObject::Create(name);
+    if (parent) {
+        go->transform().SetParent(&parent->transform(), false);
+    }
+    go->AddComponent<RectTransform>()->Place(anchor, size, position);
+    return go;
+}
+
+Image* CreatePanel(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Color color,
+                   float cornerRadius) {
+    Image* image = CreateElement(parent, name, anchor, size)->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = cornerRadius;
+    image->shadowColor = kShadow;
+    image->shadowOffset = {0, -14};
+    image->shadowSoftness = 36;
+    return image;
+}
+
+Text* CreateLabel(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
+                  Color color, TextAnchor alignment, bool rich) {
+    GameObject* go = CreateElement(parent, name, {0.5f, 0.5f}, {0, 0});
+    go->GetComponent<RectTransform>()->Stretch();
+    Text* label = go->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    label->richText = rich;
+    label->raycastTarget = false;
+    return label;
+}
+
+AnimatedButton* CreateButton(GameObject* parent, const std::string& name, const std::string& caption,
+                             Vector2 anchor, Vector2 size, Color color) {
+    Image* face = CreatePanel(parent, name, anchor, size, color, size.y / 2);
+    Text* label =
+        CreateLabel(&face->gameObject(), "Text", caption, static_cast<int>(size.y * 0.42f), Color::white);
+    label->outlineWidth = 4;
+    label->outlineColor = Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1);
+    return face->gameObject().AddComponent<AnimatedButton>();
+}
+
+std::shared_ptr<const AnimatorController> PopupController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        AnimatorLayer layer;
+        layer.defaultState = "Open";
+        layer.states.push_back({"Open",
+                                [](GameObject& g) {
+                                    Transform& t = AnimatedPart(g);
+                                    t.SetLocalScale({0.6f, 0.6f, 1});
+                                    return TweenScale(t, 1.0f, 0.35f).SetEase(Ease::OutBack);
+                                },
+                                ""});
+        layer.states.push_back(
+            {"Close",
+             [](GameObject& g) {
+                 return TweenScale(AnimatedPart(g), Vector3{0.7f, 0.7f, 1}, 0.3f).SetEase(Ease::InBack);
+             },
+             ""});
+        c->layers.push_back(std::move(layer));
+        return c;
+    }();
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> PopController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        AnimatorLayer layer;
+        layer.defaultState = "Show";
+        layer.states.push_back({"Show",
+                                [](GameObject& g) {
+                                    g.transform().SetLocalScale({0.7f, 0.7f, 1});
+                                    return TweenScale(g.transform(), 1.0f, 0.25f).SetEase(Ease::OutBack);
+                                },
+                                ""});
+        c->layers.push_back(std::move(layer));
+        return c;
+    }();
+    return controller;
+}
+
+Dialog CreateDialog(GameObject* canvas, const std::string& name, Vector2 panelSize) {
+    Dialog d;
+    d.root = CreateElement(canvas, name, {0.5f, 0.5f}, {0, 0});
+    d.root->GetComponent<RectTransform>()->Stretch();
+    Image* dim = d.root->AddComponent<Image>();
+    dim->color = kDim;
+    d.panel = &CreatePanel(d.root, "Panel", {0.5f, 0.5f}, panelSize)->gameObject();
+    Animator* animator = d.root->AddComponent<Animator>();
+    animator->controller = PopupController();
+    animator->ignoreTimeScale = true;
+    d.popup = d.root->AddComponent<Popup>();
+    d.popup->objectWillDisable = d.root;
+    d.popup->imgBg = dim;
+    d.popup->isHasCloseAnimation = true;
+    d.root->SetActive(false);
+    return d;
+}
+
+GameObject* CreateToast() {
+    GameObject* canvas = CreateCanvas("ToastCanvas", 100);
+    GameObject* holder = CreateElement(canvas, "Holder", {0.5f, 0.22f}, {0, 0});
+    // The toast sizes the glow with wide margins around the text; the card inside keeps a snug part of them.
+    GameObject* glow = CreateElement(holder, "Glow", {0.5f, 0.5f}, {600, 200});
+    Image* card = CreatePanel(glow, "Card", {0.5f, 0.5f}, {0, 0}, Color(0.16f, 0.1f, 0.3f, 0.85f), 60);
+    card->GetComponent<RectTransform>()->Stretch();
+    card->GetComponent<RectTransform>()->sizeDelta = {-400, -90};
+    card->shadowColor = Color(0, 0, 0, 0.25f);
+    card->raycastTarget = false;
+    Text* text = CreateLabel(holder, "Text", "", 52, Color::white);
+    text->wrap = false;
+    Animator* pop = holder->AddComponent<Animator>();
+    pop->controller = PopController();
+    pop->ignoreTimeScale = true;
+    ToastUIScript* toast = canvas->AddComponent<ToastUIScript>();
+    toast->goHolder = holder;
+    toast->rectImageGlow = glow->GetComponent<RectTransform>();
+    toast->txtContent = text;
+    holder->SetActive(false);
+    return canvas;
+}
+
+}  // namespace bumpfall::UiKit

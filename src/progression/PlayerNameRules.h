@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+namespace bumpfall {
+
+// Longest player name the rename field takes, in Unicode code points.
+inline constexpr int kMaxPlayerNameLength = 16;
+
+// A player name is well-formed UTF-8, 1 to kMaxPlayerNameLength code points, without control characters.
+inline bool IsValidPlayerName(std::string_view name) {
+    int codePoints = 0;
+    for (size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            cp = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= name.size()) {
+            return false;  // truncated sequence
+        }
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(name[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;  // overlong, out of range or a surrogate
+        }
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+            return false;
+        }
+        i += extra + 1;
+        if (++codePoints > kMaxPlayerNameLength) {
+            return false;
+        }
+    }
+    return codePoints > 0;
+}
+
+}  // namespace bumpfall
