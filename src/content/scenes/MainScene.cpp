@@ -6,11 +6,13 @@
 #include "content/maps/MapLayout.h"
 #include "content/scenes/SceneVisuals.h"
 #include "match/CameraController.h"
+#include "match/EnemyNameGenerator.h"
 #include "match/EnemyPool.h"
 #include "match/FPS.h"
 #include "match/GameManager.h"
 #include "match/GroundController.h"
 #include "match/Infomation.h"
+#include "match/ListName.h"
 #include "match/PlayerMovement.h"
 #include "match/SceneController.h"
 #include "match/TargetPoint.h"
@@ -144,12 +146,17 @@ SceneController& BuildMainScene() {
     GameObject* guideObject = Child(screens->transform(), "UIGuide");
     guideObject->SetActive(false);
     auto* guide = guideObject->AddComponent<UIGuide>();
+    auto* listName = screens->AddComponent<ListName>();
+    GameObject* tagsObject = Child(screens->transform(), "EnemyNames");
+    auto* tags = tagsObject->AddComponent<EnemyNameGenerator>();
+    tags->listName = listName;
     GameObject* joystick = Child(screens->transform(), "Joystick");
     joystick->SetActive(false);
 
     // References, as a scene file would hold them.
     sceneController->gameManager = gameManager;
     sceneController->uiManager = uiManager;
+    sceneController->listName = listName;
     sceneController->cameraController = cameraController;
     sceneController->playerInfor = player.GetComponent<Infomation>();
     sceneController->playerMovement = player.GetComponent<PlayerMovement>();
@@ -190,6 +197,7 @@ SceneController& BuildMainScene() {
     uiManager->uiRevive = revive;
     uiManager->uiEndGame = endGame;
     uiManager->uiGuide = guide;
+    uiManager->enemyNameGenerator = tags;
     uiManager->joystickCanvas = joystick;
     hud->uiManager = uiManager;
     hud->sceneController = sceneController;
