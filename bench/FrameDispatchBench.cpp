@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "platform/core/Engine.h"
@@ -48,6 +49,45 @@ void BM_FrameDispatch(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
+
+// What a pooled match does all the time: objects hidden and shown again, and short delayed calls
+// (self-hiding effects). Reports the heap allocations per frame once the pools are warm.
+struct Blinker : Component {
+    int shown = 0;
+    void OnEnable() override {
+        StartRoutine(DelayedCall([this] { ++shown; }, 0.05f));
+    }
+};
+
+void BM_ActivationChurn(benchmark::State& state) {
+    constexpr int kBlinkers = 200;
+    Engine engine;
+    std::vector<GameObject*> blinkers;
+    for (int i = 0; i < kBlinkers; ++i) {
+        blinkers.push_back(GameObject::Create("blinker"));
+        blinkers.back()->AddComponent<Blinker>();
+    }
+    int frame = 0;
+    auto step = [&] {
+        // A tenth of the objects flip each frame, so every call is cancelled or runs in turn.
+        for (int i = frame % 10; i < kBlinkers; i += 10) {
+            blinkers[i]->SetActive(!blinkers[i]->activeSelf());
+        }
+        engine.StepFrame(kFrame);
+        ++frame;
+    };
+    for (int i = 0; i < 100; ++i) {
+        step();
+    }
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        step();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+                                         static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_ActivationChurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bumpfall

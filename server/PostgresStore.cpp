@@ -380,6 +380,8 @@ void PostgresStore::WriteLeaderboardRows(const std::vector<LeaderboardRow>& rows
             "UPDATE "
             "SET username = EXCLUDED.username, trophy = EXCLUDED.trophy, level = EXCLUDED.level, "
             "countrycode = EXCLUDED.countrycode, row_timestamp = EXCLUDED.row_timestamp");
+        // Fresh statistics, so that the planner keeps reading the top rows from the index.
+        w.exec("ANALYZE leaderboards");
         w.commit();
     });
 }

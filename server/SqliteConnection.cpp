@@ -104,6 +104,10 @@ SqliteConnection::SqliteConnection(const std::string& path, const std::string& s
     // FULL also through a power cut, at the price of one fsync per commit.
     Exec("PRAGMA synchronous=" + std::string(sync == "full" ? "FULL" : "NORMAL"));
     Exec("PRAGMA foreign_keys=ON");
+    // Reads go through a shared memory map instead of copying pages into each connection's cache;
+    // the larger cache keeps the hot index pages of a big leaderboard.
+    Exec("PRAGMA mmap_size=1073741824");
+    Exec("PRAGMA cache_size=-32768");
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -51,6 +51,8 @@ struct SqliteStore::WriteTask {
     std::function<void(SqliteConnection&)> work;
     std::exception_ptr error;
     bool done = false;
+    bool lead = false;  // this task's thread commits the next group
+    std::condition_variable wake;
 };
 
 template <typename F>
@@ -66,16 +68,18 @@ auto SqliteStore::Write(F&& work) {
 }
 
 void SqliteStore::RunWrite(std::function<void(SqliteConnection&)> work) {
-    WriteTask task{std::move(work), nullptr, false};
+    WriteTask task;
+    task.work = std::move(work);
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&task);
-    while (!task.done) {
-        if (committing_) {
-            groupDone_.wait(lock);
-            continue;
-        }
-        // No group is committing: this thread commits everything queued so far, its own task included.
+    if (!committing_) {
         committing_ = true;
+        task.lead = true;
+    }
+    task.wake.wait(lock, [&task] { return task.done || task.lead; });
+    if (!task.done) {
+        // Leading: commit everything queued so far, this task included, then hand the lead to the
+        // first task that queued meanwhile. Only the threads whose writes are done are woken.
         std::vector<WriteTask*> group;
         group.swap(queue_);
         lock.unlock();
@@ -83,9 +87,16 @@ void SqliteStore::RunWrite(std::function<void(SqliteConnection&)> work) {
         lock.lock();
         for (WriteTask* t : group) {
             t->done = true;
+            if (t != &task) {
+                t->wake.notify_one();
+            }
         }
-        committing_ = false;
-        groupDone_.notify_all();
+        if (queue_.empty()) {
+            committing_ = false;
+        } else {
+            queue_.front()->lead = true;
+            queue_.front()->wake.notify_one();
+        }
     }
     if (task.error) {
         std::rethrow_exception(task.error);

@@ -68,9 +68,8 @@ private:
 
     std::unique_ptr<SqliteConnection> writer_;  // used by the thread leading the current group only
     std::mutex queueMutex_;
-    std::condition_variable groupDone_;
     std::vector<WriteTask*> queue_;
-    bool committing_ = false;
+    bool committing_ = false;  // some thread leads a group
 
     std::mutex readersMutex_;
     std::condition_variable readerFreed_;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/startup/BotMatchRunner.h"
+#include "app/startup/GameWindow.h"
 #include "app/startup/LaunchOptions.h"
 #include "app/startup/ScreenshotRun.h"
 #include "content/scenes/MainScene.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
 
 using namespace bumpfall;
@@ -54,8 +56,9 @@ int main(int argc, char** argv) {
     if (options.seed) {
         Random::InitState(*options.seed);
     }
+    RenderSystem* window = nullptr;
     if (!options.headless) {
-        std::puts("no window yet: running headless");
+        window = OpenGameWindow(engine, options.gles);
         engine.AddSystem<AudioSystem>();
     }
     RegisterGameScenes();
@@ -64,6 +67,10 @@ int main(int argc, char** argv) {
     }
     SceneManager::LoadScene(kStartupSceneIndex);
 
+    if (window != nullptr) {
+        RunGameWindow(engine, options.frames);
+        return 0;
+    }
     const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     for (int i = 0; i < frames && !engine.isQuitRequested(); ++i) {
         engine.StepFrame(kHeadlessFrame);

@@ -1,5 +1,6 @@
 #include "content/FighterModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // A cone with a rounded tip: the ear.
-std::shared_ptr<Mesh> Ear(float baseRadius, float height, float tipRadius) {
+std::shared_ptr<Mesh> Ear(float baseRadius, float height, float tipRadius, int slices) {
     std::vector<LathePoint> profile;
     float slope = std::atan2(baseRadius - tipRadius, height - tipRadius);
     for (int i = 0; i <= 4; ++i) {
@@ -29,7 +30,7 @@ std::shared_ptr<Mesh> Ear(float baseRadius, float height, float tipRadius) {
     profile.push_back({baseRadius, 0, std::cos(slope), std::sin(slope), 1});
     profile.push_back({baseRadius, 0, 0, -1, 1});
     profile.push_back({0, 0, 0, -1, 1});
-    return MeshBuilder::Lathe(profile, 10);
+    return MeshBuilder::Lathe(profile, slices);
 }
 
 void Tint(Mesh& mesh, float r, float g, float b) {
@@ -37,13 +38,16 @@ void Tint(Mesh& mesh, float r, float g, float b) {
                   static_cast<std::uint8_t>(b * 255));
 }
 
-// Body, ears, tail and paws in one mesh, so one material (the skin) colours them all.
-std::shared_ptr<Mesh> BuildBodyMesh() {
+// Body, ears, tail and paws in one mesh, so one material (the skin) colours them all. `detail`
+// scales the segment counts: 1 near the camera, less for the stand-in drawn far away.
+std::shared_ptr<Mesh> BuildBodyMesh(float detail) {
+    auto segments = [detail](int n) { return std::max(3, static_cast<int>(static_cast<float>(n) * detail)); };
     auto body = std::make_shared<Mesh>();
-    body->Append(*MeshBuilder::Sphere(FighterModel::kRadius, 20, 12), Matrix4x4::identity);
+    body->Append(*MeshBuilder::Sphere(FighterModel::kRadius, segments(20), segments(12)),
+                 Matrix4x4::identity);
 
-    auto ear = Ear(0.17f, 0.32f, 0.05f);
-    auto innerEar = Ear(0.1f, 0.22f, 0.035f);
+    auto ear = Ear(0.17f, 0.32f, 0.05f, segments(10));
+    auto innerEar = Ear(0.1f, 0.22f, 0.035f, segments(10));
     Tint(*innerEar, 1.0f, 0.72f, 0.78f);
     for (int side = -1; side <= 1; side += 2) {
         auto s = static_cast<float>(side);
@@ -54,12 +58,12 @@ std::shared_ptr<Mesh> BuildBodyMesh() {
                      Matrix4x4::TRS(at + tilt * Vector3(0, 0.02f, 0.07f), tilt, Vector3(1, 1, 0.3f)));
         for (int front = 0; front <= 1; ++front) {
             Vector3 paw(0.22f * s, -0.4f, front == 1 ? 0.22f : -0.2f);
-            body->Append(*MeshBuilder::Sphere(0.13f, 8, 5),
+            body->Append(*MeshBuilder::Sphere(0.13f, segments(8), segments(5)),
                          Matrix4x4::TRS(paw, Quaternion::identity, Vector3(1, 0.7f, 1.2f)));
         }
     }
     // Tail: two segments curling up behind.
-    auto segment = MeshBuilder::Capsule(0.075f, 0.36f, 8, 3);
+    auto segment = MeshBuilder::Capsule(0.075f, 0.36f, segments(8), segments(3));
     body->Append(*segment,
                  Matrix4x4::TRS(Vector3(0, -0.12f, -0.56f), Quaternion::Euler(-60, 0, 0), Vector3::one));
     body->Append(*segment,
@@ -67,8 +71,18 @@ std::shared_ptr<Mesh> BuildBodyMesh() {
     return body;
 }
 
+// Fighters smaller than this on screen (pixels of height) are drawn with the lighter body.
+constexpr float kBodyLodPixels = 70;
+
+std::shared_ptr<Mesh> BuildBody() {
+    auto body = BuildBodyMesh(1);
+    body->lod = BuildBodyMesh(0.55f);
+    body->lodPixels = kBodyLodPixels;
+    return body;
+}
+
 struct SharedMeshes {
-    std::shared_ptr<Mesh> body = BuildBodyMesh();
+    std::shared_ptr<Mesh> body = BuildBody();
     std::shared_ptr<Mesh> face = MeshBuilder::SphereCap(FighterModel::kRadius * 1.012f, 50, 18, 5);
     std::shared_ptr<Mesh> nose = MeshBuilder::Sphere(0.055f, 8, 5);
 };

@@ -1,6 +1,10 @@
 #include "match/FPS.h"
 
+#include <cstdio>
+
 #include "platform/core/Time.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Overlay.h"
 
 namespace bumpfall {
 
@@ -29,6 +33,24 @@ std::int32_t FPS::GetAverageFPS() const {
         return 0;
     }
     return static_cast<std::int32_t>(sumFPS / static_cast<float>(nSample));
+}
+
+void FPS::OnGUI() {
+    if (displayFPS != DisplayFPS::YES) {
+        return;
+    }
+    const int h = Screen::height() * 2 / 100;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", static_cast<double>(deltaTime * 1000),
+                  static_cast<double>(GetFPS()));
+    OverlayLabel label;
+    label.width = static_cast<float>(Screen::width());
+    label.height = static_cast<float>(h);
+    label.fontSize = h;
+    label.anchor = TextAnchor::UpperLeft;
+    label.color = textColor;
+    label.text = text;
+    Overlay::Instance().Label(label);
 }
 
 float FPS::GetFPS() const {

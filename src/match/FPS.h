@@ -21,6 +21,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The debug label over the screen's top left corner, while displayFPS is YES.
+    void OnGUI() override;
 
     void StartRecordFPS();
     void StopRecordFPS() { isRecordingFPS = false; }

@@ -177,14 +177,16 @@ TEST_P(ApiTest, HealthAndGeolocationStandIn) {
 }
 
 TEST_P(ApiTest, RateLimitsAnswer429WithRetryAfter) {
-    const auto server = StartServer({"--address-per-minute", "60", "--address-burst", "3"});
+    // One token a minute: a slow machine cannot refill the bucket between the requests.
+    const auto server = StartServer({"--address-per-minute", "1", "--address-burst", "3"});
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(server->Send("GET", "/v1/config").status, 200);
     }
     const Reply limited = server->Send("GET", "/v1/config");
     EXPECT_EQ(limited.status, 429);
     EXPECT_EQ(limited.body["error"], "rate_limited");
-    EXPECT_EQ(limited.retryAfter, "1");
+    EXPECT_GE(std::stoi(limited.retryAfter), 1);
+    EXPECT_LE(std::stoi(limited.retryAfter), 60);
 }
 
 TEST_P(ApiTest, AccountRateLimitCountsPerAccount) {

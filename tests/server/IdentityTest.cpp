@@ -160,7 +160,7 @@ TEST_P(IdentityTest, RefreshRotatesAndSignOutRevokes) {
 TEST_P(IdentityTest, SessionsSurviveARestart) {
     auto server = StartServer();
     const Account a = server->SignInAnonymous();
-    server->Stop(SIGTERM);
+    EXPECT_EQ(server->Stop(SIGTERM), 0) << "SIGTERM ends the server with exit status 0";
     server->Start();
     EXPECT_EQ(server->Send("GET", "/v1/auth/me", "", a.accessToken).body["uid"], a.uid);
     EXPECT_EQ(server->SendJson("POST", "/v1/auth/refresh", {{"refreshToken", a.refreshToken}}).status, 200);

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/InterfaceSetup.h"
 
 namespace bumpfall {
 
@@ -18,6 +19,7 @@ int RunScreenshot(const ScreenshotRequest& request) {
     if (render == nullptr) {
         return 1;
     }
+    InstallInterface(engine, render);
     bool written = false;
     bool done = false;
     render->CaptureAfter(request.frames, request.file, [&](bool ok) {

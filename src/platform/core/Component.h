@@ -100,6 +100,7 @@ private:
     bool activeAndEnabled = false;
     bool destroyRequested = false;  // by itself or with its object
     bool destroyQueued = false;     // by itself
+    bool dying = false;             // its memory is about to be freed
     int routineCount = 0;
 };
 

@@ -58,9 +58,7 @@ void Engine::StepFrame(float unscaledDeltaSeconds) {
     inFrame = true;
     timeState.BeginFrame(unscaledDeltaSeconds);
     mainThreadDispatcher->Drain();
-    for (auto& s : systems) {
-        s->OnFrameStart();
-    }
+    ForEachSystem([&](EngineSystem& s) { s.OnFrameStart(); });
 
     // Fixed steps catch the fixed clock up with game time (at most maximumDeltaTime per frame).
     const double step = timeState.fixedDeltaTime;
@@ -68,32 +66,22 @@ void Engine::StepFrame(float unscaledDeltaSeconds) {
         timeState.fixedTime += step;
         timeState.inFixedStep = true;
         RunPhase(kHookFixedUpdate);
-        for (auto& s : systems) {
-            s->OnFixedStep(timeState.fixedDeltaTime);
-        }
+        ForEachSystem([&](EngineSystem& s) { s.OnFixedStep(timeState.fixedDeltaTime); });
         timeState.inFixedStep = false;
     }
 
     RunPhase(kHookUpdate);
     routineScheduler.ResumeDue(timeState);
-    for (auto& s : systems) {
-        s->OnBeforeLateUpdate();
-    }
+    ForEachSystem([&](EngineSystem& s) { s.OnBeforeLateUpdate(); });
     RunPhase(kHookLateUpdate);
-    for (auto& s : systems) {
-        s->OnAfterLateUpdate();
-    }
+    ForEachSystem([&](EngineSystem& s) { s.OnAfterLateUpdate(); });
     ProcessDestroyQueue();
 
     for (RenderStage stage : {RenderStage::World, RenderStage::Interface, RenderStage::OverlayBegin}) {
-        for (auto& s : systems) {
-            s->OnRender(stage);
-        }
+        ForEachSystem([&](EngineSystem& s) { s.OnRender(stage); });
     }
     RunPhase(kHookOnGUI);
-    for (auto& s : systems) {
-        s->OnRender(RenderStage::OverlayEnd);
-    }
+    ForEachSystem([&](EngineSystem& s) { s.OnRender(RenderStage::OverlayEnd); });
     ProcessDestroyQueue();
     inFrame = false;
     sceneLoader.ProcessEndOfFrame();

@@ -53,6 +53,8 @@ public:
     void Quit() { quitRequested = true; }
     bool isQuitRequested() const { return quitRequested; }
     bool isInFrame() const { return inFrame; }
+    // True while objects are being destroyed (their OnDisable/OnDestroy are running).
+    bool isDestroying() const { return destroyDepth > 0; }
 
     TimeState& time() { return timeState; }
     RandomSource& random() { return randomSource; }
@@ -60,6 +62,8 @@ public:
     MainThreadDispatcher& dispatcher() { return *mainThreadDispatcher; }
     std::shared_ptr<MainThreadDispatcher> dispatcherShared() const { return mainThreadDispatcher; }
     RoutineScheduler& routines() { return routineScheduler; }
+    // Memory for components and routine frames (main thread only).
+    SmallObjectPool& smallObjectPool() { return smallObjects; }
     SceneLoader& scenes() { return sceneLoader; }
 
 private:
@@ -86,13 +90,23 @@ private:
     // Destroys the subtrees now, with OnDisable and OnDestroy, and frees them.
     void DestroyNow(const std::vector<GameObject*>& roots);
     void DestroyComponentsNow(const std::vector<Component*>& doomed);
+    // Removes the components marked dying from the frame lists and the wake and start queues.
+    void ForgetDying();
     // Destroys every object whose root is not persistent, then tells the systems.
     void UnloadSceneObjects();
 
     void RunPhase(std::uint8_t hook);
+    // By index: a system's callback may add another system (they are often created on first use).
+    template <class Call>
+    void ForEachSystem(Call call) {
+        for (size_t i = 0; i < systems.size(); ++i) {
+            call(*systems[i]);
+        }
+    }
 
     static std::atomic<Engine*> current;
 
+    SmallObjectPool smallObjects;  // first member: outlives every component and routine frame
     TimeState timeState;
     RandomSource randomSource;
     std::shared_ptr<MainThreadDispatcher> mainThreadDispatcher;
@@ -100,15 +114,17 @@ private:
     RoutineScheduler routineScheduler;
     FrameDispatch frameDispatch;
     SceneLoader sceneLoader{*this};
-    ComponentPool componentPool;  // outlives every component
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::vector<Component*> pendingStart;
     std::vector<Component*> pendingWake;
-    // Objects whose activation is being changed; nested changes stack on top (no allocation per change).
     std::vector<GameObject*> activationScratch;
     std::vector<GameObject*> doomedObjects;
     std::vector<Component*> doomedComponents;
+    std::vector<GameObject*> destroyRoots;
+    std::vector<Component*> destroyComponents;
+    std::vector<GameObject*> destroySubtree;
+    int destroyDepth = 0;
     int constructionDepth = 0;
     bool inFrame = false;
     bool quitRequested = false;

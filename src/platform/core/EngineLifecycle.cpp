@@ -102,8 +102,9 @@ void Engine::RefreshActivation(GameObject& root) {
     }
     // First settle the flags of the whole subtree, then call the hooks: a hook then sees a
     // consistent hierarchy, and one that changes it again is handled by its own refresh.
-    // Hooks may change activation again: this call owns the entries from `first` on.
-    const std::size_t first = activationScratch.size();
+    // The changed objects go on a shared scratch stack (no allocation in steady play); a nested
+    // refresh pushes above this one's range and pops back to it.
+    const size_t begin = activationScratch.size();
     auto settle = [&](auto& self, GameObject& g) -> void {
         g.activeInHierarchyFlag = nowActive;
         activationScratch.push_back(&g);
@@ -115,9 +116,9 @@ void Engine::RefreshActivation(GameObject& root) {
         }
     };
     settle(settle, root);
-    const std::size_t last = activationScratch.size();
+    const size_t end = activationScratch.size();
 
-    for (std::size_t k = first; k < last; ++k) {
+    for (size_t k = begin; k < end; ++k) {
         GameObject* g = activationScratch[k];
         for (size_t i = 0; i < g->components.size(); ++i) {
             Component& c = *g->components[i];
@@ -136,7 +137,7 @@ void Engine::RefreshActivation(GameObject& root) {
             }
         }
     }
-    activationScratch.resize(first);
+    activationScratch.resize(begin);
 }
 
 void Engine::EndConstruction() {
@@ -176,6 +177,9 @@ void Engine::MarkDoom(GameObject& g, bool doomed) {
     doomed = doomed || g.destroyPending;
     for (auto& c : g.components) {
         c->destroyRequested = doomed || c->destroyQueued;
+        if (!c->destroyRequested && c->activeAndEnabled) {
+            QueueStart(*c);  // spared before it could start
+        }
     }
     for (Transform* child : g.transformPart.children) {
         MarkDoom(child->gameObject(), doomed);
@@ -198,27 +202,38 @@ void Engine::DontDestroyOnLoad(GameObject* g) {
 }
 
 void Engine::ProcessDestroyQueue() {
-    // OnDestroy may destroy more: loop until the queues stay empty.
+    if (destroyDepth > 0) {
+        return;  // the pass that is running picks up what its hooks destroyed
+    }
+    // OnDestroy may destroy more: loop until the queues stay empty. The batches swap with the
+    // queues, so both keep their capacity and steady play allocates nothing.
     while (!doomedObjects.empty() || !doomedComponents.empty()) {
-        std::vector<GameObject*> roots;
-        roots.swap(doomedObjects);
-        std::vector<Component*> doomed;
-        doomed.swap(doomedComponents);
+        destroyRoots.clear();
+        destroyRoots.swap(doomedObjects);
+        destroyComponents.clear();
+        destroyComponents.swap(doomedComponents);
         // Decide everything before freeing anything: entries inside a doomed subtree go with it.
-        std::erase_if(doomed, [](const Component* c) { return c->owner->InDoomedSubtree(); });
-        std::erase_if(roots, [](const GameObject* g) {
+        std::erase_if(destroyComponents, [](const Component* c) { return c->owner->InDoomedSubtree(); });
+        std::erase_if(destroyRoots, [](const GameObject* g) {
             const Transform* parent = g->transform().parent();
             return parent && parent->gameObject().InDoomedSubtree();
         });
-        DestroyComponentsNow(doomed);
-        DestroyNow(roots);
+        DestroyComponentsNow(destroyComponents);
+        DestroyNow(destroyRoots);
     }
+}
+
+void Engine::ForgetDying() {
+    frameDispatch.Purge();
+    std::erase_if(pendingStart, [](const Component* c) { return c->dying; });
+    std::erase_if(pendingWake, [](const Component* c) { return c->dying; });
 }
 
 void Engine::DestroyComponentsNow(const std::vector<Component*>& doomed) {
     if (doomed.empty()) {
         return;
     }
+    ++destroyDepth;
     for (Component* c : doomed) {
         routineScheduler.StopAll(*c);
         Disable(*c);
@@ -228,20 +243,24 @@ void Engine::DestroyComponentsNow(const std::vector<Component*>& doomed) {
             c->OnDestroy();
         }
     }
-    frameDispatch.Purge();
-    std::erase_if(pendingStart, [](const Component* c) { return c->destroyRequested; });
-    std::erase_if(pendingWake, [](const Component* c) { return c->destroyRequested; });
+    for (Component* c : doomed) {
+        c->dying = true;
+    }
+    ForgetDying();
     for (Component* c : doomed) {
         auto& list = c->owner->components;
         list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
     }
+    --destroyDepth;
 }
 
 void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
     if (roots.empty()) {
         return;
     }
-    std::vector<GameObject*> all;
+    ++destroyDepth;
+    std::vector<GameObject*>& all = destroySubtree;
+    all.clear();
     for (GameObject* root : roots) {
         CollectSubtree(*root, all);
     }
@@ -273,25 +292,28 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
             root->transformPart.parentTransform = nullptr;
         }
     }
-    frameDispatch.Purge();
-    std::erase_if(pendingStart, [](const Component* c) { return c->destroyRequested; });
-    std::erase_if(pendingWake, [](const Component* c) { return c->destroyRequested; });
+    for (GameObject* g : all) {
+        for (auto& c : g->components) {
+            c->dying = true;
+        }
+    }
+    ForgetDying();
     std::erase_if(objects, [](const auto& g) { return g->beingDestroyed; });
+    all.clear();
+    --destroyDepth;
 }
 
 void Engine::UnloadSceneObjects() {
     ProcessDestroyQueue();
     std::vector<GameObject*> roots;
     for (const auto& object : objects) {
-        if (!object->transformPart.parent() && !object->persistent) {
+        if (!object->transformPart.parent() && !object->persistent && !object->beingDestroyed) {
             roots.push_back(object.get());
         }
     }
     DestroyNow(roots);
     ProcessDestroyQueue();  // what OnDestroy destroyed in turn
-    for (auto& s : systems) {
-        s->OnSceneUnloaded();
-    }
+    ForEachSystem([&](EngineSystem& s) { s.OnSceneUnloaded(); });
 }
 
 }  // namespace bumpfall

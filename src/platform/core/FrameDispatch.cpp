@@ -13,7 +13,7 @@ void FrameDispatch::Add(Component& component) {
 
 void FrameDispatch::Purge() {
     for (auto& members : byType) {
-        std::erase_if(members, [](const Component* c) { return c->destroyRequested; });
+        std::erase_if(members, [](const Component* c) { return c->dying; });
     }
     dirty = true;
 }

@@ -17,7 +17,7 @@ class FrameDispatch {
 public:
     void Add(Component& component);
     void MarkDirty() { dirty = true; }
-    // Drops components that are about to be freed.
+    // Drops the components marked dying (about to be freed).
     void Purge();
     void RebuildIfDirty();
     // Calls the hook on every listed component that is still live at its turn.

@@ -39,8 +39,8 @@ void GameObject::SetActive(bool value) {
     owner->RefreshActivation(*this);
 }
 
-ComponentPool& GameObject::componentPool() const {
-    return owner->componentPool;
+SmallObjectPool& GameObject::componentPool() const {
+    return owner->smallObjectPool();
 }
 
 bool GameObject::InDoomedSubtree() const {

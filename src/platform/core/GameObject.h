@@ -10,7 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentHooks.h"
-#include "platform/core/ComponentPool.h"
+#include "platform/core/ComponentPtr.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -79,7 +79,7 @@ private:
     friend class Transform;
 
     GameObject(Engine& engine, std::string objectName);
-    ComponentPool& componentPool() const;
+    SmallObjectPool& componentPool() const;
     // This object or an ancestor awaits destruction at the end of the frame.
     bool InDoomedSubtree() const;
     bool Attach(ComponentPtr component, std::uint8_t hookBits, std::uint32_t typeOrder);
@@ -99,7 +99,7 @@ private:
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-    ComponentPool& pool = componentPool();
+    SmallObjectPool& pool = componentPool();
     void* memory = pool.Allocate(sizeof(T), alignof(T));
     T* raw = nullptr;
     try {

@@ -1,6 +1,7 @@
 #include "platform/core/Routine.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -15,6 +16,35 @@ void Routine::promise_type::unhandled_exception() {
         Log::Error(std::string("routine ended by an exception: ") + e.what());
     } catch (...) {
         Log::Error("routine ended by an unknown exception");
+    }
+}
+
+namespace {
+
+// Sits in front of each frame: the pool it came from (null for the global heap).
+struct alignas(16) FrameHeader {
+    SmallObjectPool* pool;
+};
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    Engine* engine = Engine::CurrentOrNull();
+    SmallObjectPool* pool = engine ? &engine->smallObjectPool() : nullptr;
+    const std::size_t total = size + sizeof(FrameHeader);
+    void* memory = pool ? pool->Allocate(total, alignof(FrameHeader)) : ::operator new(total);
+    auto* header = new (memory) FrameHeader{pool};
+    return header + 1;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) {
+    FrameHeader* header = static_cast<FrameHeader*>(frame) - 1;
+    SmallObjectPool* pool = header->pool;
+    const std::size_t total = size + sizeof(FrameHeader);
+    if (pool) {
+        pool->Deallocate(header, total, alignof(FrameHeader));
+    } else {
+        ::operator delete(header);
     }
 }
 

@@ -15,7 +15,7 @@ void SceneLoader::Load(int buildIndex) {
         Log::Error("LoadScene: scene " + std::to_string(buildIndex) + " is not registered");
         return;
     }
-    if (engine.isInFrame() || activating) {
+    if (engine.isInFrame() || activating || engine.isDestroying()) {
         pendingLoad = buildIndex;
     } else {
         Activate(buildIndex);

@@ -32,7 +32,8 @@ public:
     void Register(int buildIndex, std::string name, SceneBuilder builder);
     bool IsRegistered(int buildIndex) const { return scenes.count(buildIndex) != 0; }
     int registeredCount() const { return static_cast<int>(scenes.size()); }
-    // Outside a frame the load happens at once; inside one, at the end of the frame.
+    // Outside a frame the load happens at once; inside one (or inside a hook of a destruction),
+    // at the end of the frame.
     // An unknown index logs an error and changes nothing.
     void Load(int buildIndex);
     // Null (and an error logged) for an unknown index.

@@ -39,15 +39,13 @@ void Canvas2D::Draw(const CanvasQuad& quad) {
     float halfW = quad.width * 0.5f;
     float halfH = quad.height * 0.5f;
     float radius = std::min({quad.cornerRadius, halfW, halfH});
-    auto base = static_cast<std::uint32_t>(vertices.size());
-    for (int corner = 0; corner < 4; ++corner) {
-        float sx = (corner == 1 || corner == 2) ? 1.0f : -1.0f;
-        float sy = corner >= 2 ? 1.0f : -1.0f;
+    const float cosR = std::cos(quad.rotation);
+    const float sinR = std::sin(quad.rotation);
+    // A vertex at (lx, ly) from the centre, in the rectangle's own (unrotated) space.
+    auto vertex = [&](float lx, float ly) {
         Vertex v{};
-        float lx = sx * (halfW + grow);
-        float ly = sy * (halfH + grow);
-        v.position[0] = quad.x + halfW + lx;
-        v.position[1] = quad.y + halfH + ly;
+        v.position[0] = quad.x + halfW + lx * cosR - ly * sinR;
+        v.position[1] = quad.y + halfH + lx * sinR + ly * cosR;
         float tu = (lx / halfW) * 0.5f + 0.5f;
         float tv = (ly / halfH) * 0.5f + 0.5f;
         v.uv[0] = quad.u0 + (quad.u1 - quad.u0) * tu;
@@ -63,9 +61,55 @@ void Canvas2D::Draw(const CanvasQuad& quad) {
         v.corner[0] = radius;
         v.corner[1] = quad.softness;
         vertices.push_back(v);
+    };
+    auto base = static_cast<std::uint32_t>(vertices.size());
+    const float extentX = halfW + grow;
+    const float extentY = halfH + grow;
+    const float fill = std::clamp(quad.radialFill, 0.0f, 1.0f);
+    if (fill >= 1) {
+        for (int corner = 0; corner < 4; ++corner) {
+            float sx = (corner == 1 || corner == 2) ? 1.0f : -1.0f;
+            float sy = corner >= 2 ? 1.0f : -1.0f;
+            vertex(sx * extentX, sy * extentY);
+        }
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        batches.back().indexCount += 6;
+        return;
     }
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    batches.back().indexCount += 6;
+    if (fill <= 0) {
+        return;
+    }
+    // A pie from the top, turning clockwise on screen: a fan from the centre through the rectangle's edge at
+    // the start, at every corner passed and at the end, so each fan triangle has its outer side on one edge.
+    constexpr float kTurn = 6.28318530718f;
+    const float sweep = fill * kTurn;
+    const float sign = quad.radialClockwise ? 1.0f : -1.0f;
+    auto edgePoint = [&](float angle) {
+        const float dx = std::sin(angle) * sign;
+        const float dy = -std::cos(angle);
+        const float t = std::min(std::abs(dx) > 1e-6f ? extentX / std::abs(dx) : 1e30f,
+                                 std::abs(dy) > 1e-6f ? extentY / std::abs(dy) : 1e30f);
+        vertex(dx * t, dy * t);
+    };
+    vertex(0, 0);
+    edgePoint(0);
+    const float cornerAngle = std::atan2(extentX, extentY);  // from the top to the upper corner
+    const float corners[4] = {cornerAngle, kTurn / 2 - cornerAngle, kTurn / 2 + cornerAngle,
+                              kTurn - cornerAngle};
+    int points = 1;
+    for (float c : corners) {
+        if (c < sweep) {
+            edgePoint(c);
+            ++points;
+        }
+    }
+    edgePoint(sweep);
+    ++points;
+    for (int i = 1; i < points; ++i) {
+        indices.insert(indices.end(), {base, base + static_cast<std::uint32_t>(i),
+                                       base + static_cast<std::uint32_t>(i) + 1});
+    }
+    batches.back().indexCount += 3 * (points - 1);
 }
 
 void Canvas2D::PushScissor(float x, float y, float width, float height) {

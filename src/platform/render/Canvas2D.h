@@ -20,6 +20,9 @@ struct CanvasQuad {
     float softness = 0;                    // pixels of blur on the edge (soft drop shadows)
     std::shared_ptr<Texture> texture;      // optional: white when absent
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // texture rectangle
+    float rotation = 0;                    // radians, clockwise on screen about the centre
+    float radialFill = 1;                  // share of a full turn drawn, as a pie from the top
+    bool radialClockwise = true;
 };
 
 // The 2D layer drawn after the 3D scene: coloured or textured quads with rounded corners and alpha,

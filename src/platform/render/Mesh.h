@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
@@ -26,6 +27,10 @@ public:
 
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+
+    // A lighter stand-in drawn instead when the mesh covers fewer than lodPixels pixels of height.
+    std::shared_ptr<Mesh> lod;
+    float lodPixels = 0;
 
     // Call after editing vertices or indices: bounds are recomputed and the GPU copy is refreshed.
     void MarkChanged();

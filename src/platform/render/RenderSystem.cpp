@@ -115,12 +115,6 @@ void RenderSystem::BeginScene() {
     }
 }
 
-void RenderSystem::DrawFrame() {
-    BeginScene();
-    rendererPart->EndFrame();
-    lastStats = rendererPart->Stats();
-}
-
 void RenderSystem::OnRender(RenderStage stage) {
     switch (stage) {
         case RenderStage::World:
@@ -143,9 +137,7 @@ void RenderSystem::OnRender(RenderStage stage) {
                     captureDone(ok);
                 }
             }
-            if (presentEnabled) {
-                windowPart->SwapBuffers();
-            }
+            windowPart->SwapBuffers();
             break;
     }
 }

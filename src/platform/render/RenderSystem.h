@@ -38,15 +38,11 @@ public:
     void AddPresentHook(std::function<void()> hook) { presentHooks.push_back(std::move(hook)); }
     // Writes the frame drawn after `frames` more frames to a PNG at `path`, then calls done(ok).
     void CaptureAfter(int frames, std::string path, std::function<void(bool ok)> done);
-    // Draws nothing (but keeps polling) while false: benchmarks measure the scene without the swap.
-    bool presentEnabled = true;
 
     void OnFrameStart() override;
     void OnRender(RenderStage stage) override;
 
-    // Queues the 3D scene and draws it with the 2D layer into the back buffer, outside the frame
-    // loop (benchmarks and captures use it).
-    void DrawFrame();
+    // The last drawn frame, RGBA rows from the top.
     std::vector<std::uint8_t> ReadPixels() const { return rendererPart->ReadPixels(); }
     void WaitForGpu() const { rendererPart->Finish(); }
 

@@ -179,7 +179,15 @@ void Renderer::DrawMesh(Mesh& mesh, const Material& material, const Matrix4x4& m
         }
     }
     float distance = Vector3::Distance(center, view.position);
-    (material.transparent ? transparent : opaque).push_back({&mesh, &material, matrix, distance});
+    Mesh* drawn = &mesh;
+    if (mesh.lod && distance > radius) {
+        // Projected height of the bounding sphere, in pixels.
+        float pixels = radius * 2 / distance * view.projection.m[5] * 0.5f * static_cast<float>(view.height);
+        if (pixels < mesh.lodPixels) {
+            drawn = mesh.lod.get();
+        }
+    }
+    (material.transparent ? transparent : opaque).push_back({drawn, &material, matrix, distance});
 }
 
 void Renderer::DrawBlobShadow(const Vector3& center, float radius, float opacity) {

@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -37,6 +38,16 @@ Rect Graphic::ScreenBounds() const {
         y1 = std::max(y1, c.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Graphic::ScreenBox Graphic::ScreenPlacement() const {
+    Vector3 c[4];
+    rectTransform().GetWorldCorners(c);
+    const Vector2 right{c[3].x - c[0].x, c[3].y - c[0].y};
+    const Vector2 up{c[1].x - c[0].x, c[1].y - c[0].y};
+    return {{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2},
+            {right.magnitude(), up.magnitude()},
+            std::atan2(right.y, right.x)};
 }
 
 }  // namespace bumpfall

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 #include "platform/ui/Rect.h"
 
 namespace bumpfall {
@@ -29,6 +30,14 @@ public:
     RectTransform& rectTransform() const;
     // The axis-aligned screen rectangle covering the element, y up.
     Rect ScreenBounds() const;
+    // The element on screen as a rectangle turned about its centre: centre (y up), unturned size in
+    // pixels, and the turn in radians, counter-clockwise.
+    struct ScreenBox {
+        Vector2 center;
+        Vector2 size;
+        float angle = 0;
+    };
+    ScreenBox ScreenPlacement() const;
     void SetAlpha(float a) { color.a = a; }
     // color times tintColor.
     Color DrawColor() const { return color * tintColor; }

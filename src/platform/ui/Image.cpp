@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/Canvas2D.h"
 #include "platform/render/Texture.h"
@@ -8,7 +9,9 @@
 namespace bumpfall {
 
 void Image::Paint(const PaintContext& context) {
-    Rect r = ScreenBounds();
+    const ScreenBox box = ScreenPlacement();
+    // Worked out unturned, centred on the origin, y up; turned into place at the end.
+    Rect r{-box.size.x / 2, -box.size.y / 2, box.size.x, box.size.y};
     float u0 = uvRect.x;
     float v0 = uvRect.y;
     float u1 = uvRect.x + uvRect.width;
@@ -26,38 +29,43 @@ void Image::Paint(const PaintContext& context) {
             r.height = h;
         }
     }
-    if (type == ImageType::Filled) {
-        const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
-        if (fillMethod == FillMethod::Horizontal) {
-            const float w = r.width * amount;
-            if (fillOrigin == 1) {
-                r.x += r.width - w;
-                u0 = u1 - (u1 - u0) * amount;
-            } else {
-                u1 = u0 + (u1 - u0) * amount;
-            }
-            r.width = w;
+    const float amount = type == ImageType::Filled ? std::clamp(fillAmount, 0.0f, 1.0f) : 1.0f;
+    if (type == ImageType::Filled && fillMethod == FillMethod::Horizontal) {
+        const float w = r.width * amount;
+        if (fillOrigin == 1) {
+            r.x += r.width - w;
+            u0 = u1 - (u1 - u0) * amount;
         } else {
-            const float h = r.height * amount;
-            if (fillOrigin == 1) {
-                r.y += r.height - h;
-                v1 = v0 + (v1 - v0) * amount;  // v runs from the top
-            } else {
-                v0 = v1 - (v1 - v0) * amount;
-            }
-            r.height = h;
+            u1 = u0 + (u1 - u0) * amount;
         }
+        r.width = w;
+    } else if (type == ImageType::Filled && fillMethod == FillMethod::Vertical) {
+        const float h = r.height * amount;
+        if (fillOrigin == 1) {
+            r.y += r.height - h;
+            v1 = v0 + (v1 - v0) * amount;  // v runs from the top
+        } else {
+            v0 = v1 - (v1 - v0) * amount;
+        }
+        r.height = h;
     }
     const Color drawn = DrawColor();
     const float alpha = drawn.a * context.alpha;
-    if (r.width <= 0 || r.height <= 0 || alpha <= 0) {
+    if (r.width <= 0 || r.height <= 0 || alpha <= 0 || amount <= 0) {
         return;
     }
-    const float top = static_cast<float>(context.screenHeight) - r.yMax();
+    const Vector2 offset = r.center();
+    const float cs = std::cos(box.angle);
+    const float sn = std::sin(box.angle);
+    const Vector2 center{box.center.x + offset.x * cs - offset.y * sn,
+                         box.center.y + offset.x * sn + offset.y * cs};
+    const float left = center.x - r.width / 2;
+    const float top = static_cast<float>(context.screenHeight) - center.y - r.height / 2;
     const float radius = cornerRadius * context.canvasScale;
+    const bool radial = type == ImageType::Filled && fillMethod == FillMethod::Radial360;
     if (shadowColor.a > 0) {
         CanvasQuad shadow;
-        shadow.x = r.x + shadowOffset.x * context.canvasScale;
+        shadow.x = left + shadowOffset.x * context.canvasScale;
         shadow.y = top - shadowOffset.y * context.canvasScale;
         shadow.width = r.width;
         shadow.height = r.height;
@@ -65,10 +73,13 @@ void Image::Paint(const PaintContext& context) {
         shadow.color.a *= alpha;
         shadow.cornerRadius = radius;
         shadow.softness = shadowSoftness * context.canvasScale;
+        shadow.rotation = -box.angle;
+        shadow.radialFill = radial ? amount : 1;
+        shadow.radialClockwise = fillClockwise;
         context.canvas.Draw(shadow);
     }
     CanvasQuad quad;
-    quad.x = r.x;
+    quad.x = left;
     quad.y = top;
     quad.width = r.width;
     quad.height = r.height;
@@ -79,6 +90,9 @@ void Image::Paint(const PaintContext& context) {
     quad.v0 = v0;
     quad.u1 = u1;
     quad.v1 = v1;
+    quad.rotation = -box.angle;
+    quad.radialFill = radial ? amount : 1;
+    quad.radialClockwise = fillClockwise;
     context.canvas.Draw(quad);
 }
 

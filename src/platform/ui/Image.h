@@ -17,6 +17,7 @@ enum class ImageType {
 enum class FillMethod {
     Horizontal,  // grows from the left (fillOrigin 0) or the right (1)
     Vertical,    // grows from the bottom (fillOrigin 0) or the top (1)
+    Radial360,   // a pie from the top, clockwise unless fillClockwise is off
 };
 
 // A picture or a plain colour over the element's rectangle, with optional rounded corners and a soft
@@ -29,6 +30,7 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1;  // 0 to 1
+    bool fillClockwise = true;
     bool preserveAspect = false;
     float cornerRadius = 0;  // canvas units
     Color shadowColor = Color::clear;

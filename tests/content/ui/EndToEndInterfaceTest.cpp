@@ -16,8 +16,8 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InterfaceSetup.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Overlay.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace bumpfall {
@@ -49,6 +49,13 @@ protected:
                            UiKit::kInk, TextAnchor::MiddleCenter, true);
         button = UiKit::CreateButton(canvas, "Play", "PLAY", {0.5f, 0.25f}, {600, 190});
         button->onClick.AddListener([] { ToastUIScript::ShowToast("Not enough gold!"); });
+        // A skill meter two thirds full and a coin turned on its side.
+        Image* meter = UiKit::CreatePanel(canvas, "Meter", {0.2f, 0.1f}, {200, 200}, UiKit::kPositive, 100);
+        meter->type = ImageType::Filled;
+        meter->fillMethod = FillMethod::Radial360;
+        meter->fillAmount = 0.66f;
+        Image* coin = UiKit::CreatePanel(canvas, "Coin", {0.8f, 0.1f}, {240, 60}, UiKit::kPrimary, 30);
+        coin->transform().SetLocalEulerAngles({0, 0, 60});
         UiKit::CreateToast();
         GameObject::Create("GUILog")->AddComponent<GUILog>();
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/Canvas2D.h"
 
 namespace bumpfall {
@@ -71,6 +73,40 @@ TEST(Canvas2DTest, InvisibleQuadsAreDropped) {
     canvas.Draw(clear);
     canvas.Draw(flat);
     EXPECT_TRUE(canvas.Batches().empty());
+}
+
+TEST(Canvas2DTest, TurnedQuadsAndPiesKeepToTheirShape) {
+    // A wide quad turned a quarter turn stands upright about its centre.
+    Canvas2D canvas;
+    CanvasQuad wide = Quad(0, 0);
+    wide.width = 40;
+    wide.rotation = 1.5707963f;
+    canvas.Draw(wide);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const Canvas2D::Vertex& v : canvas.Vertices()) {
+        minX = std::min(minX, v.position[0]);
+        maxX = std::max(maxX, v.position[0]);
+        minY = std::min(minY, v.position[1]);
+        maxY = std::max(maxY, v.position[1]);
+    }
+    EXPECT_LT(maxX - minX, maxY - minY);
+    EXPECT_NEAR((minX + maxX) / 2, 20, 1e-3f);
+
+    // A quarter pie clockwise from the top covers the upper right quarter (y runs down the screen).
+    Canvas2D pie;
+    CanvasQuad quarter = Quad(0, 0);
+    quarter.radialFill = 0.25f;
+    pie.Draw(quarter);
+    ASSERT_EQ(pie.Indices().size() % 3, 0u);
+    ASSERT_GE(pie.Indices().size(), 3u);
+    for (const Canvas2D::Vertex& v : pie.Vertices()) {
+        EXPECT_GE(v.position[0], 5 - 1e-3f);
+        EXPECT_LE(v.position[1], 5 + 1e-3f);
+    }
+    Canvas2D nothing;
+    quarter.radialFill = 0;
+    nothing.Draw(quarter);
+    EXPECT_TRUE(nothing.Indices().empty());
 }
 
 }  // namespace

@@ -1,18 +1,16 @@
-#include "platform/core/ComponentPool.h"
+#include "platform/core/SmallObjectPool.h"
 
 #include <new>
 
-#include "platform/core/Component.h"
-
 namespace bumpfall {
 
-ComponentPool::~ComponentPool() {
+SmallObjectPool::~SmallObjectPool() {
     for (std::byte* chunk : chunks) {
         ::operator delete (chunk, std::align_val_t{kGranule});
     }
 }
 
-void* ComponentPool::Allocate(std::size_t size, std::size_t alignment) {
+void* SmallObjectPool::Allocate(std::size_t size, std::size_t alignment) {
     if (!Pooled(size, alignment)) {
         return ::operator new (size, std::align_val_t{alignment});
     }
@@ -34,20 +32,13 @@ void* ComponentPool::Allocate(std::size_t size, std::size_t alignment) {
     return p;
 }
 
-void ComponentPool::Deallocate(void* p, std::size_t size, std::size_t alignment) {
+void SmallObjectPool::Deallocate(void* p, std::size_t size, std::size_t alignment) {
     if (!Pooled(size, alignment)) {
         ::operator delete (p, std::align_val_t{alignment});
         return;
     }
     SizeClass& sc = classes[(size + kGranule - 1) / kGranule - 1];
     sc.freeList = new (p) FreeNode{sc.freeList};
-}
-
-void ComponentDeleter::operator()(Component* component) const {
-    // The allocation starts at the most derived object, which need not be the Component base.
-    void* memory = dynamic_cast<void*>(component);
-    component->~Component();
-    pool->Deallocate(memory, size, alignment);
 }
 
 }  // namespace bumpfall

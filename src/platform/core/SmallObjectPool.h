@@ -1,22 +1,20 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 namespace bumpfall {
 
-class Component;
-
-// Memory for components, in chunks per size class: components made one after another sit next
-// to each other, so the frame's walk over them stays in cache. Larger or over-aligned types fall
-// back to the global heap. Not thread-safe (components live on the main thread).
-class ComponentPool {
+// Memory for components and routine frames, in chunks per size class: objects made one after
+// another sit next to each other (the frame's walk over components stays in cache), and freed
+// slots are reused, so steady play allocates nothing. Larger or over-aligned objects, and every
+// object in sanitizer builds, go to the global heap. Main thread only.
+class SmallObjectPool {
 public:
-    ComponentPool() = default;
-    ComponentPool(const ComponentPool&) = delete;
-    ComponentPool& operator=(const ComponentPool&) = delete;
-    ~ComponentPool();
+    SmallObjectPool() = default;
+    SmallObjectPool(const SmallObjectPool&) = delete;
+    SmallObjectPool& operator=(const SmallObjectPool&) = delete;
+    ~SmallObjectPool();
 
     void* Allocate(std::size_t size, std::size_t alignment);
     void Deallocate(void* p, std::size_t size, std::size_t alignment);
@@ -48,15 +46,5 @@ private:
     SizeClass classes[kClasses];
     std::vector<std::byte*> chunks;
 };
-
-// Destroys a component and gives its memory back to the pool it came from.
-struct ComponentDeleter {
-    ComponentPool* pool = nullptr;
-    std::size_t size = 0;
-    std::size_t alignment = 0;
-    void operator()(Component* component) const;
-};
-
-using ComponentPtr = std::unique_ptr<Component, ComponentDeleter>;
 
 }  // namespace bumpfall
