@@ -2,6 +2,7 @@
 
 #include "app/ui/UIManager.h"
 #include "content/fighters/FighterPrefabs.h"
+#include "content/flags/FlagSprites.h"
 #include "content/maps/MapBuilder.h"
 #include "content/maps/MapLayout.h"
 #include "content/scenes/SceneVisuals.h"
@@ -20,6 +21,7 @@
 #include "match/UIGamePlay.h"
 #include "match/UIGuide.h"
 #include "match/UIRevive.h"
+#include "online/CountryFlags.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -81,6 +83,7 @@ SceneController& BuildMainScene() {
     auto* fps = root->AddComponent<FPS>();
     auto* uiManager = root->AddComponent<UIManager>();
     AddSceneLook(top);
+    Child(top, "CountryFlags")->AddComponent<CountryFlags>()->listFlagSpite = FlagSprites();
 
     // Cameras: the match camera (its first child is hidden when a match is set up) and the close-up one.
     GameObject* mainCameraObject = Child(top, "MainCamera");
