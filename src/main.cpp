@@ -24,7 +24,17 @@ int RunScreenshotMode(const LaunchOptions& options) {
     ScreenshotRequest request;
     request.file = options.screenshotFile;
     request.frames = options.frames > 0 ? options.frames : kDefaultScreenshotFrames;
-    request.scene = options.scene == LaunchOptions::StartScene::Match ? "match" : "lobby";
+    switch (options.scene) {
+        case LaunchOptions::StartScene::Lobby:
+            request.scene = "lobby";
+            break;
+        case LaunchOptions::StartScene::Match:
+            request.scene = "match";
+            break;
+        case LaunchOptions::StartScene::Wardrobe:
+            request.scene = "wardrobe";
+            break;
+    }
     request.gles = options.gles;
     return RunScreenshot(request);
 }

@@ -20,6 +20,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "progression/SkinManager.h"
 
 namespace bumpfall {
 
@@ -58,7 +59,9 @@ void EnemyMovement::Initial() {
     navMeshAgent->updatePosition = false;
     enemyState = EnemyState::NORMAL;
     StartRoutine(StrategyRoutine(timeChangeDirecton));
-    // The random outfit comes from the skin catalogue once it exists.
+    if (SkinManager::Instance != nullptr) {
+        SkinManager::Instance->ApplyCharacterSkin(transform(), SkinManager::Instance->GetRandomEnemySkin());
+    }
     information->InitialInformation();
 }
 

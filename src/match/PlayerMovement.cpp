@@ -17,6 +17,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "progression/SkinManager.h"
 
 namespace bumpfall {
 
@@ -45,7 +46,10 @@ void PlayerMovement::On_Drag(const DragGesture& gesture) {
 }
 
 void PlayerMovement::SetSkin() {
-    // The outfit comes from the skin catalogue; the fighter keeps its built-in look without one.
+    // Without the skin catalogue the fighter keeps its built-in look.
+    if (SkinManager::Instance != nullptr) {
+        SkinManager::Instance->ApplyCharacterSkin(transform(), SkinManager::Instance->GetPlayerSkin());
+    }
 }
 
 void PlayerMovement::Update() {

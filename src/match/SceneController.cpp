@@ -21,6 +21,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PlayerPrefsException.h"
+#include "progression/SkinManager.h"
 
 namespace bumpfall {
 
@@ -37,6 +38,9 @@ void SceneController::Awake() {
     gameConfig.UpdateConfigData();
     allowGuide = gameConfig.AllowGuide;
     enemyItemRate = gameConfig.EnemyItemRate;
+    if (SkinManager::Instance != nullptr) {
+        SkinManager::Instance->enemyItemRate = enemyItemRate;
+    }
     enableNewMap = gameConfig.EnableNewMap;
     if (!allowGuide) {
         try {
