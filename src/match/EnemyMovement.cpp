@@ -1,5 +1,6 @@
 #include "match/EnemyMovement.h"
 
+#include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/CameraController.h"
 #include "match/EnemyPool.h"
@@ -297,7 +298,9 @@ void EnemyMovement::CreditKnockOut() {
     if (lastHitObject->CompareTag("ballPlayer")) {
         sceneController->cameraController->SetFieldOfView(
             KnockOutFieldOfView(newsize, gameManager->numOfEnemy));
-        // AudioController: PowerUp.
+        if (AudioController::Instance != nullptr) {
+            AudioController::Instance->PlayOneHit(SoundFX::PowerUp);
+        }
     }
 }
 

@@ -26,6 +26,8 @@ public:
     // Follows `target` (a child of an enemy) and takes a random flag and a name of its country.
     void UpdateNameAndEnemyTarget(GameObject* goUIGamePlay, GameObject* target, CameraController* camera);
 
+    EnemyMovement* Enemy() const { return enemyMovement; }
+
     void LateUpdate() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/GameManager.h"
 #include "match/Infomation.h"
@@ -102,7 +103,9 @@ void PlayerMovement::FallCheck() {
     if (sceneController->isWin || sceneController->isGameOver) {
         return;
     }
-    // AudioController: FallOut.
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayOneHit(SoundFX::FallOut);
+    }
     UIManager* uiManager = sceneController->uiManager;
     if (uiManager != nullptr && uiManager->uiRevive != nullptr) {
         uiManager->uiRevive->CheckShowRevive();
@@ -132,7 +135,9 @@ void PlayerMovement::Bounce(const Collision& collision) {
     if (gameManager != nullptr && collision.contactCount() > 0) {
         gameManager->HitEffect(collision.GetContact(0).point);
     }
-    // AudioController: Hit.
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayOneHit(SoundFX::Hit);
+    }
 }
 
 void PlayerMovement::OnTriggerEnter(Collider& other) {

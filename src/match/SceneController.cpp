@@ -1,5 +1,6 @@
 #include "match/SceneController.h"
 
+#include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/CameraController.h"
 #include "match/EnemyMovement.h"
@@ -16,6 +17,7 @@
 #include "match/UIRevive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,6 +31,7 @@ bool SceneController::isPlayWith4Player = false;
 
 namespace {
 
+constexpr int kMainSceneIndex = 1;
 constexpr int kPlayerWinMarker = 4;  // child of the player's fighter
 
 }  // namespace
@@ -136,6 +139,9 @@ void SceneController::SetUpPlayer() {
         mainCameraObject->transform().GetChild(0)->gameObject().SetActive(false);
     }
     Transform& fighter = playerInfor->transform();
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayMusicBackground();
+    }
     fighter.SetLocalRotation(Quaternion::identity);
     playerInfor->gameObject().SetActive(true);
     fighter.GetChild(kPlayerWinMarker)->gameObject().SetActive(false);
@@ -168,6 +174,14 @@ void SceneController::WinCheck() {
     if (uiManager->uiEndGame != nullptr) {
         uiManager->uiEndGame->SetActive(1, playerInfor->countKill);
     }
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->StopBgMusic();
+        AudioController::Instance->PlayOneHit(SoundFX::Win);
+    }
+}
+
+void SceneController::ReloadScene() {
+    SceneManager::LoadScene(kMainSceneIndex);
 }
 
 void SceneController::GameOver() {
@@ -187,6 +201,9 @@ void SceneController::GameOver() {
     }
     if (cameraController->goPlayerPreview != nullptr) {
         cameraController->goPlayerPreview->SetActive(false);
+    }
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->StopBgMusic();
     }
 }
 
