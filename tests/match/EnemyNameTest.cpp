@@ -10,8 +10,10 @@
 #include "match/EnemyMovement.h"
 #include "match/EnemyNameGenerator.h"
 #include "match/ListName.h"
+#include "match/MatchFixture.h"
 #include "online/CountryFlags.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
 
@@ -109,6 +111,28 @@ TEST(EnemyNameTest, TagShowsWithTheHudAndItsEnemyAndMetersTheSkill) {
     scene.enemy->SetActive(false);  // knocked out, back in the pool
     scene.Frames(1);
     EXPECT_FALSE(tag->goContainer->activeSelf());
+}
+
+}  // namespace
+}  // namespace bumpfall
+
+namespace bumpfall {
+namespace {
+
+using EnemyNameMatchTest = MatchFixture;
+
+TEST_F(EnemyNameMatchTest, TheLargeMatchTagsEveryEnemyWithAFlagAndAName) {
+    StartMatch(34);
+    EnemyNameGenerator& tags = *scene->uiManager->enemyNameGenerator;
+    ASSERT_EQ(tags.listEnemyName.size(), 40u) << "a second batch for tags 20 to 33";
+    for (int i = 0; i < 34; ++i) {
+        const EnemyName& tag = *tags.listEnemyName[static_cast<size_t>(i)];
+        EXPECT_TRUE(tag.goContainer->activeInHierarchy()) << i;
+        EXPECT_FALSE(tag.txtName->text.empty()) << i;
+        EXPECT_NE(tag.imgFlag->sprite, nullptr) << i;
+        EXPECT_EQ(tag.Enemy(), &Enemy(i));
+    }
+    EXPECT_FALSE(tags.listEnemyName[34]->gameObject().activeSelf());
 }
 
 }  // namespace
