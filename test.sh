@@ -12,8 +12,9 @@ jobs=$(nproc)
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUMPFALL_WERROR=ON
 cmake --build build/ci -j "$jobs"
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUMPFALL_WERROR=ON \
-    -DBUMPFALL_SANITIZE=ON -DBUMPFALL_BUILD_BENCH=OFF
+# Sanitizers with asserts on; -O1 and line tables keep the build quick and the reports readable.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DBUMPFALL_WERROR=ON -DBUMPFALL_SANITIZE=ON -DBUMPFALL_BUILD_BENCH=OFF
 cmake --build build/asan -j "$jobs"
 
 # Xvfb and a private PostgreSQL cluster for the end-to-end and server tests; stopped on exit.

@@ -9,11 +9,45 @@ BUMPFALL_PACKAGES=(
     libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libjwt-dev
     libpqxx-dev postgresql
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-quicksand librsvg2-bin
+    fonts-dejavu-core fonts-quicksand librsvg2-bin nodejs
     xvfb xauth x11-utils imagemagick
 )
 
+# The country flags' SVGs (npm's flag-icons), kept in a cache that the build reads (cmake/Flags.cmake).
+BUMPFALL_FLAG_ICONS_VERSION=7.5.0
+
+bumpfall_npm_prefix() {
+    local cache="${XDG_CACHE_HOME:-}"
+    case "$cache" in
+        /*) ;;
+        *) cache="$HOME/.cache" ;;
+    esac
+    echo "$cache/bumpfall/npm"
+}
+
+bumpfall_install_flag_icons() {
+    local prefix
+    prefix=$(bumpfall_npm_prefix)
+    local manifest="$prefix/node_modules/flag-icons/package.json"
+    if [ -f "$manifest" ] && grep -q "\"version\": \"$BUMPFALL_FLAG_ICONS_VERSION\"" "$manifest"; then
+        return 0
+    fi
+    # Debian's nodejs comes without npm; other builds of nodejs bundle it and conflict with the package.
+    if ! command -v npm >/dev/null 2>&1; then
+        bumpfall_apt_install npm
+    fi
+    echo "Installing flag-icons@$BUMPFALL_FLAG_ICONS_VERSION into $prefix"
+    mkdir -p "$prefix"
+    npm install --prefix "$prefix" --no-audit --no-fund --loglevel=error \
+        "flag-icons@$BUMPFALL_FLAG_ICONS_VERSION"
+}
+
 bumpfall_install_deps() {
+    bumpfall_install_packages
+    bumpfall_install_flag_icons
+}
+
+bumpfall_install_packages() {
     local missing=()
     local p
     for p in "${BUMPFALL_PACKAGES[@]}"; do
@@ -22,11 +56,15 @@ bumpfall_install_deps() {
     if [ ${#missing[@]} -eq 0 ]; then
         return 0
     fi
-    echo "Installing missing packages: ${missing[*]}"
+    bumpfall_apt_install "${missing[@]}"
+}
+
+bumpfall_apt_install() {
+    echo "Installing missing packages: $*"
     local sudo=""
     if [ "$(id -u)" -ne 0 ]; then
         sudo="sudo"
     fi
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$@"
 }

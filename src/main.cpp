@@ -2,9 +2,13 @@
 #include <string>
 #include <vector>
 
+#include <iostream>
+
+#include "app/startup/BotMatchRunner.h"
 #include "app/startup/GameWindow.h"
 #include "app/startup/LaunchOptions.h"
 #include "app/startup/ScreenshotRun.h"
+#include "content/scenes/MainScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -24,7 +28,17 @@ int RunScreenshotMode(const LaunchOptions& options) {
     ScreenshotRequest request;
     request.file = options.screenshotFile;
     request.frames = options.frames > 0 ? options.frames : kDefaultScreenshotFrames;
-    request.scene = options.scene == LaunchOptions::StartScene::Match ? "match" : "lobby";
+    switch (options.scene) {
+        case LaunchOptions::StartScene::Lobby:
+            request.scene = "lobby";
+            break;
+        case LaunchOptions::StartScene::Match:
+            request.scene = "match";
+            break;
+        case LaunchOptions::StartScene::Wardrobe:
+            request.scene = "wardrobe";
+            break;
+    }
     request.gles = options.gles;
     return RunScreenshot(request);
 }
@@ -57,11 +71,11 @@ int main(int argc, char** argv) {
         window = OpenGameWindow(engine, options.gles);
         engine.AddSystem<AudioSystem>();
     }
-    // The start-up and main scenes; their content is built by src/content.
-    SceneManager::RegisterScene(0, "Startup", nullptr);
-    SceneManager::RegisterScene(1, "Main", nullptr);
-    SceneManager::LoadScene(0);
-    SceneManager::LoadScene(1);
+    RegisterGameScenes();
+    if (options.headless && options.bots) {
+        return RunBotMatches(engine, options.matches, options.enemies, std::cout);
+    }
+    SceneManager::LoadScene(kStartupSceneIndex);
 
     if (window != nullptr) {
         RunGameWindow(engine, options.frames);

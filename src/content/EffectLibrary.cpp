@@ -36,13 +36,13 @@ ParticleDef EffectLibrary::Def(Kind kind) {
             d.shape = ParticleShape::Glow;
             break;
         case Kind::Elimination:
-            d.burstCount = 40;
+            d.burstCount = 48;
             d.lifetime = 1.1f;
-            d.speed = 6;
+            d.speed = 7;
             d.drag = 2.5f;
             d.gravity = Vector3(0, -5, 0);
-            d.startSize = 0.22f;
-            d.endSize = 0.1f;
+            d.startSize = 0.28f;
+            d.endSize = 0.12f;
             d.spawnRadius = 0.4f;
             d.startColor = Color(1, 1, 1, 1);
             d.endColor = Color(1, 1, 1, 0);
@@ -90,8 +90,8 @@ GameObject* EffectLibrary::Build(Kind kind, Transform* parent, bool active) {
         smoke.speed = 2.5f;
         smoke.drag = 3;
         smoke.gravity = Vector3(0, 0.5f, 0);
-        smoke.startSize = 0.3f;
-        smoke.endSize = 0.6f;
+        smoke.startSize = 0.4f;
+        smoke.endSize = 0.8f;
         smoke.spawnRadius = 0.3f;
         smoke.startColor = Color(1, 1, 1, 0.95f);
         smoke.endColor = Color(1, 1, 1, 0);
@@ -109,7 +109,7 @@ GameObject* EffectLibrary::Build(Kind kind, Transform* parent, bool active) {
         pop.speed = 0;
         pop.gravity = Vector3::zero;
         pop.spawnRadius = 0;
-        pop.startSize = 1.3f;
+        pop.startSize = 1.8f;
         pop.endSize = 0.3f;
         pop.startColor = Color(1, 1, 0.85f, 0.9f);
         pop.endColor = Color(1, 0.8f, 0.4f, 0);
@@ -120,7 +120,7 @@ GameObject* EffectLibrary::Build(Kind kind, Transform* parent, bool active) {
         ring.burstCount = 12;
         ring.spreadDegrees = 95;
         ring.speed = 7;
-        ring.startSize = 0.22f;
+        ring.startSize = 0.3f;
         ring.lifetime = 0.6f;
         flash->AddComponent<ParticleSystem>(ring, false);
     }

@@ -78,7 +78,7 @@ public:
                 hit->Play();
             }
             if (beat % 3 == 0) {
-                Show(eliminations, p + Vector3(std::cos(a) * 1.4f, 0.6f, 2.5f + std::sin(a) * 0.8f));
+                Show(eliminations, p + Vector3(std::cos(a) * 1.4f, 0.6f, 1.6f + std::sin(a) * 0.6f));
             }
             if (beat % 4 == 1) {
                 Show(celebrations, p + Vector3(1.2f, 0.4f, 1.0f));

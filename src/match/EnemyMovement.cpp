@@ -1,5 +1,6 @@
 #include "match/EnemyMovement.h"
 
+#include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/CameraController.h"
 #include "match/EnemyPool.h"
@@ -20,6 +21,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "progression/SkinManager.h"
 
 namespace bumpfall {
 
@@ -58,7 +60,9 @@ void EnemyMovement::Initial() {
     navMeshAgent->updatePosition = false;
     enemyState = EnemyState::NORMAL;
     StartRoutine(StrategyRoutine(timeChangeDirecton));
-    // The random outfit comes from the skin catalogue once it exists.
+    if (SkinManager::Instance != nullptr) {
+        SkinManager::Instance->ApplyCharacterSkin(transform(), SkinManager::Instance->GetRandomEnemySkin());
+    }
     information->InitialInformation();
 }
 
@@ -294,7 +298,9 @@ void EnemyMovement::CreditKnockOut() {
     if (lastHitObject->CompareTag("ballPlayer")) {
         sceneController->cameraController->SetFieldOfView(
             KnockOutFieldOfView(newsize, gameManager->numOfEnemy));
-        // AudioController: PowerUp.
+        if (AudioController::Instance != nullptr) {
+            AudioController::Instance->PlayOneHit(SoundFX::PowerUp);
+        }
     }
 }
 

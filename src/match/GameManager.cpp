@@ -2,7 +2,10 @@
 
 #include "app/ui/UIManager.h"
 #include "match/EnemyMovement.h"
+#include "match/EnemyName.h"
+#include "match/EnemyNameGenerator.h"
 #include "match/EnemyPool.h"
+#include "match/ListName.h"
 #include "match/SceneController.h"
 #include "match/TargetPoint.h"
 #include "match/UIGamePlay.h"
@@ -13,8 +16,21 @@
 
 namespace bumpfall {
 
+namespace {
+
+constexpr int kNameTagAnchor = 2;  // child of an enemy fighter
+
+}  // namespace
+
 void GameManager::GetEnemy(int num) {
     targetPoint->EmptyListUsedPoint();
+    if (sceneController != nullptr && sceneController->listName != nullptr) {
+        sceneController->listName->ClearName();
+    }
+    EnemyNameGenerator* tags = uiManager != nullptr ? uiManager->enemyNameGenerator : nullptr;
+    if (tags != nullptr) {
+        tags->DisActive();
+    }
     numOfEnemy = num;
     UIGamePlay* hud = uiManager != nullptr ? uiManager->uiGamePlay : nullptr;
     if (hud != nullptr) {
@@ -27,6 +43,11 @@ void GameManager::GetEnemy(int num) {
         }
         enemy->transform().SetPosition(targetPoint->GetRandomTarget(true));
         enemy->transform().SetParent(&enemyParent->transform(), true);
+        if (tags != nullptr) {
+            GameObject& anchor = enemy->transform().GetChild(kNameTagAnchor)->gameObject();
+            tags->GetEnemyName(i)->UpdateNameAndEnemyTarget(hud != nullptr ? &hud->gameObject() : nullptr,
+                                                            &anchor, sceneController->cameraController);
+        }
         enemy->Initial();
     }
 }

@@ -84,9 +84,12 @@ void PlayerBot::TrySkill() {
     if (chased == nullptr || hud == nullptr || !hud->IsFullPowerSkill()) {
         return;
     }
-    const Vector3 toTarget = chased->transform().position() - transform().position();
+    // On the ground plane: a grown target's centre stands higher than the fighter's.
+    Vector3 toTarget = chased->transform().position() - transform().position();
+    toTarget.y = 0;
     const float distance = toTarget.magnitude();
-    if (distance > kSkillRange || Vector3::Dot(toTarget / distance, transform().forward()) < kSkillAim) {
+    if (distance < 1e-3f || distance > kSkillRange ||
+        Vector3::Dot(toTarget / distance, transform().forward()) < kSkillAim) {
         return;
     }
     hud->ActiveSkill();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/GameManager.h"
 #include "match/Infomation.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "progression/SkinManager.h"
 
 namespace bumpfall {
 
@@ -45,7 +47,10 @@ void PlayerMovement::On_Drag(const DragGesture& gesture) {
 }
 
 void PlayerMovement::SetSkin() {
-    // The outfit comes from the skin catalogue; the fighter keeps its built-in look without one.
+    // Without the skin catalogue the fighter keeps its built-in look.
+    if (SkinManager::Instance != nullptr) {
+        SkinManager::Instance->ApplyCharacterSkin(transform(), SkinManager::Instance->GetPlayerSkin());
+    }
 }
 
 void PlayerMovement::Update() {
@@ -98,7 +103,9 @@ void PlayerMovement::FallCheck() {
     if (sceneController->isWin || sceneController->isGameOver) {
         return;
     }
-    // AudioController: FallOut.
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayOneHit(SoundFX::FallOut);
+    }
     UIManager* uiManager = sceneController->uiManager;
     if (uiManager != nullptr && uiManager->uiRevive != nullptr) {
         uiManager->uiRevive->CheckShowRevive();
@@ -128,7 +135,9 @@ void PlayerMovement::Bounce(const Collision& collision) {
     if (gameManager != nullptr && collision.contactCount() > 0) {
         gameManager->HitEffect(collision.GetContact(0).point);
     }
-    // AudioController: Hit.
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayOneHit(SoundFX::Hit);
+    }
 }
 
 void PlayerMovement::OnTriggerEnter(Collider& other) {

@@ -1,5 +1,6 @@
 #include "match/SceneController.h"
 
+#include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/CameraController.h"
 #include "match/EnemyMovement.h"
@@ -16,11 +17,13 @@
 #include "match/UIRevive.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PlayerPrefsException.h"
+#include "progression/SkinManager.h"
 
 namespace bumpfall {
 
@@ -28,6 +31,7 @@ bool SceneController::isPlayWith4Player = false;
 
 namespace {
 
+constexpr int kMainSceneIndex = 1;
 constexpr int kPlayerWinMarker = 4;  // child of the player's fighter
 
 }  // namespace
@@ -37,6 +41,9 @@ void SceneController::Awake() {
     gameConfig.UpdateConfigData();
     allowGuide = gameConfig.AllowGuide;
     enemyItemRate = gameConfig.EnemyItemRate;
+    if (SkinManager::Instance != nullptr) {
+        SkinManager::Instance->enemyItemRate = enemyItemRate;
+    }
     enableNewMap = gameConfig.EnableNewMap;
     if (!allowGuide) {
         try {
@@ -132,6 +139,9 @@ void SceneController::SetUpPlayer() {
         mainCameraObject->transform().GetChild(0)->gameObject().SetActive(false);
     }
     Transform& fighter = playerInfor->transform();
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayMusicBackground();
+    }
     fighter.SetLocalRotation(Quaternion::identity);
     playerInfor->gameObject().SetActive(true);
     fighter.GetChild(kPlayerWinMarker)->gameObject().SetActive(false);
@@ -164,6 +174,14 @@ void SceneController::WinCheck() {
     if (uiManager->uiEndGame != nullptr) {
         uiManager->uiEndGame->SetActive(1, playerInfor->countKill);
     }
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->StopBgMusic();
+        AudioController::Instance->PlayOneHit(SoundFX::Win);
+    }
+}
+
+void SceneController::ReloadScene() {
+    SceneManager::LoadScene(kMainSceneIndex);
 }
 
 void SceneController::GameOver() {
@@ -183,6 +201,9 @@ void SceneController::GameOver() {
     }
     if (cameraController->goPlayerPreview != nullptr) {
         cameraController->goPlayerPreview->SetActive(false);
+    }
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->StopBgMusic();
     }
 }
 

@@ -11,6 +11,7 @@ class FPS;
 class GameManager;
 class GroundController;
 class Infomation;
+class ListName;
 class PlayerMovement;
 class Rigidbody;
 class UIManager;
@@ -34,6 +35,7 @@ public:
 
     GameManager* gameManager = nullptr;
     UIManager* uiManager = nullptr;
+    ListName* listName = nullptr;
     CameraController* cameraController = nullptr;
     Infomation* playerInfor = nullptr;
     PlayerMovement* playerMovement = nullptr;

@@ -1,5 +1,8 @@
 #include "match/UIGamePlay.h"
 
+#include <cstdio>
+
+#include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/Infomation.h"
 #include "match/SceneController.h"
@@ -49,13 +52,18 @@ void UIGamePlay::UpdateTimeActiveSkill(float amount) {
 
 void UIGamePlay::ActiveSkill() {
     const bool isPlay = sceneController != nullptr && sceneController->isPlay;
-    Log::Info(std::string("isFullPowerSkill: ") + (isFullPowerSkill ? "True" : "False") +
-              " -sceneController.isPlay- " + (isPlay ? "True" : "False"));
+    char line[64];
+    std::snprintf(line, sizeof line, "isFullPowerSkill: %s -sceneController.isPlay- %s",
+                  isFullPowerSkill ? "True" : "False", isPlay ? "True" : "False");
+    Log::Info(line);
     if (!isFullPowerSkill || !isPlay) {
         return;
     }
     sceneController->playerInfor->SkillActive();
     waitTimeSkillActive = 0;
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayOneHit(SoundFX::SkillActive);
+    }
 }
 
 }  // namespace bumpfall

@@ -59,8 +59,10 @@ std::string Apply(LaunchOptions& o, const std::string& name, const std::string& 
             o.scene = LaunchOptions::StartScene::Lobby;
         } else if (value == "match") {
             o.scene = LaunchOptions::StartScene::Match;
+        } else if (value == "wardrobe") {
+            o.scene = LaunchOptions::StartScene::Wardrobe;
         } else {
-            return "--scene must be lobby or match, not '" + value + "'";
+            return "--scene must be lobby or match (or wardrobe for a screenshot), not '" + value + "'";
         }
     } else if (name == "--server") {
         if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
@@ -145,7 +147,8 @@ std::string LaunchUsage() {
            "  --server URL        game services address (default: offline)\n"
            "  --screenshot FILE   write a PNG of the window after --frames frames\n"
            "  --frames N          play N frames, then exit\n"
-           "  --scene lobby|match the scene to open on (default lobby)\n"
+           "  --scene lobby|match the scene to open on (default lobby); wardrobe: dressed cats, for "
+           "screenshots\n"
            "  --gles              use an OpenGL ES context\n"
            "  --startup-report    print start-up timings\n"
            "  --help              show this text\n";

@@ -9,7 +9,7 @@ namespace bumpfall {
 
 // How the program was asked to run (the command line of `bumpfall`).
 struct LaunchOptions {
-    enum class StartScene { Lobby, Match };
+    enum class StartScene { Lobby, Match, Wardrobe };
 
     bool headless = false;              // no window, no GL, no audio device
     bool bots = false;                  // the player's fighter is steered by a bot

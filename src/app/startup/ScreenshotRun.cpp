@@ -1,6 +1,7 @@
 #include "app/startup/ScreenshotRun.h"
 
 #include "content/PreviewScene.h"
+#include "content/items/WardrobeScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
@@ -26,7 +27,12 @@ int RunScreenshot(const ScreenshotRequest& request) {
         written = ok;
         done = true;
     });
-    PreviewScene::Build(request.scene == "lobby" ? PreviewScene::View::Lobby : PreviewScene::View::Match, 12);
+    if (request.scene == "wardrobe") {
+        WardrobeScene::Build();
+    } else {
+        PreviewScene::Build(request.scene == "lobby" ? PreviewScene::View::Lobby : PreviewScene::View::Match,
+                            12);
+    }
     // A fixed step makes the picture the same on every run.
     while (!done && !engine.isQuitRequested()) {
         engine.StepFrame(1.0f / 60.0f);

@@ -7,7 +7,7 @@ namespace bumpfall {
 struct ScreenshotRequest {
     std::string file;             // PNG to write
     int frames = 30;              // frames rendered before the capture
-    std::string scene = "match";  // "match" or "lobby"
+    std::string scene = "match";  // "match", "lobby" or "wardrobe"
     bool gles = false;            // OpenGL ES 3.0 context instead of desktop GL
     int width = 540;
     int height = 960;

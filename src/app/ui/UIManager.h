@@ -5,6 +5,7 @@
 namespace bumpfall {
 
 class GameObject;
+class EnemyNameGenerator;
 class SceneController;
 class UIEndGame;
 class UIGamePlay;
@@ -20,6 +21,7 @@ public:
     UIRevive* uiRevive = nullptr;
     UIEndGame* uiEndGame = nullptr;
     UIGuide* uiGuide = nullptr;
+    EnemyNameGenerator* enemyNameGenerator = nullptr;
     GameObject* coinUI = nullptr;
     GameObject* joystickCanvas = nullptr;
 

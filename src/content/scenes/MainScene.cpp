@@ -2,15 +2,18 @@
 
 #include "app/ui/UIManager.h"
 #include "content/fighters/FighterPrefabs.h"
+#include "content/flags/FlagSprites.h"
 #include "content/maps/MapBuilder.h"
 #include "content/maps/MapLayout.h"
 #include "content/scenes/SceneVisuals.h"
 #include "match/CameraController.h"
+#include "match/EnemyNameGenerator.h"
 #include "match/EnemyPool.h"
 #include "match/FPS.h"
 #include "match/GameManager.h"
 #include "match/GroundController.h"
 #include "match/Infomation.h"
+#include "match/ListName.h"
 #include "match/PlayerMovement.h"
 #include "match/SceneController.h"
 #include "match/TargetPoint.h"
@@ -18,7 +21,10 @@
 #include "match/UIGamePlay.h"
 #include "match/UIGuide.h"
 #include "match/UIRevive.h"
+#include "online/CountryFlags.h"
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/Camera.h"
@@ -27,6 +33,8 @@ namespace bumpfall {
 
 namespace {
 
+constexpr const char* kRootName = "GameController";
+constexpr float kStartupDelay = 0.2f;  // seconds before the main scene is opened
 constexpr int kEffectsPerGroup = 4;
 constexpr int kDeadEffects = 8;
 
@@ -44,10 +52,29 @@ GameObject* EffectGroup(Transform& parent, const char* name, EffectKind kind, in
     return group;
 }
 
+// Opens the main scene shortly after the start-up scene.
+class OpenMainScene : public Component {
+public:
+    void Start() override {
+        StartRoutine(DelayedCall([] { SceneManager::LoadScene(kMainSceneIndex); }, kStartupDelay));
+    }
+};
+
 }  // namespace
 
+void RegisterGameScenes() {
+    SceneManager::RegisterScene(kStartupSceneIndex, "Startup",
+                                [] { GameObject::Create("Startup")->AddComponent<OpenMainScene>(); });
+    SceneManager::RegisterScene(kMainSceneIndex, "Main", [] { BuildMainScene(); });
+}
+
+SceneController* FindSceneController() {
+    GameObject* root = GameObject::Find(kRootName);
+    return root != nullptr ? root->GetComponent<SceneController>() : nullptr;
+}
+
 SceneController& BuildMainScene() {
-    GameObject* root = GameObject::Create("GameController");
+    GameObject* root = GameObject::Create(kRootName);
     Transform& top = root->transform();
     auto* sceneController = root->AddComponent<SceneController>();
     auto* gameManager = root->AddComponent<GameManager>();
@@ -56,6 +83,7 @@ SceneController& BuildMainScene() {
     auto* fps = root->AddComponent<FPS>();
     auto* uiManager = root->AddComponent<UIManager>();
     AddSceneLook(top);
+    Child(top, "CountryFlags")->AddComponent<CountryFlags>()->listFlagSpite = FlagSprites();
 
     // Cameras: the match camera (its first child is hidden when a match is set up) and the close-up one.
     GameObject* mainCameraObject = Child(top, "MainCamera");
@@ -121,12 +149,17 @@ SceneController& BuildMainScene() {
     GameObject* guideObject = Child(screens->transform(), "UIGuide");
     guideObject->SetActive(false);
     auto* guide = guideObject->AddComponent<UIGuide>();
+    auto* listName = screens->AddComponent<ListName>();
+    GameObject* tagsObject = Child(screens->transform(), "EnemyNames");
+    auto* tags = tagsObject->AddComponent<EnemyNameGenerator>();
+    tags->listName = listName;
     GameObject* joystick = Child(screens->transform(), "Joystick");
     joystick->SetActive(false);
 
     // References, as a scene file would hold them.
     sceneController->gameManager = gameManager;
     sceneController->uiManager = uiManager;
+    sceneController->listName = listName;
     sceneController->cameraController = cameraController;
     sceneController->playerInfor = player.GetComponent<Infomation>();
     sceneController->playerMovement = player.GetComponent<PlayerMovement>();
@@ -167,6 +200,7 @@ SceneController& BuildMainScene() {
     uiManager->uiRevive = revive;
     uiManager->uiEndGame = endGame;
     uiManager->uiGuide = guide;
+    uiManager->enemyNameGenerator = tags;
     uiManager->joystickCanvas = joystick;
     hud->uiManager = uiManager;
     hud->sceneController = sceneController;

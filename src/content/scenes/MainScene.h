@@ -4,11 +4,17 @@ namespace bumpfall {
 
 class SceneController;
 
+inline constexpr int kStartupSceneIndex = 0;
+inline constexpr int kMainSceneIndex = 1;
+
 // Scene index 1: the lobby and the match at once. Builds every object of the scene and returns
 // its match director.
 SceneController& BuildMainScene();
 
-// Scene index 0: the start-up scene, which opens the main scene.
-void BuildStartupScene();
+// The main scene's match director, or null outside the main scene.
+SceneController* FindSceneController();
+
+// Registers the start-up scene (index 0, which opens the main scene after 0.2 s) and the main scene.
+void RegisterGameScenes();
 
 }  // namespace bumpfall

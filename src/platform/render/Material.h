@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/math/Color.h"
 #include "platform/render/Texture.h"
@@ -28,6 +29,7 @@ struct Material {
     Color outlineColor{0.2f, 0.15f, 0.2f, 1};
     bool transparent = false;  // alpha blended after opaque surfaces, farthest first
     bool receiveFog = true;    // fades into the sky with distance and depth
+    std::string name;          // for look-ups by name; not used in drawing
 };
 
 }  // namespace bumpfall

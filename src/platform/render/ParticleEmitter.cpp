@@ -20,7 +20,17 @@ Vector3 Perpendicular(const Vector3& v) {
 
 }  // namespace
 
-ParticleEmitter::ParticleEmitter(ParticleDef d, std::uint32_t seed) : def(d), state(seed == 0 ? 1 : seed) {}
+ParticleEmitter::ParticleEmitter(ParticleDef d, std::uint32_t seed) : state(seed == 0 ? 1 : seed) {
+    SetDef(d);
+}
+
+void ParticleEmitter::SetDef(const ParticleDef& d) {
+    def = d;
+    // Room for bursts replayed before the last ones died out, so that a busy match never grows the pool.
+    constexpr int kOverlappingBursts = 16;
+    const auto stream = static_cast<std::size_t>(std::ceil(def.emissionRate * def.lifetime));
+    particles.reserve(static_cast<std::size_t>(std::max(0, def.burstCount)) * kOverlappingBursts + stream);
+}
 
 float ParticleEmitter::Random01() {
     // xorshift32: the effects keep their own stream so that they never shift the game's random draws.
@@ -49,6 +59,10 @@ void ParticleEmitter::Emit(int count) {
     Vector3 other = Vector3::Cross(axis, side);
     float maxAngle = std::clamp(def.spreadDegrees, 0.0f, 180.0f) * kPi / 180;
     for (int i = 0; i < count; ++i) {
+        // A pool full of live particles takes no more: a crowded fight never grows it mid-match.
+        if (particles.size() == particles.capacity() && !particles.empty()) {
+            break;
+        }
         // Uniform over the spherical cap of the spread.
         float cosAngle = 1 - Random01() * (1 - std::cos(maxAngle));
         float sinAngle = std::sqrt(std::max(0.0f, 1 - cosAngle * cosAngle));

@@ -44,14 +44,14 @@ struct Particle {
     Color tint{1, 1, 1, 1};
 };
 
-// A pool of particles simulated on the CPU. Emission never allocates once the pool has grown to
-// the largest burst it has seen; dead particles are swapped out.
+// A pool of particles simulated on the CPU, sized by its definition for several overlapping bursts;
+// emission never allocates, and a full pool skips new particles. Dead particles are swapped out.
 class ParticleEmitter {
 public:
     explicit ParticleEmitter(ParticleDef def = {}, std::uint32_t seed = 1);
 
     const ParticleDef& Def() const { return def; }
-    void SetDef(const ParticleDef& d) { def = d; }
+    void SetDef(const ParticleDef& d);
     // Emits the burst at origin (world space) and starts the stream, if any.
     void Play(const Vector3& origin);
     // Ends emission; live particles finish their lives.

@@ -14,10 +14,24 @@ std::vector<ParticleSystem*>& Enabled() {
     return systems;
 }
 
+// Room in the enabled list for every system made, so that enabling one never allocates.
+void ReserveEnabledSlot() {
+    static std::size_t made = 0;
+    if (Enabled().capacity() < ++made) {
+        Enabled().reserve(2 * made);
+    }
+}
+
 }  // namespace
 
+ParticleSystem::ParticleSystem() {
+    ReserveEnabledSlot();
+}
+
 ParticleSystem::ParticleSystem(const ParticleDef& def, bool hide)
-    : hideWhenDone(hide), emitter(def, NextSeed()) {}
+    : hideWhenDone(hide), emitter(def, NextSeed()) {
+    ReserveEnabledSlot();
+}
 
 std::uint32_t ParticleSystem::NextSeed() {
     static std::uint32_t counter = 0x9e3779b9u;

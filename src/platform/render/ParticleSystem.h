@@ -12,7 +12,7 @@ namespace bumpfall {
 // object deactivates itself once the effect has played out, so pooled effects free themselves.
 class ParticleSystem : public Component {
 public:
-    ParticleSystem() = default;
+    ParticleSystem();
     explicit ParticleSystem(const ParticleDef& def, bool hideWhenDone = false);
 
     bool playOnEnable = true;

@@ -48,8 +48,18 @@ void PixelCanvas::Blend(int index, Color color, float coverage) {
 }
 
 void PixelCanvas::FillShape(const std::function<float(float x, float y)>& distance, Color color) {
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+    FillShapeIn(0, 0, static_cast<float>(width), static_cast<float>(height), distance, color);
+}
+
+void PixelCanvas::FillShapeIn(float x0, float y0, float x1, float y1,
+                              const std::function<float(float x, float y)>& distance, Color color) {
+    // One pixel of margin for the antialiased edge.
+    const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int top = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int right = std::min(width, static_cast<int>(std::ceil(x1)) + 1);
+    const int bottom = std::min(height, static_cast<int>(std::ceil(y1)) + 1);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
             float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
             if (coverage > 0) {
@@ -60,14 +70,17 @@ void PixelCanvas::FillShape(const std::function<float(float x, float y)>& distan
 }
 
 void PixelCanvas::FillCircle(float cx, float cy, float radius, Color color) {
-    FillShape([=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; }, color);
+    FillShapeIn(
+        cx - radius, cy - radius, cx + radius, cy + radius,
+        [=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; }, color);
 }
 
 void PixelCanvas::FillEllipse(float cx, float cy, float rx, float ry, Color color) {
     // Scaled-circle distance: exact enough for antialiasing when the axes are not far apart.
     float scale = std::min(rx, ry);
-    FillShape([=](float x, float y) { return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * scale; },
-              color);
+    FillShapeIn(
+        cx - rx, cy - ry, cx + rx, cy + ry,
+        [=](float x, float y) { return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * scale; }, color);
 }
 
 void PixelCanvas::FillRoundedRect(float x0, float y0, float w, float h, float radius, Color color) {
@@ -76,7 +89,8 @@ void PixelCanvas::FillRoundedRect(float x0, float y0, float w, float h, float ra
     float r = std::min({radius, hx, hy});
     float cx = x0 + hx;
     float cy = y0 + hy;
-    FillShape(
+    FillShapeIn(
+        x0, y0, x0 + w, y0 + h,
         [=](float x, float y) {
             float qx = std::abs(x - cx) - hx + r;
             float qy = std::abs(y - cy) - hy + r;
@@ -90,7 +104,9 @@ void PixelCanvas::StrokeArc(float cx, float cy, float radius, float startDegrees
     float a0 = startDegrees * kPi / 180;
     float a1 = endDegrees * kPi / 180;
     float half = thickness * 0.5f;
-    FillShape(
+    const float reach = radius + half;
+    FillShapeIn(
+        cx - reach, cy - reach, cx + reach, cy + reach,
         [=](float x, float y) {
             float angle = std::atan2(-(y - cy), x - cx);  // screen y points down
             // Distance to the arc if the angle is within it, else to the nearer round end.
@@ -111,8 +127,10 @@ void PixelCanvas::StrokeArc(float cx, float cy, float radius, float startDegrees
 }
 
 void PixelCanvas::StrokeLine(float x0, float y0, float x1, float y1, float thickness, Color color) {
-    FillShape([=](float x, float y) { return SegmentDistance(x, y, x0, y0, x1, y1) - thickness * 0.5f; },
-              color);
+    const float half = thickness * 0.5f;
+    FillShapeIn(
+        std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half,
+        [=](float x, float y) { return SegmentDistance(x, y, x0, y0, x1, y1) - half; }, color);
 }
 
 void PixelCanvas::FillStar(float cx, float cy, float outerRadius, float innerRadius, int points,
@@ -126,7 +144,9 @@ void PixelCanvas::FillStar(float cx, float cy, float outerRadius, float innerRad
         xs.push_back(cx + r * std::cos(a));
         ys.push_back(cy + r * std::sin(a));
     }
-    FillShape(
+    const float reach = std::max(outerRadius, innerRadius);
+    FillShapeIn(
+        cx - reach, cy - reach, cx + reach, cy + reach,
         [&](float x, float y) {
             // Polygon distance: nearest edge, negative inside (even-odd crossing test).
             float best = 1e9f;
@@ -171,7 +191,8 @@ std::shared_ptr<Texture> PixelCanvas::ToTexture(bool repeat, bool mipmaps) const
     def.mipmaps = mipmaps;
     def.pixels.resize(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i) {
-        def.pixels[i] = static_cast<std::uint8_t>(std::lround(std::clamp(pixels[i], 0.0f, 1.0f) * 255));
+        // Rounds half up, like lround on these non-negative values, without its library call.
+        def.pixels[i] = static_cast<std::uint8_t>(std::clamp(pixels[i], 0.0f, 1.0f) * 255 + 0.5f);
     }
     return Texture::Create(std::move(def));
 }

@@ -36,6 +36,10 @@ public:
     std::shared_ptr<Texture> ToTexture(bool repeat = false, bool mipmaps = true) const;
 
 private:
+    // FillShape over the pixels whose centres lie in [x0, x1] x [y0, y1]: shapes know their extent,
+    // and most cover a small part of the canvas.
+    void FillShapeIn(float x0, float y0, float x1, float y1,
+                     const std::function<float(float x, float y)>& distance, Color color);
     void Blend(int index, Color color, float coverage);
 
     int width;

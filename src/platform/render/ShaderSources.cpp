@@ -37,9 +37,11 @@ uniform float uOutline;
 uniform vec4 uFog;  // x start distance, y end distance, z depth where the abyss is opaque, w fog on
 out vec3 vWorldPos;
 out vec3 vNormal;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
-out vec3 vEmission;
+flat out vec3 vEmission;  // one per instance: no interpolation
 out vec4 vFog;  // rgb sky colour behind the vertex, a amount of fog
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -51,7 +53,9 @@ void main() {
     world.xyz += n * uOutline;
     vWorldPos = world.xyz;
     vNormal = n;
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     vColor = aColor * iColor;
     vEmission = iEmission.rgb;
     vFog = vec4(0.0);
@@ -70,9 +74,11 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vColor;
-in vec3 vEmission;
+flat in vec3 vEmission;
 in vec4 vFog;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;

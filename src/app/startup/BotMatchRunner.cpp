@@ -1,0 +1,44 @@
+#include "app/startup/BotMatchRunner.h"
+
+#include <cstdio>
+
+#include "app/startup/BotMatch.h"
+#include "content/scenes/MainScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PlayerPrefsException.h"
+
+namespace bumpfall {
+
+int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
+    // Bot matches never play the tutorial.
+    try {
+        PlayerPrefs::SetString("guide", "guided");
+    } catch (const PlayerPrefsException& error) {
+        Log::Warning(std::string("bots: tutorial switch not stored: ") + error.what());
+    }
+    int status = 0;
+    for (int i = 1; i <= matches; ++i) {
+        SceneManager::LoadScene(kMainSceneIndex);
+        engine.StepFrame(BotMatch::kFrameSeconds);  // the lobby opens
+        SceneController* scene = FindSceneController();
+        if (scene == nullptr) {
+            Log::Error("bots: the main scene has no match director");
+            return 1;
+        }
+        const BotMatchResult result = BotMatch::Play(engine, *scene, enemies);
+        char line[160];
+        std::snprintf(line, sizeof line, "match %d: enemies=%d place=%d kills=%d seconds=%.2f%s", i,
+                      result.enemies, result.place, result.kills, result.seconds,
+                      result.timedOut ? " (watchdog)" : "");
+        out << line << '\n' << std::flush;
+        if (result.timedOut) {
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace bumpfall

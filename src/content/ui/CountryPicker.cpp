@@ -1,0 +1,88 @@
+#include "content/ui/CountryPicker.h"
+
+#include "app/ui/AnimatedButton.h"
+#include "content/ui/UiKit.h"
+#include "online/CountryElementView.h"
+#include "online/CountryPanel.h"
+#include "online/CountryScrollController.h"
+#include "online/CountryScrollView.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RecyclingListView.h"
+#include "platform/ui/Text.h"
+
+namespace bumpfall {
+namespace {
+
+constexpr Vector2 kPanelSize{1000, 1500};
+constexpr float kGridWidth = 920;                // canvas units
+constexpr float kElementWidth = kGridWidth / 5;  // one flag button
+constexpr float kFlagWidth = 150;                // its height follows at 4:3
+constexpr Color kOutline = Color::FromBytes(226, 220, 236);
+constexpr Color kOutlineSelected = UiKit::kPrimary;
+
+// One flag button: an outlined card holding the flag, the code below it, a tick badge when selected.
+CountryElementView* BuildElement(GameObject* row, int column) {
+    GameObject* element = UiKit::CreateElement(row, "Country", {0, 0.5f}, {kElementWidth, 200},
+                                               {kElementWidth * (static_cast<float>(column) + 0.5f), 0});
+    auto* view = element->AddComponent<CountryElementView>();
+    view->goContainer = UiKit::CreateElement(element, "Container", {0.5f, 0.5f}, {kElementWidth, 200});
+    view->imgOutLineFlag =
+        UiKit::CreatePanel(view->goContainer, "Outline", {0.5f, 0.58f}, {kFlagWidth + 16, 128}, kOutline, 16);
+    view->imgOutLineFlag->shadowColor = Color::clear;
+    view->btnSelect = view->imgOutLineFlag->gameObject().AddComponent<Button>();
+    view->imgFlag = UiKit::CreatePanel(&view->imgOutLineFlag->gameObject(), "Flag", {0.5f, 0.5f},
+                                       {kFlagWidth, kFlagWidth * 0.75f}, Color::white, 8);
+    view->imgFlag->shadowColor = Color::clear;
+    view->imgFlag->raycastTarget = false;
+    view->txtCountryCode = UiKit::CreateLabel(view->goContainer, "Code", "", 40);
+    view->txtCountryCode->GetComponent<RectTransform>()->Place({0.5f, 0.12f}, {kElementWidth, 50});
+    view->txtCountryCode->raycastTarget = false;
+    Image* badge =
+        UiKit::CreatePanel(view->goContainer, "Selected", {0.5f, 0.58f}, {48, 48}, kOutlineSelected, 24);
+    badge->GetComponent<RectTransform>()->anchoredPosition = {kFlagWidth / 2, 56};
+    badge->raycastTarget = false;
+    Image* dot = UiKit::CreatePanel(&badge->gameObject(), "Dot", {0.5f, 0.5f}, {20, 20}, Color::white, 10);
+    dot->shadowColor = Color::clear;
+    dot->raycastTarget = false;
+    view->goSelected = &badge->gameObject();
+    view->colorUnselect = kOutline;
+    view->colorSelected = kOutlineSelected;
+    return view;
+}
+
+ListCellView* BuildRow(GameObject& parent) {
+    GameObject* row = UiKit::CreateElement(&parent, "CountryRow", {0.5f, 0.5f}, {kGridWidth, 200});
+    auto* view = row->AddComponent<CountryScrollView>();
+    for (int column = 0; column < CountryScrollController::numberOfCellsPerRow; ++column) {
+        view->listCountryElementView.push_back(BuildElement(row, column));
+    }
+    return view;
+}
+
+}  // namespace
+
+CountryPanel* BuildCountryPanel(GameObject* canvas) {
+    UiKit::Dialog dialog = UiKit::CreateDialog(canvas, "CountryPanel", kPanelSize);
+    auto* panel = dialog.root->AddComponent<CountryPanel>();
+
+    Text* title = UiKit::CreateLabel(dialog.panel, "Title", "Choose your country", 64);
+    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {kGridWidth, 120}, {0, -90});
+
+    GameObject* grid = UiKit::CreateElement(dialog.panel, "Grid", {0.5f, 0.5f}, {kGridWidth, 1080}, {0, 10});
+    auto* scroller = grid->AddComponent<RecyclingListView>();
+    auto* controller = grid->AddComponent<CountryScrollController>();
+    controller->countryPanel = panel;
+    controller->myScroller = scroller;
+    controller->countryScrollViewTemplate = {"CountryRow", BuildRow};
+    scroller->dataSource = controller;
+
+    panel->countryScrollController = controller;
+    panel->btnClose = UiKit::CreateButton(dialog.panel, "Close", "CLOSE", {0.5f, 0}, {420, 140});
+    panel->btnClose->GetComponent<RectTransform>()->anchoredPosition = {0, 110};
+    return panel;
+}
+
+}  // namespace bumpfall

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace bumpfall {
+
+class GameObject;
+
+// The player's name tag, and the device's default player name.
+class PlayerName : public Component {
+public:
+    GameObject* Player = nullptr;
+
+    // The device's default name: "player" and four digits, drawn once and kept under
+    // "NAME_DEFAULT_KEY" so that it comes back the same on every start.
+    static std::string NameDefault();
+    // Replaces the name for this run only; nothing is stored.
+    static void SetNameDefault(std::string value);
+
+    // The value before the first read; setting it makes the next read consult the store again.
+    static constexpr const char* kUnsetName = "playerxxxx";
+
+private:
+    static std::string nameDefault;
+};
+
+}  // namespace bumpfall

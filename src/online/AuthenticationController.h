@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace bumpfall {
+
+// Sign-in to the cloud identity (anonymous, then optionally linked to Google). Persistent: the
+// first instance lives for the whole run; a later one destroys itself at its creation. Until the
+// cloud services are ready every operation does nothing, answers false or no user id.
+class AuthenticationController : public Component {
+public:
+    static constexpr const char* GoogleDisplayNameAuthKey = "GoogleDisplayNameAuthKey";
+
+    // The live instance, or null.
+    static AuthenticationController* Instance;
+
+    // The OAuth web client identifier of the game's Google project (a build setting).
+    std::string webClientId;
+    // Set by the profile store to its merge; run after every successful credential sign-in.
+    std::function<void()> eventResolveConflict;
+    // The one-shot success callback of the Google sign-in in progress.
+    std::function<void()> onSignInGoogleSuccess;
+    // The Google account's display name; kept across sign-outs.
+    std::string googleDisplayName;
+    bool isFirebaseInitialized = false;
+
+    // The signed-in user's id; none while the services are not ready or nobody is signed in.
+    std::optional<std::string> GetUserId() const;
+    bool IsSignedInGoogle() const;
+    // On false `userName` is "null".
+    bool IsSignedInGoogle(std::string& userName) const;
+    // Ignored, callback included, while the services are not ready.
+    void SignInWithGoogle(std::function<void()> onSignInGoogleSuccess);
+    void SignOutFromGoogle();
+
+    static void PrintLog(const std::string& text);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnFirebaseReady();
+};
+
+}  // namespace bumpfall

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Sprite.h"
+
+namespace bumpfall {
+
+class CountryScrollController;
+
+// One entry of the country picker.
+struct CountryScrollData {
+    CountryScrollController* countryScrollController = nullptr;  // told when the entry is tapped
+    std::shared_ptr<Sprite> spFlag;
+    std::string countryCode;
+    bool isSelected = false;
+};
+
+}  // namespace bumpfall

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Routine.h"
+
+namespace bumpfall {
+
+// The gate in front of the cloud services: whether their one dependency check of the run has
+// passed. Nothing announces readiness; components poll it every 0.1 seconds from their creation.
+class FirebaseManager {
+public:
+    // The process-wide instance, created with IsInitSuccessful false on first use.
+    static FirebaseManager& GetInstance();
+
+    // True once the dependency check has passed; never false again. Without a configured cloud
+    // service it stays false and the game plays on its local profile.
+    bool IsInitSuccessful() const { return isInitSuccessful; }
+
+    // A routine for a component to own: tests the gate every 0.1 seconds of game time, then runs
+    // `onReady` once. It has no time limit, as readiness may come at any point of the run.
+    static Routine WaitUntilInitialized(std::function<void()> onReady);
+
+private:
+    FirebaseManager() = default;
+
+    bool isInitSuccessful = false;
+};
+
+}  // namespace bumpfall

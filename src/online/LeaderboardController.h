@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "online/UserScore.h"
+#include "platform/core/Component.h"
+
+namespace bumpfall {
+
+// The leaderboard service: rewrites the player's row after profile changes and fetches the top
+// rows. Persistent: the first instance lives for the whole run; a later one destroys itself.
+// Until the cloud services are ready, writes and refreshes are skipped.
+class LeaderboardController : public Component {
+public:
+    static constexpr int maxAmountUserScoreRetrieve = 100;
+    static constexpr const char* RootUserScoreDataPathkey = "leaderboards";
+    static constexpr const char* LAST_TIME_FETCH_LEADERBOARD_KEY = "LAST_TIME_FETCH_LEADERBOARD";
+
+    // The live instance, or null.
+    static LeaderboardController* Instance;
+
+    // The last fetched board, best first.
+    std::vector<UserScore> listTopUserScoreByTrophy;
+    bool isFirebaseInitialized = false;
+
+    // Writes the whole row of the signed-in player; skipped while the services are not ready.
+    void UpdateUserScore(const UserScore& userScore);
+    // 1-based position of the signed-in player in the board, or -1.
+    int GetLocalUserRank() const;
+    // True when a user id is known and not empty.
+    static bool GetUserId(std::optional<std::string>& userID);
+
+    static void PrintLog(const std::string& text);
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bumpfall

@@ -1,0 +1,239 @@
+#include "progression/UserDataManager.h"
+
+#include "app/util/ToolUtils.h"
+#include "match/PlayerName.h"
+#include "online/AuthenticationController.h"
+#include "online/FirebaseManager.h"
+#include "online/LeaderboardController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PlayerPrefsException.h"
+#include "progression/KeyGame.h"
+
+namespace bumpfall {
+
+UserDataManager* UserDataManager::Instance = nullptr;
+
+void UserDataManager::Awake() {
+    if (Instance != nullptr && Instance != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    DontDestroyOnLoad(&gameObject());
+    if (AuthenticationController::Instance != nullptr) {
+        AuthenticationController::Instance->eventResolveConflict = [this] { ResolveConflict(); };
+    } else {
+        PrintLog("no sign-in component: the profile stays local");
+    }
+    LoadDataFromPreference();
+    MigrateLegacyKeys();
+    StartRoutine(FirebaseManager::WaitUntilInitialized([this] {
+        PrintLog("FirebaseManager inited -- RealtimeDatabase user data");
+        databaseReady = true;
+    }));
+    Instance = this;
+}
+
+void UserDataManager::OnDestroy() {
+    if (Instance != this) {
+        return;
+    }
+    Instance = nullptr;
+    if (AuthenticationController::Instance != nullptr) {
+        AuthenticationController::Instance->eventResolveConflict = nullptr;
+    }
+}
+
+void UserDataManager::LoadDataFromPreference() {
+    if (!PlayerPrefs::HasKey(KeyGame::USER_DATA_KEY)) {
+        userData = UserData(GetUserId());
+        PrintLog("---LoadDataFromPreference null");
+        return;
+    }
+    const std::string text = PlayerPrefs::GetString(KeyGame::USER_DATA_KEY);
+    PrintLog("---LoadDataFromPreference " + text);
+    std::string reason;
+    std::optional<UserData> loaded = UserData::FromJson(text, &reason);
+    if (!loaded) {
+        SetAsideUnreadable(text, reason);
+        userData = UserData(GetUserId());
+        return;
+    }
+    userData = std::move(*loaded);
+    userData.RefreshUserGameData();
+}
+
+void UserDataManager::SetAsideUnreadable(const std::string& text, const std::string& reason) {
+    const std::string base =
+        UNREADABLE_USER_DATA_PREFIX + std::to_string(ToolUtils::GetCurrentUnixTimestampSeconds());
+    std::string key = base;
+    for (int n = 2; PlayerPrefs::HasKey(key); ++n) {
+        key = base + "_" + std::to_string(n);
+    }
+    try {
+        PlayerPrefs::SetString(key, text);
+        PlayerPrefs::DeleteKey(KeyGame::USER_DATA_KEY);
+        Log::Error("cvnlog UserDataManager: the stored profile is unreadable (" + reason +
+                   "); kept under \"" + key + "\", starting from a new profile");
+    } catch (const PlayerPrefsException& error) {
+        Log::Error("cvnlog UserDataManager: the stored profile is unreadable (" + reason +
+                   ") and could not be set aside: " + error.what());
+    }
+}
+
+void UserDataManager::MigrateLegacyKeys() {
+    const bool hasName = PlayerPrefs::HasKey(KeyGame::PLAYER_NAME_KEY);
+    const bool hasCoin = PlayerPrefs::HasKey(KeyGame::TOTAL_COIN_KEY);
+    if (!hasName && !hasCoin) {
+        return;
+    }
+    const std::string name =
+        hasName ? PlayerPrefs::GetString(KeyGame::PLAYER_NAME_KEY) : PlayerName::NameDefault();
+    const std::int32_t coin = PlayerPrefs::GetInt(KeyGame::TOTAL_COIN_KEY, 0);
+    UpdateUserData(name, std::nullopt, std::nullopt, coin);
+    // Deleted only after the profile holds the values: a kill in between migrates again next start.
+    try {
+        PlayerPrefs::DeleteKey(KeyGame::PLAYER_NAME_KEY);
+        PlayerPrefs::DeleteKey(KeyGame::TOTAL_COIN_KEY);
+    } catch (const PlayerPrefsException& error) {
+        PrintLog(std::string("legacy keys not deleted: ") + error.what());
+    }
+}
+
+void UserDataManager::UpdateUserData(std::optional<std::string> username, std::optional<std::int32_t> trophy,
+                                     std::optional<double> level, std::optional<std::int32_t> coin,
+                                     std::optional<std::string> countrycode) {
+    JsonValue children = JsonValue::MakeObject();
+    if (username) {
+        PrintLog("UpdateUserData username " + *username);
+        userData.Username = *username;
+        children.Set(UserData::UsernamePath, *username);
+    }
+    if (trophy) {
+        PrintLog("UpdateUserData trophy " + std::to_string(*trophy));
+        userData.Trophy = *trophy;
+        children.Set(UserData::TrophyPath, *trophy);
+    }
+    if (level) {
+        PrintLog("UpdateUserData level " + JsonValue(*level).Dump());
+        userData.Level = *level;
+        children.Set(UserData::LevelPath, *level);
+    }
+    if (coin) {
+        PrintLog("UpdateUserData coin " + std::to_string(*coin));
+        userData.Coin = *coin;
+        children.Set(UserData::CoinPath, *coin);
+    }
+    if (countrycode) {
+        PrintLog("UpdateUserData country " + *countrycode);
+        userData.CountryCode = *countrycode;
+        children.Set(UserData::CountryCodePath, *countrycode);
+    }
+    SaveDataToPreference();
+    std::optional<std::string> uid;
+    if (GetUserId(uid) && databaseReady) {
+        PrintLog("UpdateChildrenAsync " + *uid);
+        // The partial write of `children` goes through the cloud database client of the online layer.
+    }
+    SendToLeaderboard();
+}
+
+void UserDataManager::UpdateUserData(const UserData& u) {
+    userData = u;
+    SaveDataToPreference();
+    SaveDataToRemote();
+    SendToLeaderboard();
+}
+
+void UserDataManager::SendToLeaderboard() {
+    if (LeaderboardController::Instance != nullptr) {
+        LeaderboardController::Instance->UpdateUserScore(
+            UserScore(userData.Username, userData.Trophy, userData.Level, userData.CountryCode));
+    }
+}
+
+void UserDataManager::UpdateUserGameData(bool isSaveToRemote) {
+    userData.GameData = userData.UserGameData.ToJson();
+    PrintLog("UpdateUserData gameData " + userData.GameData);
+    SaveDataToPreference();
+    std::optional<std::string> uid;
+    if (isSaveToRemote && GetUserId(uid) && databaseReady) {
+        PrintLog("UpdateChildrenAsync " + *uid);
+    }
+}
+
+bool UserDataManager::SubtractCoin(std::int32_t amount) {
+    if (userData.Coin < amount) {
+        return false;
+    }
+    UpdateUserData(std::nullopt, std::nullopt, std::nullopt, userData.Coin - amount);
+    return true;
+}
+
+void UserDataManager::SaveDataToPreference() {
+    const std::string text = userData.ToJson();
+    PrintLog("---SaveDataToPreference " + text);
+    try {
+        PlayerPrefs::SetString(KeyGame::USER_DATA_KEY, text);
+    } catch (const PlayerPrefsException& error) {
+        Log::Error(std::string("cvnlog UserDataManager: the profile was not saved: ") + error.what());
+    }
+}
+
+void UserDataManager::SaveDataToRemote() {
+    std::optional<std::string> uid;
+    if (!GetUserId(uid) || !databaseReady) {
+        return;
+    }
+    PrintLog("---SaveDataToRemote userID " + *uid + " userData " + userData.ToString());
+}
+
+void UserDataManager::ResolveConflict() {
+    const std::string uid = GetUserId().value_or("");
+    PrintLog("ResolveConflict UserID: " + uid);
+    GetUserDataAsync(
+        uid, [this](const UserData& remote) { MergeUserData(remote); }, nullptr);
+}
+
+void UserDataManager::GetUserDataAsync(const std::string& uid, std::function<void(const UserData&)> onSuccess,
+                                       std::function<void()> onFail) {
+    if (!databaseReady || uid.empty()) {
+        return;
+    }
+    PrintLog("GetUserDataAsync userId " + uid);
+    // The one-off read goes through the cloud database client of the online layer; without it the
+    // read cannot complete, so neither action runs.
+    (void)onSuccess;
+    (void)onFail;
+}
+
+void UserDataManager::MergeUserData(const std::optional<UserData>& remote) {
+    if (!remote) {
+        return;
+    }
+    PrintLog("ResolveConflict xxx 1: " + userData.ToString());
+    PrintLog("ResolveConflict xxx 2: " + remote->ToString());
+    UserData merged = userData;
+    UserData::ResolveConflict(merged, *remote);
+    PrintLog("ResolveConflict xxx result: " + merged.ToString());
+    UpdateUserData(merged);
+    eventSyncUserData.Invoke(this, UserDataArgs{userData});
+    PrintLog("ResolveConflict GetUserDataAsync success");
+}
+
+std::optional<std::string> UserDataManager::GetUserId() const {
+    return AuthenticationController::Instance != nullptr ? AuthenticationController::Instance->GetUserId()
+                                                         : std::nullopt;
+}
+
+bool UserDataManager::GetUserId(std::optional<std::string>& userID) const {
+    userID = GetUserId();
+    return userID.has_value() && !userID->empty();
+}
+
+void UserDataManager::PrintLog(const std::string& text) {
+    Log::Info("cvnlog UserDataManager: " + text);
+}
+
+}  // namespace bumpfall

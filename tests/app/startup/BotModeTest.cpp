@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "support/TempDirectory.h"
+
+namespace bumpfall {
+namespace {
+
+struct BotRun {
+    std::string out;
+    int status = -1;
+};
+
+// The game's bot mode in its own process, on a fresh data directory.
+BotRun PlayBots(const std::string& arguments) {
+    test::TempDirectory data;
+    const std::string command = std::string(BUMPFALL_BINARY) + " --headless --bots " + arguments +
+                                " --data-dir " + data.Path().string() + " 2>/dev/null";
+    BotRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        run.out += buffer.data();
+    }
+    run.status = pclose(pipe);
+    return run;
+}
+
+TEST(BotModeTest, PrintsOneLinePerMatchAndRepeatsForTheSameSeed) {
+    const BotRun first = PlayBots("--matches 2 --enemies 4 --seed 11");
+    ASSERT_EQ(first.status, 0);
+    std::istringstream lines(first.out);
+    std::string text;
+    int count = 0;
+    while (std::getline(lines, text)) {
+        int index = 0, enemies = 0, place = 0, kills = 0;
+        float seconds = 0;
+        char end = 0;
+        const int fields = std::sscanf(text.c_str(), "match %d: enemies=%d place=%d kills=%d seconds=%f%c",
+                                       &index, &enemies, &place, &kills, &seconds, &end);
+        EXPECT_EQ(fields, 5) << text;  // nothing after the seconds
+        ++count;
+        EXPECT_EQ(index, count);
+        EXPECT_EQ(enemies, 4);
+        EXPECT_GE(place, 1);
+        EXPECT_LE(place, 5);
+        EXPECT_GT(seconds, 1);
+    }
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(PlayBots("--matches 2 --enemies 4 --seed 11").out, first.out);
+}
+
+}  // namespace
+}  // namespace bumpfall

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ui/AnimatedButton.h"
+#include "content/flags/FlagSprites.h"
+#include "content/ui/CountryPicker.h"
+#include "content/ui/UiKit.h"
+#include "online/CountryElementView.h"
+#include "online/CountryFlags.h"
+#include "online/CountryPanel.h"
+#include "online/CountryScrollController.h"
+#include "online/CountryScrollView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTestScene.h"
+
+namespace bumpfall {
+namespace {
+
+// The picker dialog on a 540x960 screen, bound to a stand-in profile country.
+struct PickerScene : testing_ui::UiTestScene {
+    PickerScene() {
+        CountryFlags::LoadFlags(FlagSprites());
+        panel = BuildCountryPanel(root);
+        controller = panel->countryScrollController;
+        controller->profileCountryCode = [this] { return profileCode; };
+        controller->updateProfileCountryCode = [this](const std::string& code) {
+            chosen.push_back(code);
+            profileCode = code;
+        };
+    }
+    void Show() {
+        panel->gameObject().SetActive(true);
+        Frames(12);  // past the 0.1 s rebuild delay
+    }
+    std::vector<std::string> Selected() const {
+        std::vector<std::string> codes;
+        for (const CountryScrollData& entry : controller->listCountryScrollData) {
+            if (entry.isSelected) {
+                codes.push_back(entry.countryCode);
+            }
+        }
+        return codes;
+    }
+    CountryScrollView* Row(int dataIndex) const {
+        for (ListCellView* cell : controller->myScroller->ActiveCells()) {
+            if (cell->dataIndex == dataIndex) {
+                return static_cast<CountryScrollView*>(cell);
+            }
+        }
+        return nullptr;
+    }
+
+    std::string profileCode = "vn";
+    std::vector<std::string> chosen;
+    CountryPanel* panel = nullptr;
+    CountryScrollController* controller = nullptr;
+};
+
+TEST(CountryPickerTest, ShowsEveryFlagInRowsOfFiveWithTheProfilesCountrySelected) {
+    PickerScene scene;
+    scene.panel->gameObject().SetActive(true);
+    scene.Frames(1);
+    EXPECT_TRUE(scene.controller->listCountryScrollData.empty())
+        << "the grid fills a tenth of a second later";
+    scene.Frames(11);
+
+    ASSERT_EQ(scene.controller->listCountryScrollData.size(), 237u);
+    EXPECT_EQ(scene.controller->listCountryScrollData[0].countryCode, CountryFlags::listCountryCode[0]);
+    EXPECT_EQ(scene.Selected(), std::vector<std::string>{"vn"});
+    EXPECT_EQ(scene.controller->GetNumberOfCells(*scene.controller->myScroller), 48);
+
+    CountryScrollView* first = scene.Row(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->listCountryElementView[1]->txtCountryCode->text, "AE");
+    EXPECT_FLOAT_EQ(scene.controller->myScroller->ScrollPosition(), 0);
+
+    scene.controller->myScroller->SetScrollPosition(scene.controller->myScroller->ScrollSize());
+    CountryScrollView* last = scene.Row(47);
+    ASSERT_NE(last, nullptr);
+    std::vector<bool> shown;
+    for (CountryElementView* element : last->listCountryElementView) {
+        shown.push_back(element->goContainer->activeSelf());
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false, false}));
+    EXPECT_EQ(last->listCountryElementView[1]->txtCountryCode->text, "XX");
+}
+
+TEST(CountryPickerTest, SelectionComparesCodesCaseSensitively) {
+    PickerScene scene;
+    scene.profileCode = "US";
+    scene.Show();
+    EXPECT_TRUE(scene.Selected().empty());
+}
+
+TEST(CountryPickerTest, TappingAFlagSelectsOnlyItAndStoresIt) {
+    PickerScene scene;
+    scene.Show();
+    CountryElementView* andorra = scene.Row(0)->listCountryElementView[0];
+    andorra->btnSelect->onClick.Invoke();
+
+    EXPECT_EQ(scene.chosen, std::vector<std::string>{"ad"});
+    EXPECT_EQ(scene.Selected(), std::vector<std::string>{"ad"});
+    EXPECT_TRUE(andorra->goSelected->activeSelf());
+    EXPECT_EQ(andorra->imgOutLineFlag->color, andorra->colorSelected);
+    EXPECT_FALSE(scene.Row(0)->listCountryElementView[1]->goSelected->activeSelf());
+
+    // Shown again, the grid follows the profile.
+    scene.panel->gameObject().SetActive(false);
+    scene.profileCode = "jp";
+    scene.Show();
+    EXPECT_EQ(scene.Selected(), std::vector<std::string>{"jp"});
+}
+
+TEST(CountryPickerTest, CloseButtonTellsTheSettingsAndHidesThePanel) {
+    PickerScene scene;
+    scene.Show();
+    int closed = 0;
+    scene.panel->onClose.AddListener([&] { ++closed; });
+    scene.panel->btnClose->onClick.Invoke();
+    scene.Frames(60);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(scene.panel->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace bumpfall
