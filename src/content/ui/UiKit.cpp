@@ -5,6 +5,7 @@
 #include "app/ui/ToastUIScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/tween/TweenGuard.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -20,6 +21,26 @@ namespace {
 Transform& AnimatedPart(GameObject& object) {
     Transform* panel = object.transform().Find("Panel");
     return panel ? *panel : object.transform();
+}
+
+// A short decaying wobble about z. Signed angles are kept here, since Euler angles read back from a rotation
+// come in 0..360 and a tween from those would spin the long way round.
+Tween Wobble(GameObject& g) {
+    Transform* t = &g.transform();
+    auto angle = std::make_shared<float>(0.0f);
+    t->SetLocalEulerAngles({0, 0, 0});
+    TweenEngine& tweens = TweenEngine::Instance();
+    Sequence wobble = tweens.NewSequence();
+    for (float to : {14.0f, -12.0f, 8.0f, -5.0f, 0.0f}) {
+        const auto set = [angle, t](float a) {
+            *angle = a;
+            t->SetLocalEulerAngles({0, 0, a});
+        };
+        wobble.Append(tweens.To<float>([angle] { return *angle; }, set, to, 0.06f).SetEase(Ease::InOutSine));
+    }
+    TweenGuard::Protect(g, t);
+    wobble.SetTarget(t);
+    return wobble;
 }
 
 }  // namespace
@@ -112,6 +133,20 @@ std::shared_ptr<const AnimatorController> PopController() {
                                     return TweenScale(g.transform(), 1.0f, 0.25f).SetEase(Ease::OutBack);
                                 },
                                 ""});
+        c->layers.push_back(std::move(layer));
+        return c;
+    }();
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> ShakeController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        AnimatorLayer layer;
+        layer.defaultState = "Idle";
+        layer.states.push_back({"Idle", nullptr, ""});
+        layer.states.push_back({"Shake", Wobble, "Idle"});
+        layer.transitions.push_back({"Shake", "", "Shake"});
         c->layers.push_back(std::move(layer));
         return c;
     }();

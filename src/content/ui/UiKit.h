@@ -47,6 +47,9 @@ AnimatedButton* CreateButton(GameObject* parent, const std::string& name, const 
 std::shared_ptr<const AnimatorController> PopupController();
 // A state "Show" (the default) that pops the object in.
 std::shared_ptr<const AnimatorController> PopController();
+// "Idle" (the default); the trigger "Shake" wobbles the object and returns to "Idle" (the lock of a locked
+// item).
+std::shared_ptr<const AnimatorController> ShakeController();
 
 struct Dialog {
     GameObject* root = nullptr;   // stretched over the screen, dimmed; what Popup hides

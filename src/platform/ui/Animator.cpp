@@ -109,9 +109,23 @@ void Animator::SetTrigger(std::string_view trigger) {
     if (!isActiveAndEnabled()) {
         return;
     }
-    if (!TryTrigger(trigger) &&
-        std::find(pendingTriggers.begin(), pendingTriggers.end(), trigger) == pendingTriggers.end()) {
+    if (TryTrigger(trigger)) {
+        SettlePending();
+    } else if (std::find(pendingTriggers.begin(), pendingTriggers.end(), trigger) == pendingTriggers.end()) {
         pendingTriggers.emplace_back(trigger);
+    }
+}
+
+void Animator::SettlePending() {
+    // Each taken trigger is used up, so this ends.
+    for (std::size_t i = 0; i < pendingTriggers.size();) {
+        const std::string trigger = pendingTriggers[i];
+        if (TryTrigger(trigger)) {
+            pendingTriggers.erase(pendingTriggers.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
     }
 }
 
@@ -128,13 +142,7 @@ void Animator::Play(std::string_view state, int layer) {
         return;
     }
     Enter(layer, index);
-    // Triggers set earlier may leave the new state.
-    for (std::size_t i = 0; i < pendingTriggers.size(); ++i) {
-        if (TryTrigger(pendingTriggers[i])) {
-            pendingTriggers.erase(pendingTriggers.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
-    }
+    SettlePending();  // triggers set earlier may leave the new state
 }
 
 std::string_view Animator::GetCurrentStateName(int layer) const {

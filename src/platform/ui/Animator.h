@@ -49,7 +49,7 @@ public:
     bool ignoreTimeScale = false;  // clips run on real time
 
     // Fires the transitions of every layer that leave the current state on this trigger; a trigger no
-    // transition takes stays set until one does or it is reset.
+    // transition takes stays set until a state it leaves is entered, or it is reset.
     void SetTrigger(std::string_view trigger);
     void ResetTrigger(std::string_view trigger);
     // Enters a state at once.
@@ -83,6 +83,7 @@ private:
     void ClipEnded(int layer, int entry);
     int FindState(int layer, std::string_view name) const;
     bool TryTrigger(std::string_view trigger);
+    void SettlePending();
 
     std::vector<LayerRun> runs;
     std::vector<std::string> pendingTriggers;

@@ -101,9 +101,10 @@ void UiSystem::Paint() {
 }
 
 void UiSystem::OnFrameStart() {
+    // Laid out first: drag listeners ask whether a press landed on the interface.
+    Layout();
     Input& input = Input::Instance();
     input.Update();
-    Layout();
     events.Process(input.PointerEvents(), drawn);
 }
 
@@ -125,6 +126,9 @@ void UiSystem::OnRender(RenderStage stage) {
 }
 
 void UiSystem::OnSceneUnloaded() {
+    // The lists point into the old scene, whose objects are gone.
+    drawn.clear();
+    steps.clear();
     events.Reset();
 }
 
