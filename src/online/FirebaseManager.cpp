@@ -1,5 +1,8 @@
 #include "online/FirebaseManager.h"
 
+#include "platform/cloud/CloudApp.h"
+#include "platform/core/Log.h"
+
 namespace bumpfall {
 
 namespace {
@@ -20,6 +23,25 @@ Routine FirebaseManager::WaitUntilInitialized(std::function<void()> onReady) {
     if (onReady) {
         onReady();
     }
+}
+
+void FirebaseManager::CheckAndFixDependenciesAsync(std::function<void()> OnSuccess,
+                                                   std::function<void()> OnFail) {
+    CloudApp::GetInstance().CheckDependencies(
+        [this, OnSuccess = std::move(OnSuccess), OnFail = std::move(OnFail)](DependencyStatus status) {
+            if (status == DependencyStatus::Available) {
+                if (OnSuccess) {
+                    OnSuccess();
+                }
+                isInitSuccessful = true;
+                return;
+            }
+            Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
+                       DependencyStatusName(status));
+            if (OnFail) {
+                OnFail();
+            }
+        });
 }
 
 }  // namespace bumpfall

@@ -21,6 +21,12 @@ public:
     // `onReady` once. It has no time limit, as readiness may come at any point of the run.
     static Routine WaitUntilInitialized(std::function<void()> onReady);
 
+    // Asks the game services whether they answer; the completion runs on the main thread. On success
+    // `OnSuccess` runs and then the gate opens for good; otherwise an error line names the status and
+    // `OnFail` runs. Either action may be empty.
+    void CheckAndFixDependenciesAsync(std::function<void()> OnSuccess = nullptr,
+                                      std::function<void()> OnFail = nullptr);
+
 private:
     FirebaseManager() = default;
 
