@@ -35,6 +35,12 @@ public:
     using EventSender = std::function<void(const std::string& name, const std::vector<AnalyticsParameter>&)>;
     static inline EventSender eventSender;
 
+    // Asks the game services whether they answer; the completion runs on the main thread. On success
+    // `OnSuccess` runs and then the gate opens for good; otherwise an error line names the status and
+    // `OnFail` runs. Either action may be empty.
+    void CheckAndFixDependenciesAsync(std::function<void()> OnSuccess = nullptr,
+                                      std::function<void()> OnFail = nullptr);
+
 private:
     FirebaseManager() = default;
 

@@ -1,5 +1,8 @@
 #include "online/RemoteConfig.h"
 
+#include "online/FirebaseManager.h"
+#include "platform/core/Log.h"
+
 namespace bumpfall {
 
 RemoteConfig& RemoteConfig::GetInstance() {
@@ -14,8 +17,9 @@ RemoteConfig::RemoteConfig() {
 void RemoteConfig::Init() {
     isFetched = false;
     InitDefaultValue();
-    // The fetch starts once the cloud services pass their dependency check; without them the
-    // defaults stay in force for the whole run.
+    // Without the cloud services the defaults stay in force for the whole run.
+    FirebaseManager::GetInstance().CheckAndFixDependenciesAsync(
+        [] { Log::Info("Prepare default RemoteConfig configData!"); });
 }
 
 void RemoteConfig::InitDefaultValue() {

@@ -5,7 +5,9 @@
 #include "content/flags/FlagSprites.h"
 #include "content/maps/MapBuilder.h"
 #include "content/maps/MapLayout.h"
+#include "content/names/EnemyNames.h"
 #include "content/scenes/SceneVisuals.h"
+#include "content/ui/NameTag.h"
 #include "match/CameraController.h"
 #include "match/EnemyNameGenerator.h"
 #include "match/EnemyPool.h"
@@ -28,6 +30,8 @@
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace bumpfall {
 
@@ -150,9 +154,13 @@ SceneController& BuildMainScene() {
     guideObject->SetActive(false);
     auto* guide = guideObject->AddComponent<UIGuide>();
     auto* listName = screens->AddComponent<ListName>();
+    listName->allName = std::string(EnemyNamesJson());
     GameObject* tagsObject = Child(screens->transform(), "EnemyNames");
+    tagsObject->AddComponent<RectTransform>();
+    tagsObject->AddComponent<Canvas>();
     auto* tags = tagsObject->AddComponent<EnemyNameGenerator>();
     tags->listName = listName;
+    tags->tagTemplate = BuildEnemyNameTag;
     GameObject* joystick = Child(screens->transform(), "Joystick");
     joystick->SetActive(false);
 
