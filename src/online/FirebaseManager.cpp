@@ -43,23 +43,25 @@ void FirebaseManager::LogEvent(const std::string& nameEvent, const EventParams& 
     } else {
         Log::Info("CvnLogEvent: " + nameEvent + " ::::: " + event.logText);
     }
-    void FirebaseManager::CheckAndFixDependenciesAsync(std::function<void()> OnSuccess,
-                                                       std::function<void()> OnFail) {
-        CloudApp::GetInstance().CheckDependencies(
-            [this, OnSuccess = std::move(OnSuccess), OnFail = std::move(OnFail)](DependencyStatus status) {
-                if (status == DependencyStatus::Available) {
-                    if (OnSuccess) {
-                        OnSuccess();
-                    }
-                    isInitSuccessful = true;
-                    return;
+}
+
+void FirebaseManager::CheckAndFixDependenciesAsync(std::function<void()> OnSuccess,
+                                                   std::function<void()> OnFail) {
+    CloudApp::GetInstance().CheckDependencies(
+        [this, OnSuccess = std::move(OnSuccess), OnFail = std::move(OnFail)](DependencyStatus status) {
+            if (status == DependencyStatus::Available) {
+                if (OnSuccess) {
+                    OnSuccess();
                 }
-                Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
-                           DependencyStatusName(status));
-                if (OnFail) {
-                    OnFail();
-                }
-            });
-    }
+                isInitSuccessful = true;
+                return;
+            }
+            Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
+                       DependencyStatusName(status));
+            if (OnFail) {
+                OnFail();
+            }
+        });
+}
 
 }  // namespace bumpfall
