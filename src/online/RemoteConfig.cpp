@@ -1,5 +1,6 @@
 #include "online/RemoteConfig.h"
 
+#include "analytics/GameEventTracker.h"
 #include "online/FirebaseManager.h"
 #include "online/GameConfig.h"
 #include "platform/cloud/CloudRemoteConfig.h"
@@ -60,6 +61,7 @@ void RemoteConfig::FetchComplete(bool fetched) {
             Log::Info("Remote data loaded and ready (last fetch time " + std::to_string(info.FetchTime) +
                       ").");
             UpdateRemoteConfig();
+            GameEventTracker::LogRemoteConfigFetched();
             break;
         case FetchStatus::Failure:
             if (info.LastFetchFailureReason == FetchFailureReason::Throttled) {
