@@ -127,7 +127,7 @@ TEST_F(EnemyNameMatchTest, TheLargeMatchTagsEveryEnemyWithAFlagAndAName) {
     ASSERT_EQ(tags.listEnemyName.size(), 40u) << "a second batch for tags 20 to 33";
     for (int i = 0; i < 34; ++i) {
         const EnemyName& tag = *tags.listEnemyName[static_cast<size_t>(i)];
-        EXPECT_TRUE(tag.goContainer->activeInHierarchy()) << i;
+        EXPECT_TRUE(tag.gameObject().activeSelf()) << i;
         EXPECT_FALSE(tag.txtName->text.empty()) << i;
         EXPECT_NE(tag.imgFlag->sprite, nullptr) << i;
         EXPECT_EQ(tag.Enemy(), &Enemy(i));
