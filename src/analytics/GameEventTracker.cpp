@@ -1,25 +1,30 @@
 #include "analytics/GameEventTracker.h"
 
+#include "online/FirebaseManager.h"
+
 namespace bumpfall {
 
 namespace {
 
-EventValue TextOrMissing(const std::optional<std::string>& text) {
-    return text ? EventValue(*text) : EventValue(std::monostate{});
+EventParam TextOrMissing(const std::optional<std::string>& text) {
+    return text ? EventParam(*text) : EventParam(std::monostate{});
 }
 
 }  // namespace
+
+void GameEventTracker::LogRemoteConfigFetched() {
+    FirebaseManager::LogEvent("remoteconfig_fetched");
+}
 
 void GameEventTracker::LogImpressionSuccessEvent(const ImpressionData* impressionData) {
     if (impressionData == nullptr) {
         return;
     }
-    LogEvent("ad_impression",
-             {std::string("ad_platform"), std::string(kAdPlatform), std::string("ad_source"),
-              TextOrMissing(impressionData->adNetwork), std::string("ad_unit_name"),
-              TextOrMissing(impressionData->instanceName), std::string("ad_format"),
-              TextOrMissing(impressionData->adUnit), std::string("currency"), std::string("USD"),
-              std::string("value"), impressionData->revenue.value_or(0.0)});
+    LogEvent(
+        "ad_impression",
+        {"ad_platform", kAdPlatform, "ad_source", TextOrMissing(impressionData->adNetwork), "ad_unit_name",
+         TextOrMissing(impressionData->instanceName), "ad_format", TextOrMissing(impressionData->adUnit),
+         "currency", "USD", "value", impressionData->revenue.value_or(0.0)});
 }
 
 }  // namespace bumpfall

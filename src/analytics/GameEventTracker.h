@@ -5,11 +5,13 @@
 
 namespace bumpfall {
 
-// This game's own events, on top of the common ones.
+// The game's own analytics events, on top of the common ones.
 class GameEventTracker : public CorvaneEventTracker::GeneralGameEventTracker {
 public:
     static constexpr const char* kAdPlatform = "bumpfall_test_ads";
 
+    // "remoteconfig_fetched", after the fetched configuration has been activated and pushed.
+    static void LogRemoteConfigFetched();
     // "ad_impression" with the impression's network, unit and revenue in USD (0 without one).
     static void LogImpressionSuccessEvent(const ImpressionData* impressionData);
 };

@@ -8,18 +8,20 @@ namespace bumpfall::CorvaneEventTracker {
 
 namespace {
 
-EventParams TypeAndSource(AdsType adsType, AdsSource adsSource) {
+std::vector<EventParam> TypeAndSource(AdsType adsType, AdsSource adsSource) {
     return {std::string("type"), ToString(adsType), std::string("source"), ToString(adsSource)};
 }
 
 }  // namespace
 
-void GeneralGameEventTracker::LogEvent(const std::string& nameEvent, const EventParams& eventParams) {
+void GeneralGameEventTracker::LogEvent(const std::string& nameEvent,
+                                       const std::vector<EventParam>& eventParams) {
     FirebaseManager::LogEvent(nameEvent, eventParams);
 }
 
-void GeneralGameEventTracker::LogEventWithDays(const std::string& nameEvent, EventParams eventParams) {
-    if (!FirebaseManager::IsAcceptingEvents()) {
+void GeneralGameEventTracker::LogEventWithDays(const std::string& nameEvent,
+                                               std::vector<EventParam> eventParams) {
+    if (!FirebaseManager::GetInstance().IsInitSuccessful()) {
         return;
     }
     eventParams.emplace_back(std::string("days"));
@@ -37,7 +39,7 @@ void GeneralGameEventTracker::LogRewardShow(AdsType adsType, AdsSource adsSource
 
 void GeneralGameEventTracker::LogRewardShowFail(AdsType adsType, AdsSource adsSource,
                                                 std::optional<int> error) {
-    EventParams eventParams = TypeAndSource(adsType, adsSource);
+    std::vector<EventParam> eventParams = TypeAndSource(adsType, adsSource);
     eventParams.emplace_back(std::string("reason"));
     eventParams.emplace_back(std::string(ToolUtils::IsInternetAvailable() ? "no_fills" : "no_internet"));
     eventParams.emplace_back(std::string("error"));

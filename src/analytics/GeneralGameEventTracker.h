@@ -2,9 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analytics/EventTypes.h"
-#include "online/EventParams.h"
+#include "online/FirebaseManager.h"
 
 namespace bumpfall::CorvaneEventTracker {
 
@@ -14,7 +15,7 @@ class GeneralGameEventTracker {
 public:
     GeneralGameEventTracker() = delete;
 
-    static void LogEvent(const std::string& nameEvent, const EventParams& eventParams = {});
+    static void LogEvent(const std::string& nameEvent, const std::vector<EventParam>& eventParams = {});
 
     static void LogRewardClickToShow(AdsType adsType, AdsSource adsSource);
     static void LogRewardShow(AdsType adsType, AdsSource adsSource);
@@ -26,7 +27,7 @@ public:
 
 protected:
     // Appends "days" and sends; "days" reads the first-start date only when the event will go out.
-    static void LogEventWithDays(const std::string& nameEvent, EventParams eventParams);
+    static void LogEventWithDays(const std::string& nameEvent, std::vector<EventParam> eventParams);
 };
 
 }  // namespace bumpfall::CorvaneEventTracker

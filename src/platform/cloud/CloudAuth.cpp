@@ -1,15 +1,12 @@
 #include "platform/cloud/CloudAuth.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "platform/cloud/CloudApp.h"
+#include "platform/cloud/PrivateFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonValue.h"
 
@@ -47,33 +44,6 @@ std::optional<JsonValue> ObjectBody(const HttpResponse& response) {
 std::string TextOf(const JsonValue& object, std::string_view key) {
     const JsonValue* value = object.Find(key);
     return value != nullptr && value->IsString() ? value->AsString() : std::string();
-}
-
-// Written beside the target and renamed over it, created 0600 so that no other account can read
-// the tokens even for a moment.
-bool WritePrivateFile(const std::filesystem::path& path, const std::string& text) {
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    size_t written = 0;
-    while (ok && written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        ok = n > 0;
-        written += ok ? static_cast<size_t>(n) : 0;
-    }
-    ok = ::close(fd) == 0 && ok;
-    std::error_code error;
-    if (ok) {
-        std::filesystem::rename(temporary, path, error);
-    }
-    if (!ok || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
