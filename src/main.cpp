@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <iostream>
+#include "app/startup/GameWindow.h"
 
 #include "app/startup/BotMatchRunner.h"
 #include "app/startup/GameWindow.h"
@@ -10,6 +11,7 @@
 #include "app/startup/ScreenshotRun.h"
 #include "content/scenes/MainScene.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
         std::fputs(LaunchUsage().c_str(), stdout);
         return 0;
     }
+    Application::SetEditor(options.dev);
     DataDirectory::Set(options.dataDir);
     PlayerPrefs::Open(DataDirectory::Get());
     if (!options.screenshotFile.empty()) {
