@@ -9,6 +9,7 @@
 #include "app/startup/GameWindow.h"
 #include "app/startup/LaunchOptions.h"
 #include "app/startup/ScreenshotRun.h"
+#include "app/startup/StartupReport.h"
 #include "content/scenes/MainScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
@@ -75,6 +76,11 @@ int main(int argc, char** argv) {
         engine.AddSystem<AudioSystem>();
     }
     RegisterGameScenes();
+    if (options.startupReport) {
+        StartupReport::Install();
+        SceneManager::RegisterScene(kMainSceneIndex, "Main",
+                                    StartupReport::TimeMainScene([] { BuildMainScene(); }));
+    }
     if (options.headless && options.bots) {
         return RunBotMatches(engine, options.matches, options.enemies, std::cout);
     }
