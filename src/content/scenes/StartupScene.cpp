@@ -10,6 +10,8 @@
 #include "content/ui/LobbyIcons.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -50,9 +52,26 @@ std::shared_ptr<const AnimatorController> LoadingController() {
     return controller;
 }
 
+// Synthesizes the game's sounds in the frame after the first, behind the loading screen, so the
+// first frame comes without waiting for them.
+class LoadSoundsLater : public Component {
+public:
+    AudioController* controller = nullptr;
+
+    void Start() override { StartRoutine(Load()); }
+
+private:
+    Routine Load() {
+        co_await WaitForNextFrame();
+        if (AudioController::Instance == controller && controller != nullptr) {
+            LoadGameSounds(*controller);
+        }
+    }
+};
+
 GameObject* BuildAudio() {
     GameObject* go = GameObject::Create("AudioController");
-    LoadGameSounds(*go->AddComponent<AudioController>());
+    go->AddComponent<LoadSoundsLater>()->controller = go->AddComponent<AudioController>();
     return go;
 }
 
@@ -117,6 +136,8 @@ void BuildStartupScene() {
         UiKit::CreateToast,
         BuildLoadingScreen,
     };
+    // The loading screen covers the whole view; the camera only stands for the scene's own.
+    GameObject::Create("StartupCamera")->AddComponent<Camera>();
     GameObject::Create("StartupSceneManager")->AddComponent<StartupSceneManager>()->isEnableLog = true;
 }
 

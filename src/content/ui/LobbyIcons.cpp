@@ -19,6 +19,54 @@ void StrikeThrough(PixelCanvas& canvas) {
     canvas.StrokeLine(22, 22, 106, 106, 9, kRed);
 }
 
+std::shared_ptr<Texture> DrawMusic(bool on) {
+    PixelCanvas c(kSize, kSize);
+    c.FillEllipse(40, 92, 20, 16, kWhite);
+    c.FillEllipse(92, 80, 20, 16, kWhite);
+    c.StrokeLine(58, 92, 58, 26, 9, kWhite);
+    c.StrokeLine(110, 80, 110, 16, 9, kWhite);
+    c.StrokeLine(58, 28, 110, 16, 14, kWhite);
+    if (!on) {
+        StrikeThrough(c);
+    }
+    return c.ToTexture();
+}
+
+std::shared_ptr<Texture> DrawSound(bool on) {
+    PixelCanvas c(kSize, kSize);
+    c.FillRoundedRect(14, 46, 30, 36, 6, kWhite);
+    c.FillShape(
+        [](float x, float y) {
+            // A cone opening to the right, from x 36 to 72.
+            const float t = (x - 36) / 36;
+            const float half = 18 + 26 * t;
+            return std::max({36 - x, x - 72, std::abs(y - 64) - half});
+        },
+        kWhite);
+    if (on) {
+        c.StrokeArc(76, 64, 18, -50, 50, 8, kWhite);
+        c.StrokeArc(76, 64, 36, -50, 50, 8, kWhite);
+    } else {
+        StrikeThrough(c);
+    }
+    return c.ToTexture();
+}
+
+std::shared_ptr<Texture> DrawLogin(bool signedIn) {
+    PixelCanvas c(kSize, kSize);
+    if (!signedIn) {
+        c.StrokeArc(64, 64, 40, 40, 340, 18, kWhite);
+        c.StrokeLine(66, 64, 104, 64, 16, kWhite);
+    } else {
+        c.FillRoundedRect(16, 16, 56, 96, 10, kWhite);
+        c.FillRoundedRect(26, 26, 36, 76, 6, Color(1, 1, 1, 0.35f));
+        c.StrokeLine(56, 64, 104, 64, 14, kWhite);
+        c.StrokeLine(88, 46, 108, 64, 14, kWhite);
+        c.StrokeLine(88, 82, 108, 64, 14, kWhite);
+    }
+    return c.ToTexture();
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Coin() {
@@ -44,51 +92,18 @@ std::shared_ptr<Texture> Trophy() {
 }
 
 std::shared_ptr<Texture> Music(bool on) {
-    PixelCanvas c(kSize, kSize);
-    c.FillEllipse(40, 92, 20, 16, kWhite);
-    c.FillEllipse(92, 80, 20, 16, kWhite);
-    c.StrokeLine(58, 92, 58, 26, 9, kWhite);
-    c.StrokeLine(110, 80, 110, 16, 9, kWhite);
-    c.StrokeLine(58, 28, 110, 16, 14, kWhite);
-    if (!on) {
-        StrikeThrough(c);
-    }
-    return c.ToTexture();
+    static const std::shared_ptr<Texture> textures[2] = {DrawMusic(false), DrawMusic(true)};
+    return textures[on ? 1 : 0];
 }
 
 std::shared_ptr<Texture> Sound(bool on) {
-    PixelCanvas c(kSize, kSize);
-    c.FillRoundedRect(14, 46, 30, 36, 6, kWhite);
-    c.FillShape(
-        [](float x, float y) {
-            // A cone opening to the right, from x 36 to 72.
-            const float t = (x - 36) / 36;
-            const float half = 18 + 26 * t;
-            return std::max({36 - x, x - 72, std::abs(y - 64) - half});
-        },
-        kWhite);
-    if (on) {
-        c.StrokeArc(76, 64, 18, -50, 50, 8, kWhite);
-        c.StrokeArc(76, 64, 36, -50, 50, 8, kWhite);
-    } else {
-        StrikeThrough(c);
-    }
-    return c.ToTexture();
+    static const std::shared_ptr<Texture> textures[2] = {DrawSound(false), DrawSound(true)};
+    return textures[on ? 1 : 0];
 }
 
 std::shared_ptr<Texture> Login(bool signedIn) {
-    PixelCanvas c(kSize, kSize);
-    if (!signedIn) {
-        c.StrokeArc(64, 64, 40, 40, 340, 18, kWhite);
-        c.StrokeLine(66, 64, 104, 64, 16, kWhite);
-    } else {
-        c.FillRoundedRect(16, 16, 56, 96, 10, kWhite);
-        c.FillRoundedRect(26, 26, 36, 76, 6, Color(1, 1, 1, 0.35f));
-        c.StrokeLine(56, 64, 104, 64, 14, kWhite);
-        c.StrokeLine(88, 46, 108, 64, 14, kWhite);
-        c.StrokeLine(88, 82, 108, 64, 14, kWhite);
-    }
-    return c.ToTexture();
+    static const std::shared_ptr<Texture> textures[2] = {DrawLogin(false), DrawLogin(true)};
+    return textures[signedIn ? 1 : 0];
 }
 
 std::shared_ptr<Texture> User() {
