@@ -1,6 +1,8 @@
 // Load on a real bumpfall-server: 1,000,000 leaderboard rows, 200 clients mixing profile updates,
-// leaderboard row writes and top-100 reads for 30 s. Sizes can be changed through
-// BUMPFALL_LOAD_ROWS, BUMPFALL_LOAD_CLIENTS and BUMPFALL_LOAD_SECONDS.
+// leaderboard row writes and top-100 reads for 30 s. Unpaced, each client sends its next request
+// as soon as the last is answered (the most the server does); paced, each sends 35 requests a
+// second (7,000 a second in all, 5,600 of them profile updates), which shows latency at a set load.
+// Sizes can be changed through BUMPFALL_LOAD_ROWS, BUMPFALL_LOAD_CLIENTS and BUMPFALL_LOAD_SECONDS.
 //   bumpfall-bench --benchmark_filter=ServerLoad
 #include "Store.h"
 #include "server/ServerHarness.h"
@@ -95,7 +97,10 @@ struct ClientTally {
     int64_t errors = 0;
 };
 
-void RunClient(int port, Clock::time_point start, Clock::time_point end, unsigned seed, ClientTally& tally) {
+constexpr double kPacedRequestsPerSecond = 35;
+
+void RunClient(int port, Clock::time_point start, Clock::time_point end, bool paced, unsigned seed,
+               ClientTally& tally) {
     httplib::Client client("127.0.0.1", port);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
@@ -111,8 +116,16 @@ void RunClient(int port, Clock::time_point start, Clock::time_point end, unsigne
     const std::string profilePath = "/v1/db/userdata/" + uid;
     const std::string rowPath = "/v1/db/leaderboards/" + uid;
     std::mt19937 random(seed);
+    const auto interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / kPacedRequestsPerSecond));
+    // Paced clients start spread over one interval, so that they do not send in step.
+    auto next = start + interval * (seed % 100) / 100;
     std::this_thread::sleep_until(start);
     for (int n = 0; Clock::now() < end; ++n) {
+        if (paced) {
+            std::this_thread::sleep_until(next);
+            next += interval;
+        }
         const int kind = static_cast<int>(random() % 10);
         const int trophy = static_cast<int>(random() % 5000);
         if (kind == 0) {
@@ -142,6 +155,7 @@ void RunClient(int port, Clock::time_point start, Clock::time_point end, unsigne
 
 void BM_ServerLoad(benchmark::State& state) {
     const auto backend = state.range(0) == 0 ? test::Backend::Sqlite : test::Backend::Postgres;
+    const bool paced = state.range(1) != 0;
     if (backend == test::Backend::Postgres && !test::TestDatabase::PostgresAvailable()) {
         state.SkipWithError("BUMPFALL_TEST_PG_URL is not set");
         for (auto _ : state) {
@@ -156,14 +170,14 @@ void BM_ServerLoad(benchmark::State& state) {
         test::TestDatabase database(backend);
         SeedLeaderboard(database.Url(), rows);
         test::ServerProcess server(database.Url(), {"--threads", std::to_string(clients + 32), "--pg-pool",
-                                                    "64", "--address-per-minute", "0", "--account-per-minute",
+                                                    "16", "--address-per-minute", "0", "--account-per-minute",
                                                     "0", "--access-log", "/dev/null"});
         std::vector<ClientTally> tallies(static_cast<size_t>(clients));
         std::vector<std::thread> threads;
         const auto start = Clock::now() + std::chrono::seconds(2);  // time for every client to sign in
         const auto end = start + std::chrono::seconds(seconds);
         for (int i = 0; i < clients; ++i) {
-            threads.emplace_back(RunClient, server.Port(), start, end, static_cast<unsigned>(i + 1),
+            threads.emplace_back(RunClient, server.Port(), start, end, paced, static_cast<unsigned>(i + 1),
                                  std::ref(tallies[static_cast<size_t>(i)]));
         }
         std::this_thread::sleep_until(start);
@@ -204,9 +218,11 @@ void BM_ServerLoad(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ServerLoad)
-    ->ArgName("postgresql")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"postgresql", "paced"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -1,6 +1,9 @@
 #include "AccessLog.h"
 
-#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
@@ -30,15 +33,16 @@ std::string Printable(const std::string& text) {
 }  // namespace
 
 AccessLog::AccessLog(const std::string& path)
-    : file_(path == "-" ? stderr : std::fopen(path.c_str(), "a")), owned_(path != "-") {
-    if (!file_) {
+    : fd_(path == "-" ? STDERR_FILENO : open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640)),
+      owned_(path != "-") {
+    if (fd_ < 0) {
         throw std::runtime_error("cannot open access log " + path);
     }
 }
 
 AccessLog::~AccessLog() {
     if (owned_) {
-        std::fclose(file_);
+        close(fd_);
     }
 }
 
@@ -54,11 +58,10 @@ void AccessLog::Note(const std::string& text) {
     Write(UtcNow() + " bumpfall-server: " + text);
 }
 
-void AccessLog::Write(const std::string& line) {
-    std::lock_guard lock(mutex_);
-    std::fputs(line.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+void AccessLog::Write(std::string line) {
+    line.push_back('\n');
+    // A log line that cannot be written is dropped: serving goes on.
+    [[maybe_unused]] const ssize_t written = write(fd_, line.data(), line.size());
 }
 
 }  // namespace bumpfall::server

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdio>
-#include <mutex>
 #include <string>
 
 namespace bumpfall::server {
@@ -21,10 +19,10 @@ public:
     void Note(const std::string& text);
 
 private:
-    void Write(const std::string& line);
+    // One write() per line: lines from many threads never interleave, and no lock is held.
+    void Write(std::string line);
 
-    std::mutex mutex_;
-    FILE* file_;
+    int fd_;
     bool owned_;
 };
 

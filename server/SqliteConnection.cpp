@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace bumpfall::server {
@@ -91,7 +92,11 @@ double SqliteConnection::Statement::Real(int column) const {
     return sqlite3_column_double(stmt_, column);
 }
 
-SqliteConnection::SqliteConnection(const std::string& path, const std::string& sync) {
+SqliteConnection::SqliteConnection(const std::string& path, const std::string& sync, int cacheKiB) {
+    // Memory statistics put one global mutex on every allocation of every connection. This only
+    // takes effect before SQLite's first use in the process, and is harmless after.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -104,10 +109,8 @@ SqliteConnection::SqliteConnection(const std::string& path, const std::string& s
     // FULL also through a power cut, at the price of one fsync per commit.
     Exec("PRAGMA synchronous=" + std::string(sync == "full" ? "FULL" : "NORMAL"));
     Exec("PRAGMA foreign_keys=ON");
-    // Reads go through a shared memory map instead of copying pages into each connection's cache;
-    // the larger cache keeps the hot index pages of a big leaderboard.
-    Exec("PRAGMA mmap_size=1073741824");
-    Exec("PRAGMA cache_size=-32768");
+    // No memory map: a growing file makes every connection remap it and fault its pages in again.
+    Exec("PRAGMA cache_size=-" + std::to_string(cacheKiB));
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -41,7 +41,8 @@ public:
         sqlite3_stmt* stmt_;
     };
 
-    SqliteConnection(const std::string& path, const std::string& sync);
+    // `cacheKiB`: the page cache of this connection.
+    SqliteConnection(const std::string& path, const std::string& sync, int cacheKiB);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

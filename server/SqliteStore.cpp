@@ -40,10 +40,11 @@ std::optional<std::string> OptText(const SqliteConnection::Statement& s, int col
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path, const std::string& sync, int readers) {
-    writer_ = std::make_unique<SqliteConnection>(path, sync);
+    // The writer touches rows all over a big leaderboard; readers mostly the top of its index.
+    writer_ = std::make_unique<SqliteConnection>(path, sync, 65536);
     Migrate();
     for (int i = 0; i < readers; ++i) {
-        idleReaders_.push_back(std::make_unique<SqliteConnection>(path, sync));
+        idleReaders_.push_back(std::make_unique<SqliteConnection>(path, sync, 8192));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/startup/StartupReport.h"
 #include "content/scenes/MainScene.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/cloud/CloudApp.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     }
 
     Engine engine;
+    CloudApp::GetInstance().Configure(options.serverUrl, DataDirectory::Get(), engine.dispatcherShared());
     if (options.seed) {
         Random::InitState(*options.seed);
     }

@@ -11,22 +11,28 @@ void EnemyNameGenerator::Awake() {
 }
 
 void EnemyNameGenerator::MakeBatch() {
+    if (!tagTemplate) {
+        return;
+    }
     for (int i = 0; i < limit; ++i) {
-        GameObject* tag = GameObject::Create("EnemyName");
+        EnemyName* tag = tagTemplate(transform());
         tag->transform().SetParent(&transform(), false);
-        tag->transform().SetLocalScale(Vector3::one);
-        auto* name = tag->AddComponent<EnemyName>();
-        name->listNameScr = listName;
-        tag->SetActive(false);
-        listEnemyName.push_back(name);
+        tag->transform().SetLocalScale(Vector3(1, 1, 1));
+        tag->gameObject().SetActive(false);
+        tag->listNameScr = listName;
+        listEnemyName.push_back(tag);
     }
 }
 
 EnemyName* EnemyNameGenerator::GetEnemyName(int i) {
     while (i >= static_cast<int>(listEnemyName.size())) {
+        const size_t before = listEnemyName.size();
         MakeBatch();
+        if (listEnemyName.size() == before) {
+            return nullptr;
+        }
     }
-    return listEnemyName[static_cast<std::size_t>(i)];
+    return i >= 0 ? listEnemyName[static_cast<size_t>(i)] : nullptr;
 }
 
 void EnemyNameGenerator::DisActive() {

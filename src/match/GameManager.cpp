@@ -43,10 +43,10 @@ void GameManager::GetEnemy(int num) {
         }
         enemy->transform().SetPosition(targetPoint->GetRandomTarget(true));
         enemy->transform().SetParent(&enemyParent->transform(), true);
-        if (tags != nullptr) {
+        if (EnemyName* tag = tags != nullptr ? tags->GetEnemyName(i) : nullptr) {
             GameObject& anchor = enemy->transform().GetChild(kNameTagAnchor)->gameObject();
-            tags->GetEnemyName(i)->UpdateNameAndEnemyTarget(hud != nullptr ? &hud->gameObject() : nullptr,
-                                                            &anchor, sceneController->cameraController);
+            tag->UpdateNameAndEnemyTarget(hud != nullptr ? &hud->gameObject() : nullptr, &anchor,
+                                          sceneController->cameraController);
         }
         enemy->Initial();
     }

@@ -26,7 +26,8 @@ public:
     ListCellTemplate countryScrollViewTemplate;  // builds a row (a CountryScrollView)
     std::vector<CountryScrollData> listCountryScrollData;
 
-    // The profile's country code, and the change of it to the chosen one; bound by the scene.
+    // The profile's country code, and the change of it to the chosen one (the picker's builder binds
+    // them to the profile store).
     std::function<std::string()> profileCountryCode;
     std::function<void(const std::string&)> updateProfileCountryCode;
 

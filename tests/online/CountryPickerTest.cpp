@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
+#include "progression/ProfileFixture.h"
 
 namespace bumpfall {
 namespace {
@@ -124,6 +126,31 @@ TEST(CountryPickerTest, CloseButtonTellsTheSettingsAndHidesThePanel) {
     scene.Frames(60);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(scene.panel->gameObject().activeSelf());
+}
+
+using CountryPickerProfileTest = ProfileFixture;
+
+TEST_F(CountryPickerProfileTest, ThePickedCountryIsStoredInTheProfileAndKept) {
+    Start();
+    engine->AddSystem<UiSystem>();
+    engine->AddSystem<TweenSystem>();
+    CountryFlags::LoadFlags(FlagSprites());
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    CountryPanel* panel = BuildCountryPanel(canvas);
+    panel->gameObject().SetActive(true);
+    for (int i = 0; i < 12; ++i) {
+        engine->StepFrame(1.0f / 60);
+    }
+    CountryScrollController& controller = *panel->countryScrollController;
+    ASSERT_FALSE(controller.listCountryScrollData.empty());
+    EXPECT_TRUE(std::any_of(controller.listCountryScrollData.begin(), controller.listCountryScrollData.end(),
+                            [](const CountryScrollData& e) { return e.isSelected && e.countryCode == "us"; }))
+        << "a new profile is in the us";
+
+    controller.OnSelectCountry("jp");
+    EXPECT_EQ(UserDataManager::Instance->userData.CountryCode, "jp");
+    EXPECT_EQ(Start().userData.CountryCode, "jp");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "match/PlayerMovement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/DragReport.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -56,7 +57,9 @@ GameObject& BuildFighter(Transform& parent, const char* name, const char* tag, i
 
 GameObject& BuildPlayerFighter(Transform& parent) {
     GameObject& fighter = BuildFighter(parent, "Player", "ballPlayer", kPlayerLayer, 0);
-    fighter.AddComponent<PlayerMovement>();
+    auto* movement = fighter.AddComponent<PlayerMovement>();
+    // Steering: the input's drag reports (and the arrow keys) reach On_Drag while the fighter is shown.
+    fighter.AddComponent<DragReport>()->onDrag = [movement](const DragGesture& g) { movement->On_Drag(g); };
     fighter.GetComponent<Rigidbody>()->isKinematic = true;
     fighter.SetActive(false);
     return fighter;

@@ -255,14 +255,57 @@ std::shared_ptr<const Prefab> Wearable(std::string name, std::shared_ptr<Mesh> m
     return prefab;
 }
 
+// What is built from the tables once per run: the worn items' meshes (null for a slot's empty
+// default) and the face materials, shared by every skin manager and catalogue.
+struct BuiltLooks {
+    std::vector<std::shared_ptr<Mesh>> nose, hat, scarf, pet;
+    std::vector<std::shared_ptr<Material>> face;
+};
+
+BuiltLooks BuildLooks() {
+    BuiltLooks looks;
+    for (const NoseDef& nose : Noses()) {
+        looks.nose.push_back(WearableMeshes::Nose(nose.style, nose.color));
+    }
+    for (size_t i = 0; i < Hats().size(); ++i) {
+        const HatDef& hat = Hats()[i];
+        looks.hat.push_back(i == 0 ? nullptr : WearableMeshes::Hat(hat.style, hat.main, hat.accent));
+    }
+    for (int i = 0; i < kScarfCount; ++i) {
+        const int colour = (i + kScarfColours - 1) % kScarfColours;
+        looks.scarf.push_back(i == 0 ? nullptr
+                                     : WearableMeshes::Scarf(kScarfStyles[(i - 1) / kScarfColours],
+                                                             kScarfMain[colour], kScarfAccent[colour]));
+    }
+    for (size_t i = 0; i < Pets().size(); ++i) {
+        looks.pet.push_back(i == 0 ? nullptr : WearableMeshes::Pet(Pets()[i].style));
+    }
+    for (const FaceItemDef& face : Faces()) {
+        std::shared_ptr<Material> material = FighterModel::FaceMaterial(face.face);
+        material->name = std::string("Face_") + face.id;
+        looks.face.push_back(std::move(material));
+    }
+    return looks;
+}
+
+const BuiltLooks& Looks() {
+    static const BuiltLooks looks = BuildLooks();
+    return looks;
+}
+
 }  // namespace
 
 void ItemCatalogue::FillDefinitions(InventoryDataManager& inventory) {
+    const BuiltLooks& looks = Looks();
     for (const CoatDef& coat : Coats()) {
         inventory.listItemSkin.push_back(Item(SkinType::Skin, coat.id, coat.price, coat.colorClass));
     }
-    for (const FaceItemDef& face : Faces()) {
-        inventory.listItemFace.push_back(Item(SkinType::Face, face.id, face.price, face.colorClass));
+    for (size_t i = 0; i < Faces().size(); ++i) {
+        const FaceItemDef& face = Faces()[i];
+        // A face is a picture already: its icon is the face texture itself.
+        InventoryDataItem item = Item(SkinType::Face, face.id, face.price, face.colorClass);
+        item.image = looks.face[i]->texture;
+        inventory.listItemFace.push_back(std::move(item));
     }
     for (const NoseDef& nose : Noses()) {
         inventory.listItemNose.push_back(Item(SkinType::Nose, nose.id, nose.price));
@@ -279,6 +322,7 @@ void ItemCatalogue::FillDefinitions(InventoryDataManager& inventory) {
 }
 
 void ItemCatalogue::FillLooks(SkinManager& skins) {
+    const BuiltLooks& looks = Looks();
     for (const CoatDef& coat : Coats()) {
         std::shared_ptr<Material> material = FighterModel::BodyMaterial(coat.fur);
         material->name = std::string("Skin_") + coat.id;
@@ -289,34 +333,20 @@ void ItemCatalogue::FillLooks(SkinManager& skins) {
         }
         skins.arraySkinMat.push_back(std::move(material));
     }
-    for (const FaceItemDef& face : Faces()) {
-        std::shared_ptr<Material> material = FighterModel::FaceMaterial(face.face);
-        material->name = std::string("Face_") + face.id;
-        skins.arrayFaceMat.push_back(std::move(material));
-    }
-    for (const NoseDef& nose : Noses()) {
-        skins.arrayNose.push_back(
-            Wearable(std::string("Nose_") + nose.id, WearableMeshes::Nose(nose.style, nose.color), false));
+    skins.arrayFaceMat = looks.face;
+    for (size_t i = 0; i < Noses().size(); ++i) {
+        skins.arrayNose.push_back(Wearable(std::string("Nose_") + Noses()[i].id, looks.nose[i], false));
     }
     for (size_t i = 0; i < Hats().size(); ++i) {
-        const HatDef& hat = Hats()[i];
-        skins.arrayHat.push_back(
-            Wearable(std::string("Hat_") + hat.id,
-                     i == 0 ? nullptr : WearableMeshes::Hat(hat.style, hat.main, hat.accent), hat.glow));
+        skins.arrayHat.push_back(Wearable(std::string("Hat_") + Hats()[i].id, looks.hat[i], Hats()[i].glow));
     }
     for (int i = 0; i < kScarfCount; ++i) {
-        std::shared_ptr<Mesh> mesh;
-        if (i > 0) {
-            const int colour = (i - 1) % kScarfColours;
-            mesh = WearableMeshes::Scarf(kScarfStyles[(i - 1) / kScarfColours], kScarfMain[colour],
-                                         kScarfAccent[colour]);
-        }
-        skins.arrayScarf.push_back(Wearable(AssetName("Scarf", TwoDigits(i)), mesh, false));
+        skins.arrayScarf.push_back(
+            Wearable(AssetName("Scarf", TwoDigits(i)), looks.scarf[static_cast<size_t>(i)], false));
     }
     for (size_t i = 0; i < Pets().size(); ++i) {
         const PetDef& pet = Pets()[i];
-        skins.arrayPet.push_back(Wearable(std::string("Pet_") + pet.id,
-                                          i == 0 ? nullptr : WearableMeshes::Pet(pet.style), pet.glow, &pet));
+        skins.arrayPet.push_back(Wearable(std::string("Pet_") + pet.id, looks.pet[i], pet.glow, &pet));
     }
 }
 

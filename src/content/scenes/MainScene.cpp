@@ -9,10 +9,15 @@
 #include "content/flags/FlagSprites.h"
 #include "content/maps/MapBuilder.h"
 #include "content/maps/MapLayout.h"
+#include "content/names/EnemyNames.h"
 #include "content/scenes/SceneVisuals.h"
+<<<<<<< HEAD
 #include "content/scenes/StartupScene.h"
 #include "content/ui/LobbyDialogs.h"
 #include "content/ui/LobbyScreen.h"
+=======
+#include "content/ui/NameTag.h"
+>>>>>>> main
 #include "match/CameraController.h"
 #include "match/EnemyNameGenerator.h"
 #include "match/EnemyPool.h"
@@ -35,6 +40,8 @@
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace bumpfall {
 
@@ -148,9 +155,13 @@ SceneController& BuildMainScene() {
     guideObject->SetActive(false);
     auto* guide = guideObject->AddComponent<UIGuide>();
     auto* listName = screens->AddComponent<ListName>();
+    listName->allName = std::string(EnemyNamesJson());
     GameObject* tagsObject = Child(screens->transform(), "EnemyNames");
+    tagsObject->AddComponent<RectTransform>();
+    tagsObject->AddComponent<Canvas>();
     auto* tags = tagsObject->AddComponent<EnemyNameGenerator>();
     tags->listName = listName;
+    tags->tagTemplate = BuildEnemyNameTag;
     GameObject* joystick = Child(screens->transform(), "Joystick");
     joystick->SetActive(false);
 

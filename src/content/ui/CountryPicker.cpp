@@ -3,6 +3,7 @@
 #include "app/ui/AnimatedButton.h"
 #include "content/ui/UiKit.h"
 #include "online/CountryElementView.h"
+#include "online/CountryFlags.h"
 #include "online/CountryPanel.h"
 #include "online/CountryScrollController.h"
 #include "online/CountryScrollView.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RecyclingListView.h"
 #include "platform/ui/Text.h"
+#include "progression/UserDataManager.h"
 
 namespace bumpfall {
 namespace {
@@ -78,6 +80,15 @@ CountryPanel* BuildCountryPanel(GameObject* canvas) {
     controller->myScroller = scroller;
     controller->countryScrollViewTemplate = {"CountryRow", BuildRow};
     scroller->dataSource = controller;
+    controller->profileCountryCode = [] {
+        return UserDataManager::Instance != nullptr ? UserDataManager::Instance->userData.CountryCode
+                                                    : std::string(CountryFlags::countryCodeDefault);
+    };
+    controller->updateProfileCountryCode = [](const std::string& code) {
+        if (UserDataManager::Instance != nullptr) {
+            UserDataManager::Instance->UpdateUserData(std::nullopt, {}, {}, {}, code);
+        }
+    };
 
     panel->countryScrollController = controller;
     panel->btnClose = UiKit::CreateButton(dialog.panel, "Close", "CLOSE", {0.5f, 0}, {420, 140});

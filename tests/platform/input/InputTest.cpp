@@ -1,5 +1,8 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/Engine.h"
+#include "platform/input/DragReport.h"
+
 #include "platform/render/Screen.h"
 
 #include <SDL.h>
@@ -118,6 +121,38 @@ TEST_F(InputTest, ArrowsAndWasdGiveAHeadingAndSpaceIsPressedOnce) {
     input.Update();
     EXPECT_FALSE(input.GetKeyDown(Key::Space));
     EXPECT_TRUE(input.GetKey(Key::Space));
+}
+
+TEST(DragReportTest, ForwardsDragMovesAndKeyHeadingsWhileActive) {
+    Engine engine;
+    Input& input = Input::Instance();
+    GameObject* fighter = GameObject::Create("Player");
+    std::vector<DragGesture> got;
+    fighter->AddComponent<DragReport>()->onDrag = [&](const DragGesture& g) { got.push_back(g); };
+    input.InjectPointer({0, PointerButton::Left, PointerPhase::Down, {100, 100}});
+    input.InjectPointer({0, PointerButton::Left, PointerPhase::Move, {150, 150}});
+    input.InjectPointer({0, PointerButton::Left, PointerPhase::Up, {150, 150}});
+    input.Update();
+    ASSERT_EQ(got.size(), 1u);  // the move, not the press or the release
+    EXPECT_EQ(got[0].position - got[0].startPosition, Vector2(50, 50));
+
+    input.InjectKey(Key::Left, true);
+    input.Update();
+    engine.StepFrame(0.02f);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].pointerId, kKeyboardPointerId);
+    EXPECT_LT(got[1].position.x, 0);  // a heading to the left
+    EXPECT_EQ(got[1].position.y, 0);
+
+    fighter->SetActive(false);  // hidden fighters do not steer
+    input.InjectPointer({0, PointerButton::Left, PointerPhase::Down, {0, 0}});
+    input.InjectPointer({0, PointerButton::Left, PointerPhase::Move, {10, 0}});
+    input.Update();
+    engine.StepFrame(0.02f);
+    EXPECT_EQ(got.size(), 2u);
+    input.InjectKey(Key::Left, false);
+    input.InjectPointer({0, PointerButton::Left, PointerPhase::Up, {10, 0}});
+    input.Update();
 }
 
 }  // namespace
