@@ -11,13 +11,10 @@
 #include "content/maps/MapLayout.h"
 #include "content/names/EnemyNames.h"
 #include "content/scenes/SceneVisuals.h"
-<<<<<<< HEAD
 #include "content/scenes/StartupScene.h"
 #include "content/ui/LobbyDialogs.h"
 #include "content/ui/LobbyScreen.h"
-=======
 #include "content/ui/NameTag.h"
->>>>>>> main
 #include "match/CameraController.h"
 #include "match/EnemyNameGenerator.h"
 #include "match/EnemyPool.h"
