@@ -1,13 +1,19 @@
 #include "content/scenes/MainScene.h"
 
+#include "app/ui/ChangeNameDialog.h"
+#include "app/ui/CoinUI.h"
+#include "app/ui/SettingDialog.h"
+#include "app/ui/UILobby.h"
 #include "app/ui/UIManager.h"
 #include "content/fighters/FighterPrefabs.h"
 #include "content/flags/FlagSprites.h"
 #include "content/maps/MapBuilder.h"
 #include "content/maps/MapLayout.h"
 #include "content/names/EnemyNames.h"
-#include "content/scenes/PersistentObjects.h"
 #include "content/scenes/SceneVisuals.h"
+#include "content/scenes/StartupScene.h"
+#include "content/ui/LobbyDialogs.h"
+#include "content/ui/LobbyScreen.h"
 #include "content/ui/NameTag.h"
 #include "match/CameraController.h"
 #include "match/EnemyNameGenerator.h"
@@ -40,7 +46,6 @@ namespace bumpfall {
 namespace {
 
 constexpr const char* kRootName = "GameController";
-constexpr float kStartupDelay = 0.2f;  // seconds before the main scene is opened
 constexpr int kEffectsPerGroup = 4;
 constexpr int kDeadEffects = 8;
 
@@ -58,22 +63,10 @@ GameObject* EffectGroup(Transform& parent, const char* name, EffectKind kind, in
     return group;
 }
 
-// Opens the main scene shortly after the start-up scene.
-class OpenMainScene : public Component {
-public:
-    void Start() override {
-        StartRoutine(DelayedCall([] { SceneManager::LoadScene(kMainSceneIndex); }, kStartupDelay));
-    }
-};
-
 }  // namespace
 
 void RegisterGameScenes() {
-    SceneManager::RegisterScene(kStartupSceneIndex, "Startup", [] {
-        // Sign-in, profile and leaderboard live for the whole run from here on.
-        BuildPersistentObjects();
-        GameObject::Create("Startup")->AddComponent<OpenMainScene>();
-    });
+    SceneManager::RegisterScene(kStartupSceneIndex, "Startup", [] { BuildStartupScene(); });
     SceneManager::RegisterScene(kMainSceneIndex, "Main", [] { BuildMainScene(); });
 }
 
@@ -98,7 +91,7 @@ SceneController& BuildMainScene() {
     GameObject* mainCameraObject = Child(top, "MainCamera");
     mainCameraObject->tag = "MainCamera";
     auto* mainCamera = mainCameraObject->AddComponent<Camera>();
-    Child(mainCameraObject->transform(), "LobbyDecor");
+    GameObject* lobbyDecor = Child(mainCameraObject->transform(), "LobbyDecor");
     GameObject* otherCameraObject = Child(top, "OtherCamera");
     auto* otherCamera = otherCameraObject->AddComponent<Camera>();
     otherCameraObject->SetActive(false);
@@ -144,7 +137,8 @@ SceneController& BuildMainScene() {
 
     // Screens.
     GameObject* screens = Child(top, "UI");
-    GameObject* lobby = Child(screens->transform(), "Lobby");
+    const LobbyScreen lobby = BuildLobbyScreen(lobbyDecor->transform());
+    const LobbyDialogs dialogs = BuildLobbyDialogs();
     GameObject* hudObject = Child(screens->transform(), "UIGamePlay");
     hudObject->SetActive(false);
     auto* hud = hudObject->AddComponent<UIGamePlay>();
@@ -209,10 +203,21 @@ SceneController& BuildMainScene() {
     cameraController->enemyParent = enemyParent;
     cameraController->target = &player;
     cameraController->camView = camView;
-    cameraController->goPlayerPreview = lobby;
+    cameraController->goPlayerPreview = lobby.playerPreview;
 
     uiManager->sceneController = sceneController;
-    uiManager->uiLobby = lobby;
+    uiManager->uiLobby = lobby.lobby;
+    uiManager->coinUI = lobby.coinUI;
+    uiManager->settingDialog = dialogs.settingDialog;
+    uiManager->changeNameDialog = dialogs.changeNameDialog;
+    uiManager->moreCoinDialog = dialogs.moreCoinDialog;
+    lobby.lobby->uiManager = uiManager;
+    lobby.lobby->sceneController = sceneController;
+    lobby.lobby->gameManager = gameManager;
+    lobby.coinUI->uiManager = uiManager;
+    gameManager->effectGetCoinUI = lobby.effectGetCoinUI;
+    dialogs.settingDialog->uiManager = uiManager;
+    dialogs.changeNameDialog->uiManager = uiManager;
     uiManager->uiGamePlay = hud;
     uiManager->uiRevive = revive;
     uiManager->uiEndGame = endGame;
