@@ -107,7 +107,8 @@ void UIRevive::Revive() {
     fighter.transform().SetPosition(gameManager->targetPoint->GetRandomPlayerPoint() + Vector3(0, 1, 0));
     Rigidbody* body = playerRigid;
     body->isKinematic = true;
-    ToolUtils::DelayFunction(sceneController, [body] { body->isKinematic = false; }, 1.0f);
+    ToolUtils::DelayFunction(
+        sceneController, [body] { body->isKinematic = false; }, 1.0f);
 }
 
 void UIRevive::SetEnemiesFrozen(bool frozen) {

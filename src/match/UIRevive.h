@@ -22,8 +22,8 @@ public:
     UIManager* uiManager = nullptr;
     SceneController* sceneController = nullptr;
     GameManager* gameManager = nullptr;
-    Text* textTime = nullptr;     // whole seconds left
-    Image* cricleImg = nullptr;   // ring that empties with the countdown
+    Text* textTime = nullptr;    // whole seconds left
+    Image* cricleImg = nullptr;  // ring that empties with the countdown
     AnimatedButton* btnRevive = nullptr;
 
     void Awake() override;
