@@ -109,6 +109,15 @@ GameObject* ItemIconRenderer::BuildSubject(const InventoryDataItem& item) {
     GameObject* root = nullptr;
     if (item.type == SkinType::Skin) {
         root = FighterModel::Build(nullptr, skins->GetSkinMaterial(item.id), skins->GetFaceMaterial("00"));
+    } else if (item.type == SkinType::Nose) {
+        // A nose alone is a shapeless blob: it is shown on the face of a plain cat.
+        root = FighterModel::Build(nullptr, skins->GetSkinMaterial("00"), skins->GetFaceMaterial("00"));
+        Transform& anchor =
+            *root->GetComponentInChildren<MeshRenderer>()->transform().GetChild(FighterModel::kNoseAnchor);
+        for (int i = 0; i < anchor.childCount(); ++i) {
+            anchor.GetChild(i)->gameObject().SetActive(false);
+        }
+        WornLook(item)->Instantiate(anchor);
     } else {
         root = GameObject::Create("Icon_" + item.id);
         WornLook(item)->Instantiate(root->transform());
@@ -163,12 +172,19 @@ void ItemIconRenderer::Update() {
             Vector3 center;
             float radius = 0;
             Bounds(*subject, center, radius);
+            Vector3 view(0.4f, 0.35f, 1);  // from the front, a little above and to the right
+            if (job.item.type == SkinType::Nose) {
+                // Close on the face, nearly head on: the nose sits at its middle.
+                center = center + Vector3(0, 0, 0.2f);
+                radius *= 0.7f;
+                view = Vector3(0.12f, 0.1f, 1);
+            }
             if (radius > 0) {
-                // A bounding sphere is loose around most models: come a little closer than it needs.
-                const float distance = 0.85f * radius / std::sin(kFieldOfView * 0.5f * 3.14159265f / 180);
+                // A bounding sphere is loose around most models: come a little closer than it asks.
+                const float distance = 0.95f * radius / std::sin(kFieldOfView * 0.5f * 3.14159265f / 180);
                 SnapshotCamera camera;
                 camera.target = center;
-                camera.eye = center + Vector3(0.4f, 0.35f, 1).normalized() * distance;
+                camera.eye = center + view.normalized() * distance;
                 camera.fieldOfView = kFieldOfView;
                 camera.nearClipPlane = std::max(0.01f, distance - radius * 2);
                 camera.farClipPlane = distance + radius * 2;
