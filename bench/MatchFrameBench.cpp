@@ -81,7 +81,8 @@ double Median(std::vector<double> values) {
 // mesh updates landing from the worker. The floor of the same run gives the ratio.
 void BM_MatchFrame(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
-    const double floorNs = MeasureMatchFloorNs(enemies, kFloorFrames);
+    // The arena ground is a triangle mesh: the floor with a mesh ground is the like-for-like one.
+    const double floorNs = MeasureMatchFloorNs(enemies, kFloorFrames, FloorGround::Mesh);
     RunningMatch match(enemies);
     std::vector<double> frames;
     frames.reserve(kMeasuredFrames);

@@ -170,7 +170,7 @@ void BM_ServerLoad(benchmark::State& state) {
         test::TestDatabase database(backend);
         SeedLeaderboard(database.Url(), rows);
         test::ServerProcess server(database.Url(), {"--threads", std::to_string(clients + 32), "--pg-pool",
-                                                    "64", "--address-per-minute", "0", "--account-per-minute",
+                                                    "16", "--address-per-minute", "0", "--account-per-minute",
                                                     "0", "--access-log", "/dev/null"});
         std::vector<ClientTally> tallies(static_cast<size_t>(clients));
         std::vector<std::thread> threads;

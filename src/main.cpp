@@ -10,6 +10,7 @@
 #include "app/startup/ScreenshotRun.h"
 #include "content/scenes/MainScene.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/cloud/CloudApp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     }
 
     Engine engine;
+    CloudApp::GetInstance().Configure(options.serverUrl, DataDirectory::Get(), engine.dispatcherShared());
     if (options.seed) {
         Random::InitState(*options.seed);
     }

@@ -33,13 +33,15 @@ void EnemyName::LateUpdate() {
         txtName->gameObject().SetActive(false);
         return;
     }
-    goContainer->SetActive(enemyTarget->activeInHierarchy() && goUIGamePlay != nullptr &&
-                           goUIGamePlay->activeInHierarchy());
+    bool show =
+        enemyTarget->activeInHierarchy() && goUIGamePlay != nullptr && goUIGamePlay->activeInHierarchy();
     if (cameraController != nullptr && cameraController->mainCamera != nullptr) {
         const Vector3 screen =
             cameraController->mainCamera->WorldToScreenPoint(enemyTarget->transform().position());
         transform().SetPosition(Vector3(screen.x, screen.y, 0));
+        show = show && screen.z > 0;  // a point behind the camera would project mirrored onto the screen
     }
+    goContainer->SetActive(show);
     if (enemyMovement != nullptr && imgPowerFill != nullptr) {
         imgPowerFill->fillAmount = 1 - std::max(enemyMovement->lastTimeActiveSkill, 0.0f) / 10;
     }

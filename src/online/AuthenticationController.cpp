@@ -1,6 +1,10 @@
 #include "online/AuthenticationController.h"
 
+#include <algorithm>
+
+#include "app/util/ToolUtils.h"
 #include "online/FirebaseManager.h"
+#include "platform/cloud/CloudAuth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -8,6 +12,13 @@
 namespace bumpfall {
 
 AuthenticationController* AuthenticationController::Instance = nullptr;
+
+namespace {
+
+constexpr float kAnonymousRetrySeconds = 2.0f;
+constexpr const char* kGoogleProviderId = "google.com";
+
+}  // namespace
 
 void AuthenticationController::Awake() {
     if (Instance != nullptr && Instance != this) {
@@ -28,16 +39,45 @@ void AuthenticationController::OnDestroy() {
 
 void AuthenticationController::OnFirebaseReady() {
     PrintLog("FirebaseManager inited -- Authentication start init");
+    CloudAuth::GetInstance().RestoreUser();
     isFirebaseInitialized = true;
+    CheckSignInAnonymous();
+}
+
+void AuthenticationController::CheckSignInAnonymous() {
+    if (isFirebaseInitialized && CloudAuth::GetInstance().CurrentUser()) {
+        PrintLog("Loggined: " + CloudAuth::GetInstance().CurrentUser()->UserId);
+        return;
+    }
+    PrintLog("Not Loggined: ");
+    SignInWithAnonymous();
+}
+
+void AuthenticationController::SignInWithAnonymous() {
+    CloudAuth::GetInstance().SignInAnonymously([this](const AuthResult& result) {
+        if (result.ok) {
+            PrintLog("SignInAnonymouslyAsync User signed in successfully: UserId: " +
+                     CloudAuth::GetInstance().CurrentUser()->UserId);
+            return;
+        }
+        ToolUtils::DelayFunction(
+            this, [this] { CheckSignInAnonymous(); }, kAnonymousRetrySeconds);
+        PrintLog("SignInAnonymouslyAsync encountered an error: " + result.error);
+    });
 }
 
 std::optional<std::string> AuthenticationController::GetUserId() const {
-    // No authentication service is wired in yet, so nobody is ever signed in.
-    return std::nullopt;
+    if (!isFirebaseInitialized || !CloudAuth::GetInstance().CurrentUser()) {
+        return std::nullopt;
+    }
+    return CloudAuth::GetInstance().CurrentUser()->UserId;
 }
 
 bool AuthenticationController::IsSignedInGoogle() const {
-    return false;
+    const auto& user = CloudAuth::GetInstance().CurrentUser();
+    return isFirebaseInitialized && user &&
+           std::find(user->Providers.begin(), user->Providers.end(), kGoogleProviderId) !=
+               user->Providers.end();
 }
 
 bool AuthenticationController::IsSignedInGoogle(std::string& userName) const {
@@ -52,6 +92,78 @@ void AuthenticationController::SignInWithGoogle(std::function<void()> onSuccess)
     }
     onSignInGoogleSuccess = std::move(onSuccess);
     PrintLog("Calling SignInWithGoogle");
+    GoogleSignIn::SignIn([this](const GoogleSignInResult& result) { OnAuthenticationFinished(result); });
+}
+
+void AuthenticationController::OnAuthenticationFinished(const GoogleSignInResult& result) {
+    if (result.status == GoogleSignInResult::Status::Failed) {
+        if (!result.statusName.empty()) {
+            PrintLog("OnAuthenticationFinished Got Error: " + result.statusName + " " + result.message);
+        } else {
+            PrintLog("OnAuthenticationFinished Got Exception: " + result.message);
+        }
+        return;
+    }
+    if (result.status == GoogleSignInResult::Status::Cancelled) {
+        PrintLog("OnAuthenticationFinished Canceled");
+        return;
+    }
+    if (!result.displayName.empty()) {
+        googleDisplayName = result.displayName;
+        PlayerPrefs::SetString(GoogleDisplayNameAuthKey, googleDisplayName);
+        PrintLog("OnAuthenticationFinished: userName " + googleDisplayName);
+    }
+    if (!CloudAuth::GetInstance().CurrentUser()) {
+        PrintLog("OnAuthenticationFinished: Not Login");
+        SignInWithGoogleOnFirebase(result.idToken);
+    } else if (!IsSignedInGoogle()) {
+        PrintLog("OnAuthenticationFinished: Link anonymous user with Google");
+        LinkAnonymousWithGoogle(result.idToken);
+    } else {
+        PrintLog("OnAuthenticationFinished: Already login with google");
+    }
+}
+
+void AuthenticationController::LinkAnonymousWithGoogle(const std::string& idToken) {
+    CloudAuth::GetInstance().LinkWithIdToken(idToken, [this, idToken](const AuthResult& result) {
+        if (!result.ok) {
+            PrintLog("LinkAnonymousWithGoogle encountered an error: " + result.error);
+            ResolveConfict(idToken);
+            return;
+        }
+        PrintLog("LinkAnonymousWithGoogle successfully: UserId: " +
+                 CloudAuth::GetInstance().CurrentUser()->UserId);
+        InvokeSignInSuccess();
+    });
+}
+
+void AuthenticationController::ResolveConfict(const std::string& idToken) {
+    PrintLog("Resolve conflict");
+    SignInWithGoogleOnFirebase(idToken);
+}
+
+void AuthenticationController::SignInWithGoogleOnFirebase(const std::string& idToken) {
+    CloudAuth::GetInstance().SignInWithIdToken(idToken, [this](const AuthResult& result) {
+        if (!result.ok) {
+            PrintLog("SignInWithGoogleOnFirebase Error code = " + result.error +
+                     " Message = " + result.error);
+            return;
+        }
+        PrintLog("SignInWithGoogleOnFirebase Sign In Successful. new uid: " +
+                 CloudAuth::GetInstance().CurrentUser()->UserId);
+        if (eventResolveConflict) {
+            eventResolveConflict();
+        }
+        InvokeSignInSuccess();
+    });
+}
+
+void AuthenticationController::InvokeSignInSuccess() {
+    if (onSignInGoogleSuccess) {
+        auto callback = std::move(onSignInGoogleSuccess);
+        onSignInGoogleSuccess = nullptr;
+        callback();
+    }
 }
 
 void AuthenticationController::SignOutFromGoogle() {
@@ -59,6 +171,24 @@ void AuthenticationController::SignOutFromGoogle() {
         return;
     }
     PrintLog("Calling SignOutFromGoogle");
+    const auto& user = CloudAuth::GetInstance().CurrentUser();
+    if (!user) {
+        return;
+    }
+    for (const std::string& provider : user->Providers) {
+        PrintLog("Calling SignOutFromGoogle item.ProviderId " + provider);
+        if (provider != kGoogleProviderId) {
+            continue;
+        }
+        CloudAuth::GetInstance().Unlink(provider, [](const AuthResult& result) {
+            if (!result.ok) {
+                PrintLog("SignOutFromGoogle UnlinkAsync encountered an error: " + result.error);
+                return;
+            }
+            PrintLog("SignOutFromGoogle successfully unlinked from user: UserId: " +
+                     CloudAuth::GetInstance().CurrentUser()->UserId);
+        });
+    }
 }
 
 void AuthenticationController::PrintLog(const std::string& text) {

@@ -4,13 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/cloud/GoogleSignIn.h"
 #include "platform/core/Component.h"
 
 namespace bumpfall {
 
 // Sign-in to the cloud identity (anonymous, then optionally linked to Google). Persistent: the
 // first instance lives for the whole run; a later one destroys itself at its creation. Until the
-// cloud services are ready every operation does nothing, answers false or no user id.
+// cloud services are ready every operation does nothing, answers false or no user id. Once they
+// are, the stored user is restored or an anonymous one created (retried every 2 seconds).
 class AuthenticationController : public Component {
 public:
     static constexpr const char* GoogleDisplayNameAuthKey = "GoogleDisplayNameAuthKey";
@@ -42,8 +44,17 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The Google sign-in's completion.
+    void OnAuthenticationFinished(const GoogleSignInResult& result);
+
 private:
     void OnFirebaseReady();
+    void CheckSignInAnonymous();
+    void SignInWithAnonymous();
+    void LinkAnonymousWithGoogle(const std::string& idToken);
+    void ResolveConfict(const std::string& idToken);
+    void SignInWithGoogleOnFirebase(const std::string& idToken);
+    void InvokeSignInSuccess();
 };
 
 }  // namespace bumpfall

@@ -13,6 +13,7 @@ using ConfigData = std::map<std::string, ConfigValue>;
 
 // Process-wide owner of the remote configuration values. Until a fetch has been activated the
 // built-in defaults are in force, which is all the game sees while the cloud services are not ready.
+// The fetch runs once per run; its outcome is pushed to the shared GameConfig.
 class RemoteConfig {
 public:
     // Keys in the order in which they are registered and refreshed.
@@ -29,10 +30,17 @@ public:
 
     bool IsFetched() const { return isFetched; }
 
+    // Seconds for which a fetched configuration is served from the cache.
+    static constexpr std::int64_t kCacheExpirationSeconds = 3600;
+
 private:
     RemoteConfig();
     void Init();
     void InitDefaultValue();
+    void OnDependenciesReady();
+    void FetchDataAsync();
+    void FetchComplete(bool fetched);
+    void UpdateRemoteConfig();
 
     bool isFetched = false;
 };

@@ -11,6 +11,7 @@
 #include "match/EnemyNameGenerator.h"
 #include "match/ListName.h"
 #include "match/MatchFixture.h"
+#include "match/PlayerName.h"
 #include "online/CountryFlags.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Image.h"
@@ -127,12 +128,32 @@ TEST_F(EnemyNameMatchTest, TheLargeMatchTagsEveryEnemyWithAFlagAndAName) {
     ASSERT_EQ(tags.listEnemyName.size(), 40u) << "a second batch for tags 20 to 33";
     for (int i = 0; i < 34; ++i) {
         const EnemyName& tag = *tags.listEnemyName[static_cast<size_t>(i)];
-        EXPECT_TRUE(tag.goContainer->activeInHierarchy()) << i;
+        EXPECT_TRUE(tag.gameObject().activeSelf()) << i;
         EXPECT_FALSE(tag.txtName->text.empty()) << i;
         EXPECT_NE(tag.imgFlag->sprite, nullptr) << i;
         EXPECT_EQ(tag.Enemy(), &Enemy(i));
     }
     EXPECT_FALSE(tags.listEnemyName[34]->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace bumpfall
+
+namespace bumpfall {
+namespace {
+
+using PlayerNameTagTest = MatchFixture;
+
+TEST_F(PlayerNameTagTest, APlayerWithoutAChosenNameShowsTheDefaultNameOverTheFighter) {
+    StartMatch(12);
+    const PlayerName& tag = *scene->uiManager->playerName;
+    EXPECT_EQ(tag.txtName->text, PlayerName::NameDefault());
+    EXPECT_EQ(tag.imgFlag->uvRect, CountryFlags::GetFlag("us")->uvRect);
+    EXPECT_TRUE(tag.txtName->gameObject().activeSelf());
+
+    Player().SetActive(false);  // fallen
+    Step();
+    EXPECT_FALSE(tag.txtName->gameObject().activeSelf());
 }
 
 }  // namespace

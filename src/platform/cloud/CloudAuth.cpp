@@ -1,0 +1,286 @@
+#include "platform/cloud/CloudAuth.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/cloud/CloudApp.h"
+#include "platform/cloud/PrivateFile.h"
+#include "platform/core/Log.h"
+#include "platform/json/JsonValue.h"
+
+namespace bumpfall {
+
+namespace {
+
+constexpr const char* kSessionFile = "cloud_session.json";
+
+std::filesystem::path SessionPath() {
+    return CloudApp::GetInstance().DataDirectory() / kSessionFile;
+}
+
+std::string ErrorCode(const HttpResponse& response) {
+    if (response.status == 0) {
+        return "network";
+    }
+    const auto body = JsonValue::Parse(response.body);
+    const JsonValue* error = body ? body->Find("error") : nullptr;
+    return error != nullptr && error->IsString() ? error->AsString()
+                                                 : "http_" + std::to_string(response.status);
+}
+
+std::optional<JsonValue> ObjectBody(const HttpResponse& response) {
+    if (response.status != 200) {
+        return std::nullopt;
+    }
+    auto body = JsonValue::Parse(response.body);
+    if (!body || !body->IsObject()) {
+        return std::nullopt;
+    }
+    return body;
+}
+
+std::string TextOf(const JsonValue& object, std::string_view key) {
+    const JsonValue* value = object.Find(key);
+    return value != nullptr && value->IsString() ? value->AsString() : std::string();
+}
+
+}  // namespace
+
+CloudAuth& CloudAuth::GetInstance() {
+    static CloudAuth instance;
+    return instance;
+}
+
+bool CloudAuth::RestoreUser() {
+    std::ifstream file(SessionPath());
+    if (!file) {
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto stored = JsonValue::Parse(text.str());
+    if (!stored || !stored->IsObject() || TextOf(*stored, "uid").empty() ||
+        TextOf(*stored, "refreshToken").empty()) {
+        Log::Warning("cloud: the stored session is unreadable; signing in afresh");
+        return false;
+    }
+    accessToken = TextOf(*stored, "accessToken");
+    refreshToken = TextOf(*stored, "refreshToken");
+    user = CloudUser{TextOf(*stored, "uid"), true, {}};
+    ApplyAccount(*stored);
+    return true;
+}
+
+void CloudAuth::SignInAnonymously(Done done) {
+    Authenticate("/v1/auth/anonymous", "{}", std::move(done));
+}
+
+void CloudAuth::SignInWithIdToken(const std::string& idToken, Done done) {
+    JsonValue body = JsonValue::MakeObject();
+    body.Set("idToken", idToken);
+    Authenticate("/v1/auth/google", body.Dump(), std::move(done));
+}
+
+void CloudAuth::Authenticate(const std::string& path, std::string body, Done done) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = path;
+    request.body = std::move(body);
+    CloudApp::GetInstance().Send(std::move(request), [this,
+                                                      done = std::move(done)](const HttpResponse& response) {
+        AuthResult result;
+        const auto session = ObjectBody(response);
+        if (!session || !ApplySession(*session)) {
+            result.error = session ? "malformed_answer" : ErrorCode(response);
+            if (done) {
+                done(result);
+            }
+            return;
+        }
+        result.ok = true;
+        const JsonValue* isNew = session->Find("isNewAccount");
+        result.isNewAccount = isNew != nullptr && isNew->type() == JsonValue::Type::Bool && isNew->AsBool();
+        Save();
+        // The session answer does not say the account's kind; learn it before reporting.
+        HttpRequest me;
+        me.url = "/v1/auth/me";
+        SendAuthorized(std::move(me), [this, done, result](const HttpResponse& meResponse) {
+            if (const auto account = ObjectBody(meResponse)) {
+                ApplyAccount(*account);
+                Save();
+            }
+            if (done) {
+                done(result);
+            }
+        });
+    });
+}
+
+void CloudAuth::LinkWithIdToken(const std::string& idToken, Done done) {
+    JsonValue body = JsonValue::MakeObject();
+    body.Set("idToken", idToken);
+    HttpRequest request;
+    request.method = "POST";
+    request.url = "/v1/auth/link";
+    request.body = body.Dump();
+    SendAuthorized(std::move(request), [this, done = std::move(done)](const HttpResponse& response) {
+        AuthResult result;
+        if (const auto account = ObjectBody(response); account && user) {
+            ApplyAccount(*account);
+            Save();
+            result.ok = true;
+        } else {
+            result.error = ErrorCode(response);
+        }
+        if (done) {
+            done(result);
+        }
+    });
+}
+
+void CloudAuth::Unlink(const std::string& providerId, Done done) {
+    JsonValue body = JsonValue::MakeObject();
+    body.Set("providerId", providerId);
+    HttpRequest request;
+    request.method = "POST";
+    request.url = "/v1/auth/unlink";
+    request.body = body.Dump();
+    SendAuthorized(std::move(request), [this, done = std::move(done)](const HttpResponse& response) {
+        AuthResult result;
+        if (const auto account = ObjectBody(response); account && user) {
+            ApplyAccount(*account);
+            Save();
+            result.ok = true;
+        } else {
+            result.error = ErrorCode(response);
+        }
+        if (done) {
+            done(result);
+        }
+    });
+}
+
+void CloudAuth::SignOut() {
+    if (!accessToken.empty()) {
+        HttpRequest request;
+        request.method = "POST";
+        request.url = "/v1/auth/signout";
+        request.body = "{}";
+        request.bearerToken = accessToken;
+        CloudApp::GetInstance().Send(std::move(request), nullptr);
+    }
+    Forget();
+    std::error_code ignored;
+    std::filesystem::remove(SessionPath(), ignored);
+}
+
+void CloudAuth::Forget() {
+    user.reset();
+    accessToken.clear();
+    refreshToken.clear();
+}
+
+void CloudAuth::SendAuthorized(HttpRequest request, HttpClient::Completion done) {
+    if (!user) {
+        HttpResponse none;
+        none.error = "not signed in";
+        if (done) {
+            done(none);
+        }
+        return;
+    }
+    request.bearerToken = accessToken;
+    CloudApp::GetInstance().Send(request, [this, request, done](const HttpResponse& response) mutable {
+        if (response.status != 401 || ErrorCode(response) != "token_expired") {
+            if (done) {
+                done(response);
+            }
+            return;
+        }
+        Refresh([this, request = std::move(request), done, response](bool refreshed) mutable {
+            if (!refreshed) {
+                if (done) {
+                    done(response);
+                }
+                return;
+            }
+            request.bearerToken = accessToken;
+            CloudApp::GetInstance().Send(std::move(request), std::move(done));
+        });
+    });
+}
+
+void CloudAuth::Refresh(std::function<void(bool)> done) {
+    JsonValue body = JsonValue::MakeObject();
+    body.Set("refreshToken", refreshToken);
+    HttpRequest request;
+    request.method = "POST";
+    request.url = "/v1/auth/refresh";
+    request.body = body.Dump();
+    CloudApp::GetInstance().Send(std::move(request), [this,
+                                                      done = std::move(done)](const HttpResponse& response) {
+        const auto session = ObjectBody(response);
+        const bool ok = session && user && TextOf(*session, "uid") == user->UserId && ApplySession(*session);
+        if (ok) {
+            Save();
+        }
+        done(ok);
+    });
+}
+
+bool CloudAuth::ApplySession(const JsonValue& session) {
+    const std::string uid = TextOf(session, "uid");
+    const std::string access = TextOf(session, "accessToken");
+    const std::string refresh = TextOf(session, "refreshToken");
+    if (uid.empty() || access.empty() || refresh.empty()) {
+        return false;
+    }
+    if (!user || user->UserId != uid) {
+        user = CloudUser{uid, true, {}};
+    }
+    accessToken = access;
+    refreshToken = refresh;
+    return true;
+}
+
+void CloudAuth::ApplyAccount(const JsonValue& account) {
+    if (!user) {
+        user = CloudUser{};
+    }
+    const JsonValue* anonymous = account.Find("isAnonymous");
+    if (anonymous != nullptr && anonymous->type() == JsonValue::Type::Bool) {
+        user->IsAnonymous = anonymous->AsBool();
+    }
+    if (const JsonValue* providers = account.Find("providers");
+        providers != nullptr && providers->IsArray()) {
+        user->Providers.clear();
+        for (const JsonValue& provider : providers->AsArray()) {
+            if (provider.IsString()) {
+                user->Providers.push_back(provider.AsString());
+            }
+        }
+    }
+}
+
+void CloudAuth::Save() const {
+    if (!user) {
+        return;
+    }
+    JsonValue stored = JsonValue::MakeObject();
+    stored.Set("uid", user->UserId);
+    stored.Set("isAnonymous", user->IsAnonymous);
+    JsonValue providers = JsonValue::MakeArray();
+    for (const std::string& provider : user->Providers) {
+        providers.Push(provider);
+    }
+    stored.Set("providers", std::move(providers));
+    stored.Set("accessToken", accessToken);
+    stored.Set("refreshToken", refreshToken);
+    if (!WritePrivateFile(SessionPath(), stored.Dump())) {
+        Log::Warning("cloud: the session could not be stored; the next start signs in afresh");
+    }
+}
+
+}  // namespace bumpfall

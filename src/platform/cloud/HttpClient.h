@@ -1,0 +1,66 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace bumpfall {
+
+class MainThreadDispatcher;
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::string body;         // sent as application/json when not empty
+    std::string bearerToken;  // Authorization header when not empty; never logged
+    long timeoutSeconds = 10;
+};
+
+struct HttpResponse {
+    int status = 0;  // 0: no answer (unreachable, timed out, body too large)
+    std::string body;
+    std::string error;  // why there was no answer
+    long retryAfterSeconds = 0;
+};
+
+// Requests sent one after another on a worker thread with libcurl; every completion is posted to
+// the dispatcher and so runs on the main thread. Answers with bodies over the cap are cut off and
+// reported as no answer.
+class HttpClient {
+public:
+    static constexpr std::size_t kMaxBodyBytes = 1 << 20;
+
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    explicit HttpClient(std::shared_ptr<MainThreadDispatcher> dispatcher);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    void Send(HttpRequest request, Completion done);
+
+    // Runs on the calling thread; for the worker and for callers that must block.
+    static HttpResponse Perform(const HttpRequest& request);
+
+private:
+    struct Job {
+        HttpRequest request;
+        Completion done;
+    };
+
+    void Run();
+
+    std::shared_ptr<MainThreadDispatcher> dispatcher;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool stopping = false;
+    std::thread worker;
+};
+
+}  // namespace bumpfall

@@ -1,0 +1,226 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/cloud/CloudDatabase.h"
+#include "platform/cloud/CloudFixture.h"
+
+namespace bumpfall::test {
+namespace {
+
+using server::test::Backend;
+using server::test::ServerProcess;
+using server::test::TestDatabase;
+
+// A loopback port that nothing listens on.
+int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class CloudServicesTest : public CloudFixture {
+protected:
+    std::optional<DependencyStatus> Check() {
+        std::optional<DependencyStatus> status;
+        CloudApp::GetInstance().CheckDependencies([&](DependencyStatus s) { status = s; });
+        EXPECT_TRUE(PumpUntil([&] { return status.has_value(); }));
+        return status;
+    }
+
+    AuthResult SignInAnonymously() {
+        std::optional<AuthResult> result;
+        CloudAuth::GetInstance().SignInAnonymously([&](const AuthResult& r) { result = r; });
+        EXPECT_TRUE(PumpUntil([&] { return result.has_value(); }));
+        return result.value_or(AuthResult{});
+    }
+
+    DatabaseResult Await(const std::function<void(DatabaseReference::Done)>& call) {
+        std::optional<DatabaseResult> result;
+        call([&](const DatabaseResult& r) { result = r; });
+        EXPECT_TRUE(PumpUntil([&] { return result.has_value(); }));
+        return result.value_or(DatabaseResult{});
+    }
+
+    std::string SessionText() const {
+        std::ifstream file(dataDir.Path() / "cloud_session.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(CloudServicesTest, DependencyCheckNamesWhyTheServicesAreMissing) {
+    CloudApp::GetInstance().Reset();
+    EXPECT_EQ(Check(), DependencyStatus::UnavailableNotConfigured);
+
+    Connect("http://127.0.0.1:" + std::to_string(ClosedPort()));
+    EXPECT_EQ(Check(), DependencyStatus::UnavailableUnreachable);
+
+    StubServer stub;
+    stub.server.Get("/healthz", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html>captive portal</html>", "text/html");
+    });
+    Connect(stub.Url());
+    EXPECT_EQ(Check(), DependencyStatus::UnavailableBadAnswer);
+    EXPECT_STREQ(DependencyStatusName(DependencyStatus::UnavailableBadAnswer), "UnavailableBadAnswer");
+
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(db.Url());
+    Connect(UrlOf(server) + "/");
+    EXPECT_EQ(Check(), DependencyStatus::Available);
+}
+
+TEST_F(CloudServicesTest, AnonymousUserIsStoredPrivatelyAndRestored) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(db.Url());
+    Connect(UrlOf(server));
+    EXPECT_FALSE(CloudAuth::GetInstance().RestoreUser());
+
+    const AuthResult result = SignInAnonymously();
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.isNewAccount);
+    const CloudUser user = *CloudAuth::GetInstance().CurrentUser();
+    EXPECT_TRUE(user.IsAnonymous);
+    EXPECT_TRUE(user.Providers.empty());
+
+    struct stat info {};
+    ASSERT_EQ(::stat((dataDir.Path() / "cloud_session.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // The next start: the same user from the file, and its session still works.
+    Connect(UrlOf(server));
+    ASSERT_TRUE(CloudAuth::GetInstance().RestoreUser());
+    EXPECT_EQ(CloudAuth::GetInstance().CurrentUser()->UserId, user.UserId);
+    std::optional<HttpResponse> me;
+    CloudAuth::GetInstance().SendAuthorized({"GET", "/v1/auth/me", "", "", 10},
+                                            [&](const HttpResponse& response) { me = response; });
+    ASSERT_TRUE(PumpUntil([&] { return me.has_value(); }));
+    EXPECT_EQ(me->status, 200);
+    EXPECT_NE(me->body.find(user.UserId), std::string::npos);
+}
+
+TEST_F(CloudServicesTest, ExpiredAccessTokenIsRefreshedOnce) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(
+        db.Url(), {"--access-token-seconds", "1", "--account-per-minute", "0", "--address-per-minute", "0"});
+    Connect(UrlOf(server));
+    ASSERT_TRUE(SignInAnonymously().ok);
+    const std::string before = SessionText();
+    const DatabaseReference node =
+        DatabaseReference("userdata").Child(CloudAuth::GetInstance().CurrentUser()->UserId);
+
+    // Reads until the short-lived token has expired and been replaced under the hood.
+    ASSERT_TRUE(PumpUntil([&] {
+        const DatabaseResult read = Await([&](auto done) { node.GetValue(done); });
+        EXPECT_TRUE(read.ok) << read.error;
+        return SessionText() != before;
+    }));
+}
+
+TEST_F(CloudServicesTest, PartialWritesChangeOnlyTheirChildren) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(db.Url());
+    Connect(UrlOf(server));
+    ASSERT_TRUE(SignInAnonymously().ok);
+    const DatabaseReference node =
+        DatabaseReference("userdata").Child(CloudAuth::GetInstance().CurrentUser()->UserId);
+
+    DatabaseResult read = Await([&](auto done) { node.GetValue(done); });
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_TRUE(read.snapshot.value.IsNull());
+
+    JsonValue whole = JsonValue::MakeObject();
+    whole.Set("username", "Ann");
+    whole.Set("trophy", 10);
+    whole.Set("coin", 200);
+    ASSERT_TRUE(Await([&](auto done) { node.SetValue(whole, done); }).ok);
+    JsonValue part = JsonValue::MakeObject();
+    part.Set("trophy", 12);
+    ASSERT_TRUE(Await([&](auto done) { node.UpdateChildren(part, done); }).ok);
+
+    read = Await([&](auto done) { node.GetValue(done); });
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.snapshot.Key, CloudAuth::GetInstance().CurrentUser()->UserId);
+    EXPECT_EQ(read.snapshot.ChildText("username"), "Ann");
+    EXPECT_EQ(read.snapshot.ChildText("trophy"), "12");
+    EXPECT_EQ(read.snapshot.ChildText("coin"), "200");
+
+    JsonValue bad = JsonValue::MakeObject();
+    bad.Set("trophy", "many");
+    const DatabaseResult refused = Await([&](auto done) { node.UpdateChildren(bad, done); });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "invalid_value");
+}
+
+TEST_F(CloudServicesTest, HostileAnswersFailWithoutHarm) {
+    StubServer stub;
+    std::atomic<bool> release{false};
+    stub.server.Post("/v1/auth/anonymous", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"uid": 7, "accessToken": ["x"], "refreshToken": null})", "application/json");
+    });
+    stub.server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(HttpClient::kMaxBodyBytes + 1, 'x'), "application/json");
+    });
+    stub.server.Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        res.set_content("{}", "application/json");
+    });
+    Connect(stub.Url());
+
+    const AuthResult wrongTypes = SignInAnonymously();
+    EXPECT_FALSE(wrongTypes.ok);
+    EXPECT_EQ(wrongTypes.error, "malformed_answer");
+    EXPECT_FALSE(CloudAuth::GetInstance().CurrentUser().has_value());
+
+    const HttpResponse huge = HttpClient::Perform({"GET", stub.Url() + "/huge", "", "", 10});
+    EXPECT_EQ(huge.status, 0);
+    EXPECT_FALSE(huge.error.empty());
+
+    const HttpResponse silent = HttpClient::Perform({"GET", stub.Url() + "/silent", "", "", 1});
+    release = true;
+    EXPECT_EQ(silent.status, 0);
+    EXPECT_FALSE(silent.error.empty());
+}
+
+TEST_F(CloudServicesTest, MalformedDatabaseAnswersAreErrors) {
+    StubServer stub;
+    stub.server.Post("/v1/auth/anonymous", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"uid":"u1","accessToken":"a","refreshToken":"r","isNewAccount":true})",
+                        "application/json");
+    });
+    stub.server.Get("/v1/auth/me", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"uid":"u1","isAnonymous":true,"providers":[]})", "application/json");
+    });
+    stub.server.Get("/v1/db/userdata/u1", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"username\": ", "application/json");
+    });
+    stub.server.Get("/v1/db/leaderboards", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"rows": 5})", "application/json");
+    });
+    Connect(stub.Url());
+    ASSERT_TRUE(SignInAnonymously().ok);
+
+    for (const auto& call : std::vector<std::function<void(DatabaseReference::Done)>>{
+             [](auto done) { DatabaseReference("userdata/u1").GetValue(done); },
+             [](auto done) { DatabaseReference("leaderboards").OrderByLast("trophy", 10, done); }}) {
+        const DatabaseResult result = Await(call);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, "malformed_answer");
+    }
+}
+
+}  // namespace
+}  // namespace bumpfall::test
