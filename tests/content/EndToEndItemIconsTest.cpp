@@ -15,7 +15,8 @@
 namespace bumpfall {
 namespace {
 
-class EndToEndItemIconsTest : public ProfileFixture {
+// Desktop GL and OpenGL ES 3.0, as on phones.
+class EndToEndItemIconsTest : public ProfileFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) {
@@ -25,6 +26,7 @@ protected:
         Start();
         WindowDef def;
         def.vsync = false;
+        def.gles = GetParam();
         ASSERT_NE(RenderSystem::Open(*engine, def), nullptr);
         icons = InventoryDataManager::Instance->gameObject().GetComponent<ItemIconRenderer>();
         ASSERT_NE(icons, nullptr);
@@ -45,7 +47,7 @@ float Coverage(const Texture& icon) {
     return static_cast<float>(covered) / static_cast<float>(icon.Width() * icon.Height());
 }
 
-TEST_F(EndToEndItemIconsTest, EveryModelledItemGetsAFramedPictureOnAClearBackground) {
+TEST_P(EndToEndItemIconsTest, EveryModelledItemGetsAFramedPictureOnAClearBackground) {
     ASSERT_EQ(icons->Pending(), 0u);
     std::printf("item icons drawn in %.1f ms\n", icons->SpentMs());
     const InventoryDataManager& inventory = *InventoryDataManager::Instance;
@@ -93,6 +95,9 @@ TEST_F(EndToEndItemIconsTest, EveryModelledItemGetsAFramedPictureOnAClearBackgro
     }
     EXPECT_TRUE(WritePng(sheetPath, columns * size, rows * size, sheet));
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, EndToEndItemIconsTest, ::testing::Bool(),
+                         [](const auto& context) { return context.param ? "Gles" : "Desktop"; });
 
 }  // namespace
 }  // namespace bumpfall
