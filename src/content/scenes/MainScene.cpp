@@ -6,6 +6,7 @@
 #include "content/maps/MapBuilder.h"
 #include "content/maps/MapLayout.h"
 #include "content/names/EnemyNames.h"
+#include "content/scenes/PersistentObjects.h"
 #include "content/scenes/SceneVisuals.h"
 #include "content/ui/NameTag.h"
 #include "match/CameraController.h"
@@ -68,8 +69,11 @@ public:
 }  // namespace
 
 void RegisterGameScenes() {
-    SceneManager::RegisterScene(kStartupSceneIndex, "Startup",
-                                [] { GameObject::Create("Startup")->AddComponent<OpenMainScene>(); });
+    SceneManager::RegisterScene(kStartupSceneIndex, "Startup", [] {
+        // Sign-in, profile and leaderboard live for the whole run from here on.
+        BuildPersistentObjects();
+        GameObject::Create("Startup")->AddComponent<OpenMainScene>();
+    });
     SceneManager::RegisterScene(kMainSceneIndex, "Main", [] { BuildMainScene(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/items/ItemCatalogue.h"
 #include "content/items/ItemIconRenderer.h"
+#include "content/ui/AdsObjects.h"
 #include "online/AuthenticationController.h"
 #include "online/LeaderboardController.h"
 #include "platform/core/Engine.h"
@@ -28,6 +29,7 @@ void BuildPersistentObjects() {
         ItemCatalogue::FillDefinitions(*inventory);
         inventory->gameObject().AddComponent<ItemIconRenderer>();
     }
+    CreateAdsManager();
 }
 
 }  // namespace bumpfall
