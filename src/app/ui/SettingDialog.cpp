@@ -8,6 +8,7 @@
 #include "app/ui/UIManager.h"
 #include "online/AuthenticationController.h"
 #include "online/CountryFlags.h"
+#include "online/CountryPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -51,7 +52,7 @@ void SettingDialog::Awake() {
     if (btnCountry != nullptr) {
         btnCountry->onClick.AddListener([this] {
             if (uiManager != nullptr && uiManager->countryPanel != nullptr) {
-                uiManager->countryPanel->SetActive(true);
+                uiManager->countryPanel->gameObject().SetActive(true);
             }
         });
     }

@@ -6,6 +6,7 @@ namespace bumpfall {
 
 class ChangeNameDialog;
 class CoinUI;
+class CountryPanel;
 class EnemyNameGenerator;
 class GameObject;
 class MoreCoinDialog;
@@ -31,11 +32,11 @@ public:
     EnemyNameGenerator* enemyNameGenerator = nullptr;
     PlayerName* playerName = nullptr;
     CoinUI* coinUI = nullptr;
-    // The inventory, leaderboard and country screens, by their objects until their components come.
+    // The inventory and leaderboard screens, by their objects until their components come.
     GameObject* inventoryController = nullptr;
     GameObject* leaderboardPanel = nullptr;
     MoreCoinDialog* moreCoinDialog = nullptr;
-    GameObject* countryPanel = nullptr;
+    CountryPanel* countryPanel = nullptr;
     SettingDialog* settingDialog = nullptr;
     ChangeNameDialog* changeNameDialog = nullptr;
     GameObject* joystickCanvas = nullptr;

@@ -33,6 +33,7 @@
 #include "match/UIGuide.h"
 #include "match/UIRevive.h"
 #include "online/CountryFlags.h"
+#include "online/CountryPanel.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -210,6 +211,8 @@ SceneController& BuildMainScene() {
     uiManager->settingDialog = dialogs.settingDialog;
     uiManager->changeNameDialog = dialogs.changeNameDialog;
     uiManager->moreCoinDialog = dialogs.moreCoinDialog;
+    uiManager->countryPanel = dialogs.countryPanel;
+    dialogs.countryPanel->uiManager = uiManager;
     lobby.lobby->uiManager = uiManager;
     lobby.lobby->sceneController = sceneController;
     lobby.lobby->gameManager = gameManager;

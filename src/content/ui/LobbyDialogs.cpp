@@ -8,8 +8,10 @@
 #include "app/ui/MoreCoinDialog.h"
 #include "app/ui/Popup.h"
 #include "app/ui/SettingDialog.h"
+#include "content/ui/CountryPicker.h"
 #include "content/ui/LobbyIcons.h"
 #include "content/ui/UiKit.h"
+#include "online/CountryPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -177,6 +179,10 @@ LobbyDialogs BuildLobbyDialogs() {
     out.settingDialog = BuildSettings(canvas);
     out.changeNameDialog = BuildRename(canvas);
     out.moreCoinDialog = BuildMoreCoin(canvas);
+    out.countryPanel = BuildCountryPanel(canvas);
+    // The settings dialog shows the newly chosen flag when the picker closes.
+    SettingDialog* settings = out.settingDialog;
+    out.countryPanel->onClose.AddListener([settings] { settings->UpdateCountryUI(); });
     return out;
 }
 

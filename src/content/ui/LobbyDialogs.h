@@ -3,6 +3,7 @@
 namespace bumpfall {
 
 class ChangeNameDialog;
+class CountryPanel;
 class MoreCoinDialog;
 class SettingDialog;
 
@@ -10,9 +11,11 @@ struct LobbyDialogs {
     SettingDialog* settingDialog = nullptr;
     ChangeNameDialog* changeNameDialog = nullptr;
     MoreCoinDialog* moreCoinDialog = nullptr;
+    CountryPanel* countryPanel = nullptr;
 };
 
-// The settings, rename and free-coins dialogs on their own canvas above the lobby, hidden.
+// The settings, rename and free-coins dialogs and the country picker on their own canvas above the lobby,
+// hidden.
 LobbyDialogs BuildLobbyDialogs();
 
 }  // namespace bumpfall
