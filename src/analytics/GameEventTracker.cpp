@@ -10,6 +10,20 @@ EventParam TextOrMissing(const std::optional<std::string>& text) {
     return text ? EventParam(*text) : EventParam(std::monostate{});
 }
 
+const char* StatusName(GUIDE_STATUS status) {
+    switch (status) {
+        case GUIDE_STATUS::START:
+            return "START";
+        case GUIDE_STATUS::MOVED:
+            return "MOVED";
+        case GUIDE_STATUS::POWER:
+            return "POWER";
+        case GUIDE_STATUS::FINISH:
+            return "FINISH";
+    }
+    return "";
+}
+
 }  // namespace
 
 void GameEventTracker::LogRemoteConfigFetched() {
@@ -25,6 +39,10 @@ void GameEventTracker::LogImpressionSuccessEvent(const ImpressionData* impressio
         {"ad_platform", kAdPlatform, "ad_source", TextOrMissing(impressionData->adNetwork), "ad_unit_name",
          TextOrMissing(impressionData->instanceName), "ad_format", TextOrMissing(impressionData->adUnit),
          "currency", "USD", "value", impressionData->revenue.value_or(0.0)});
+}
+
+void GameEventTracker::LogGameGuide(GUIDE_STATUS status) {
+    LogEvent("game_guide", {"status", StatusName(status)});
 }
 
 }  // namespace bumpfall

@@ -5,6 +5,9 @@
 
 namespace bumpfall {
 
+// Progress through the first-play tutorial.
+enum class GUIDE_STATUS { START, MOVED, POWER, FINISH };
+
 // The game's own analytics events, on top of the common ones.
 class GameEventTracker : public CorvaneEventTracker::GeneralGameEventTracker {
 public:
@@ -14,6 +17,8 @@ public:
     static void LogRemoteConfigFetched();
     // "ad_impression" with the impression's network, unit and revenue in USD (0 without one).
     static void LogImpressionSuccessEvent(const ImpressionData* impressionData);
+    // "game_guide" with the status's member name.
+    static void LogGameGuide(GUIDE_STATUS status);
 };
 
 }  // namespace bumpfall

@@ -1,5 +1,6 @@
 #include "match/SceneController.h"
 
+#include "analytics/GameEventTracker.h"
 #include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/CameraController.h"
@@ -92,6 +93,7 @@ Routine SceneController::DemoRoutine(float period) {
 void SceneController::PlayGame(int numEnemyPlay) {
     gameManager->KillAllEnemy();
     if (isGuide) {
+        GameEventTracker::LogGameGuide(GUIDE_STATUS::START);
         SetUpTutorial();
     } else {
         amountOfEnemy = isPlayWith4Player ? 4 : numEnemyPlay;
@@ -118,6 +120,9 @@ void SceneController::SetUpTutorial() {
         gameManager->goGuideMap->SetActive(true);
     }
     groundController->MapGround->SetActive(false);
+    if (guideStartPoint != nullptr) {
+        playerInfor->transform().SetPosition(guideStartPoint->position());
+    }
 }
 
 void SceneController::SetUpArena() {

@@ -43,6 +43,7 @@ public:
     GroundController* groundController = nullptr;
     Rigidbody* playerRigid = nullptr;
     GameObject* mainCameraObject = nullptr;  // its first child is hidden when a match is set up
+    Transform* guideStartPoint = nullptr;    // where the fighter waits on the tutorial's platform
 
     int indexMap = 0;
     int amountOfEnemy = 0;

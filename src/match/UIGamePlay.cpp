@@ -5,14 +5,24 @@
 #include "app/ui/AudioController.h"
 #include "app/ui/CoinUI.h"
 #include "app/ui/UIManager.h"
+#include "app/util/ToolUtils.h"
 #include "match/Infomation.h"
 #include "match/SceneController.h"
+#include "match/UIGuide.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace bumpfall {
+
+void UIGamePlay::Awake() {
+    ToolUtils::AddTriggersEvents(btnSkill, EventTriggerType::PointerDown,
+                                 [this](PointerEventData&) { ActiveSkill(); });
+}
 
 void UIGamePlay::OnEnable() {
     if (uiManager != nullptr && uiManager->coinUI != nullptr) {
@@ -45,6 +55,18 @@ void UIGamePlay::SetActive(bool isActive) {
     gameObject().SetActive(isActive);
 }
 
+void UIGamePlay::UpdateCountKill(int number) {
+    if (txtKill != nullptr) {
+        txtKill->text = std::to_string(number);
+    }
+}
+
+void UIGamePlay::UpdateAlive(int num) {
+    if (txtAlive != nullptr) {
+        txtAlive->text = std::to_string(num);
+    }
+}
+
 void UIGamePlay::CountTimeToActiveSkill() {
     waitTimeSkillActive += Time::deltaTime();
     isFullPowerSkill = maxTimeWaitActiveSkill <= waitTimeSkillActive;
@@ -55,7 +77,19 @@ void UIGamePlay::CountTimeToActiveSkill() {
 }
 
 void UIGamePlay::UpdateTimeActiveSkill(float amount) {
-    imgSkillFill = amount;
+    ActivePower(isFullPowerSkill);
+    if (imgSkillFill != nullptr) {
+        imgSkillFill->fillAmount = amount;
+    }
+}
+
+void UIGamePlay::ActivePower(bool isActive) {
+    if (goPowerActive != nullptr) {
+        goPowerActive->SetActive(isActive);
+    }
+    if (goPowerNotActive != nullptr) {
+        goPowerNotActive->SetActive(!isActive);
+    }
 }
 
 void UIGamePlay::ActiveSkill() {
@@ -71,6 +105,9 @@ void UIGamePlay::ActiveSkill() {
     waitTimeSkillActive = 0;
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->PlayOneHit(SoundFX::SkillActive);
+    }
+    if (sceneController->isGuide && uiManager != nullptr && uiManager->uiGuide != nullptr) {
+        uiManager->uiGuide->CompleteStep2();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "match/FighterRules.h"
 #include "match/MatchFixture.h"
 #include "match/UIGamePlay.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -63,7 +64,7 @@ TEST_F(MatchFlowTest, KnockOutCreditWindow) {
         EXPECT_FALSE(enemy.gameObject().activeSelf());
         expectedKills += c.credited ? 1 : 0;
         EXPECT_EQ(scene->playerInfor->countKill, expectedKills);
-        EXPECT_EQ(scene->uiManager->uiGamePlay->txtAlive, std::to_string(inPlay));
+        EXPECT_EQ(scene->uiManager->uiGamePlay->txtAlive->text, std::to_string(inPlay));
     }
     // Two credits in a 4-enemy match: the size is 0.75 and the view widened each time.
     EXPECT_FLOAT_EQ(scene->playerInfor->size, 0.75f);

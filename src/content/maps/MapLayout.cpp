@@ -184,6 +184,11 @@ const std::vector<MapLayout>& MapLayouts() {
     return layouts;
 }
 
+const MapLayout& GuideMapLayout() {
+    static const MapLayout layout = Make("Guide", {Disc(0, 0, 7)}, {});
+    return layout;
+}
+
 bool IsOnGround(const MapLayout& layout, float x, float z, float margin) {
     return std::any_of(layout.pieces.begin(), layout.pieces.end(),
                        [&](const GroundPiece& piece) { return IsInPiece(piece, x, z, margin); });

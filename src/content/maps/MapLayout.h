@@ -65,6 +65,9 @@ inline constexpr int kBelowPlatformLayer = 1;
 // Every map in map order: the first nine, then the newer ones.
 const std::vector<MapLayout>& MapLayouts();
 
+// The tutorial's small round platform, without bumpers; not in the match rotation.
+const MapLayout& GuideMapLayout();
+
 // True when (x, z) lies on the ground at least `margin` inside its edge.
 bool IsOnGround(const MapLayout& layout, float x, float z, float margin);
 

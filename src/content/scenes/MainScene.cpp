@@ -12,10 +12,13 @@
 #include "content/names/EnemyNames.h"
 #include "content/scenes/SceneVisuals.h"
 #include "content/scenes/StartupScene.h"
+#include "content/ui/GuideScreen.h"
+#include "content/ui/HudScreen.h"
 #include "content/ui/LobbyDialogs.h"
 #include "content/ui/LobbyScreen.h"
-#include "content/ui/ReviveScreen.h"
 #include "content/ui/NameTag.h"
+#include "content/ui/ReviveScreen.h"
+#include "match/ArenaRules.h"
 #include "match/CameraController.h"
 #include "match/EnemyNameGenerator.h"
 #include "match/EnemyPool.h"
@@ -124,7 +127,13 @@ SceneController& BuildMainScene() {
         groundController->Map.push_back(&built.root->gameObject());
         built.root->gameObject().SetActive(false);
     }
+    // The tutorial's platform, with its point groups at the scale that makes layout lengths world units.
     GameObject* guideMap = Child(top, "GuideMap");
+    GameObject* guidePoints = Child(guideMap->transform(), "GuidePoints");
+    const float pointScale = kMapFullScale * kReferenceGroundScale;
+    guidePoints->transform().SetLocalScale(Vector3(pointScale, 1, pointScale));
+    const BuiltMap guideBuilt =
+        BuildMap(GuideMapLayout(), guideMap->transform(), guidePoints->transform(), guidePoints->transform());
     guideMap->SetActive(false);
 
     // Effects.
@@ -141,17 +150,12 @@ SceneController& BuildMainScene() {
     GameObject* screens = Child(top, "UI");
     const LobbyScreen lobby = BuildLobbyScreen(lobbyDecor->transform());
     const LobbyDialogs dialogs = BuildLobbyDialogs();
-    GameObject* hudObject = Child(screens->transform(), "UIGamePlay");
-    hudObject->SetActive(false);
-    auto* hud = hudObject->AddComponent<UIGamePlay>();
-    hud->goContainer = Child(hudObject->transform(), "Container");
+    UIGamePlay* hud = BuildHudScreen();
     UIRevive* revive = BuildReviveScreen();
     GameObject* endObject = Child(screens->transform(), "UIEndGame");
     endObject->SetActive(false);
     auto* endGame = endObject->AddComponent<UIEndGame>();
-    GameObject* guideObject = Child(screens->transform(), "UIGuide");
-    guideObject->SetActive(false);
-    auto* guide = guideObject->AddComponent<UIGuide>();
+    UIGuide* guide = BuildGuideScreen();
     auto* listName = screens->AddComponent<ListName>();
     listName->allName = std::string(EnemyNamesJson());
     GameObject* tagsObject = Child(screens->transform(), "EnemyNames");
@@ -177,6 +181,7 @@ SceneController& BuildMainScene() {
     sceneController->fps = fps;
     sceneController->groundController = groundController;
     sceneController->mainCameraObject = mainCameraObject;
+    sceneController->guideStartPoint = guideBuilt.playerPoints->GetChild(0);
 
     gameManager->sceneController = sceneController;
     gameManager->uiManager = uiManager;
@@ -229,6 +234,8 @@ SceneController& BuildMainScene() {
     uiManager->joystickCanvas = joystick;
     hud->uiManager = uiManager;
     hud->sceneController = sceneController;
+    guide->uiManager = uiManager;
+    guide->sceneController = sceneController;
     revive->uiManager = uiManager;
     revive->sceneController = sceneController;
     revive->gameManager = gameManager;

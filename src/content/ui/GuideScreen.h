@@ -1,0 +1,10 @@
+#pragma once
+
+namespace bumpfall {
+
+class UIGuide;
+
+// The tutorial overlay on its own canvas, hidden, with its first instruction showing.
+UIGuide* BuildGuideScreen();
+
+}  // namespace bumpfall

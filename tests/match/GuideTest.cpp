@@ -1,0 +1,105 @@
+#include "app/ui/AnimatedButton.h"
+#include "app/ui/UIManager.h"
+#include "match/MatchFixture.h"
+#include "match/UIGamePlay.h"
+#include "match/UIGuide.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
+
+namespace bumpfall {
+namespace {
+
+// A first run: the main scene loaded without the "guide" preference, the tutorial set up.
+class GuideTest : public MatchFixture {
+protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        PlayerPrefs::DeleteKey("guide");
+        RegisterGameScenes();
+        SceneManager::LoadScene(kMainSceneIndex);
+        scene = FindSceneController();
+        Step();
+        scene->PlayGame(SceneController::min_enemy);
+        Step();
+    }
+
+    UIGamePlay& Hud() { return *scene->uiManager->uiGamePlay; }
+    UIGuide& Guide() { return *scene->uiManager->uiGuide; }
+
+    static void Press() {
+        Input& input = Input::Instance();
+        input.InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Down, {40, 40}});
+        input.Update();
+    }
+    static void Release() {
+        Input& input = Input::Instance();
+        input.InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Up, {40, 40}});
+        input.Update();
+    }
+};
+
+TEST_F(GuideTest, FirstTapReleasesTheFighterOnSolidGround) {
+    ASSERT_TRUE(scene->isGuide);
+    EXPECT_TRUE(Guide().goStep1->activeInHierarchy());
+    EXPECT_FALSE(Hud().goContainer->activeInHierarchy());
+    EXPECT_TRUE(Hud().btnSkill->gameObject().activeInHierarchy());
+    EXPECT_TRUE(scene->uiManager->joystickCanvas->activeSelf());
+    EXPECT_FALSE(scene->isPlay);
+    EXPECT_TRUE(scene->playerRigid->isKinematic);
+
+    Press();
+    Step();
+    Release();
+    EXPECT_FALSE(Guide().goStep1->activeSelf());
+    EXPECT_TRUE(scene->isPlay);
+    EXPECT_FALSE(scene->playerRigid->isKinematic);
+    StepSeconds(0.6f);
+    const float y = Player().transform().position().y;
+    EXPECT_GT(y, 0.2f);  // resting on the platform, not falling
+    EXPECT_LT(y, 1.2f);
+}
+
+TEST_F(GuideTest, ChargedSkillLeadsToTheFinalPanelAndAFourEnemyMatch) {
+    Press();
+    Step();
+    Release();
+    scene->playerRigid->isKinematic = true;  // keep the unsteered fighter on the platform
+    StepSeconds(4.8f);
+    EXPECT_FALSE(Hud().IsFullPowerSkill());  // five seconds to charge in the tutorial
+    EXPECT_FALSE(Guide().goStep2->activeSelf());
+    StepSeconds(0.4f);
+    ASSERT_TRUE(Hud().IsFullPowerSkill());
+    EXPECT_TRUE(Hud().goPowerActive->activeSelf());
+    EXPECT_FALSE(Hud().goPowerNotActive->activeSelf());
+    Step();
+    EXPECT_TRUE(Guide().goStep2->activeSelf());
+
+    // The skill fires as the finger goes down on the button.
+    PointerEventData down;
+    Hud().btnSkill->GetComponent<EventTrigger>()->OnPointerDown(down);
+    EXPECT_TRUE(scene->playerInfor->activeSkill);
+    EXPECT_FALSE(Guide().goStep2->activeSelf());
+    scene->playerRigid->isKinematic = true;
+    StepSeconds(2.9f);
+    EXPECT_FALSE(Guide().goCompleteGuide->activeSelf());
+    StepSeconds(0.2f);
+    EXPECT_TRUE(Guide().goCompleteGuide->activeSelf());
+    EXPECT_FALSE(scene->uiManager->joystickCanvas->activeSelf());
+    EXPECT_FALSE(PlayerPrefs::HasKey("guide"));  // a tutorial left now starts again next run
+    StepSeconds(1.1f);
+    EXPECT_NEAR(Guide().goCompleteGuide->transform().localScale().x, 1, 1e-3f);
+
+    Guide().btnPlayNow->onClick.Invoke();
+    EXPECT_EQ(PlayerPrefs::GetString("guide"), "guided");
+    scene = FindSceneController();
+    Step();
+    EXPECT_FALSE(scene->isGuide);
+    EXPECT_EQ(scene->amountOfEnemy, 4);
+    EXPECT_EQ(Pool().listEnemyUsed.size(), 4u);
+    EXPECT_FALSE(SceneController::isPlayWith4Player);
+}
+
+}  // namespace
+}  // namespace bumpfall
