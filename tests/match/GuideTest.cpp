@@ -5,6 +5,7 @@
 #include "match/UIGuide.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 
@@ -16,6 +17,7 @@ class GuideTest : public MatchFixture {
 protected:
     void SetUp() override {
         MatchFixture::SetUp();
+        engine->AddSystem<TweenSystem>();
         PlayerPrefs::DeleteKey("guide");
         RegisterGameScenes();
         SceneManager::LoadScene(kMainSceneIndex);
