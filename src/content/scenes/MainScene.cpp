@@ -1,13 +1,20 @@
 #include "content/scenes/MainScene.h"
 
+#include "app/ui/ChangeNameDialog.h"
+#include "app/ui/CoinUI.h"
+#include "app/ui/SettingDialog.h"
+#include "app/ui/UILobby.h"
 #include "app/ui/UIManager.h"
 #include "content/fighters/FighterPrefabs.h"
 #include "content/flags/FlagSprites.h"
 #include "content/maps/MapBuilder.h"
 #include "content/maps/MapLayout.h"
 #include "content/names/EnemyNames.h"
-#include "content/scenes/PersistentObjects.h"
 #include "content/scenes/SceneVisuals.h"
+#include "content/scenes/StartupScene.h"
+#include "content/ui/LobbyDialogs.h"
+#include "content/ui/LobbyScreen.h"
+#include "content/ui/ReviveScreen.h"
 #include "content/ui/NameTag.h"
 #include "match/CameraController.h"
 #include "match/EnemyNameGenerator.h"
@@ -26,6 +33,7 @@
 #include "match/UIGuide.h"
 #include "match/UIRevive.h"
 #include "online/CountryFlags.h"
+#include "online/CountryPanel.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -40,7 +48,6 @@ namespace bumpfall {
 namespace {
 
 constexpr const char* kRootName = "GameController";
-constexpr float kStartupDelay = 0.2f;  // seconds before the main scene is opened
 constexpr int kEffectsPerGroup = 4;
 constexpr int kDeadEffects = 8;
 
@@ -58,22 +65,10 @@ GameObject* EffectGroup(Transform& parent, const char* name, EffectKind kind, in
     return group;
 }
 
-// Opens the main scene shortly after the start-up scene.
-class OpenMainScene : public Component {
-public:
-    void Start() override {
-        StartRoutine(DelayedCall([] { SceneManager::LoadScene(kMainSceneIndex); }, kStartupDelay));
-    }
-};
-
 }  // namespace
 
 void RegisterGameScenes() {
-    SceneManager::RegisterScene(kStartupSceneIndex, "Startup", [] {
-        // Sign-in, profile and leaderboard live for the whole run from here on.
-        BuildPersistentObjects();
-        GameObject::Create("Startup")->AddComponent<OpenMainScene>();
-    });
+    SceneManager::RegisterScene(kStartupSceneIndex, "Startup", [] { BuildStartupScene(); });
     SceneManager::RegisterScene(kMainSceneIndex, "Main", [] { BuildMainScene(); });
 }
 
@@ -98,7 +93,7 @@ SceneController& BuildMainScene() {
     GameObject* mainCameraObject = Child(top, "MainCamera");
     mainCameraObject->tag = "MainCamera";
     auto* mainCamera = mainCameraObject->AddComponent<Camera>();
-    Child(mainCameraObject->transform(), "LobbyDecor");
+    GameObject* lobbyDecor = Child(mainCameraObject->transform(), "LobbyDecor");
     GameObject* otherCameraObject = Child(top, "OtherCamera");
     auto* otherCamera = otherCameraObject->AddComponent<Camera>();
     otherCameraObject->SetActive(false);
@@ -144,14 +139,13 @@ SceneController& BuildMainScene() {
 
     // Screens.
     GameObject* screens = Child(top, "UI");
-    GameObject* lobby = Child(screens->transform(), "Lobby");
+    const LobbyScreen lobby = BuildLobbyScreen(lobbyDecor->transform());
+    const LobbyDialogs dialogs = BuildLobbyDialogs();
     GameObject* hudObject = Child(screens->transform(), "UIGamePlay");
     hudObject->SetActive(false);
     auto* hud = hudObject->AddComponent<UIGamePlay>();
     hud->goContainer = Child(hudObject->transform(), "Container");
-    GameObject* reviveObject = Child(screens->transform(), "UIRevive");
-    reviveObject->SetActive(false);
-    auto* revive = reviveObject->AddComponent<UIRevive>();
+    UIRevive* revive = BuildReviveScreen();
     GameObject* endObject = Child(screens->transform(), "UIEndGame");
     endObject->SetActive(false);
     auto* endGame = endObject->AddComponent<UIEndGame>();
@@ -209,10 +203,23 @@ SceneController& BuildMainScene() {
     cameraController->enemyParent = enemyParent;
     cameraController->target = &player;
     cameraController->camView = camView;
-    cameraController->goPlayerPreview = lobby;
+    cameraController->goPlayerPreview = lobby.playerPreview;
 
     uiManager->sceneController = sceneController;
-    uiManager->uiLobby = lobby;
+    uiManager->uiLobby = lobby.lobby;
+    uiManager->coinUI = lobby.coinUI;
+    uiManager->settingDialog = dialogs.settingDialog;
+    uiManager->changeNameDialog = dialogs.changeNameDialog;
+    uiManager->moreCoinDialog = dialogs.moreCoinDialog;
+    uiManager->countryPanel = dialogs.countryPanel;
+    dialogs.countryPanel->uiManager = uiManager;
+    lobby.lobby->uiManager = uiManager;
+    lobby.lobby->sceneController = sceneController;
+    lobby.lobby->gameManager = gameManager;
+    lobby.coinUI->uiManager = uiManager;
+    gameManager->effectGetCoinUI = lobby.effectGetCoinUI;
+    dialogs.settingDialog->uiManager = uiManager;
+    dialogs.changeNameDialog->uiManager = uiManager;
     uiManager->uiGamePlay = hud;
     uiManager->uiRevive = revive;
     uiManager->uiEndGame = endGame;
