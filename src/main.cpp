@@ -7,7 +7,10 @@
 #include "app/startup/BotMatchRunner.h"
 #include "app/startup/GameWindow.h"
 #include "app/startup/LaunchOptions.h"
+#include "app/startup/PlayerReport.h"
 #include "app/startup/ScreenshotRun.h"
+#include "app/startup/ScriptedInput.h"
+#include "app/startup/StartScene.h"
 #include "content/scenes/MainScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/cloud/CloudApp.h"
@@ -41,6 +44,10 @@ int RunScreenshotMode(const LaunchOptions& options) {
             break;
     }
     request.gles = options.gles;
+    request.enemies = options.enemies;
+    request.seed = options.seed;
+    request.scriptInput = options.scriptInput;
+    request.playerReport = options.playerReport;
     return RunScreenshot(request);
 }
 
@@ -77,10 +84,22 @@ int main(int argc, char** argv) {
     if (options.headless && options.bots) {
         return RunBotMatches(engine, options.matches, options.enemies, std::cout);
     }
-    SceneManager::LoadScene(kStartupSceneIndex);
+    if (options.scene == LaunchOptions::StartScene::Match) {
+        if (OpenMainScene(engine, true, options.enemies) == nullptr) {
+            return 1;
+        }
+    } else {
+        SceneManager::LoadScene(kStartupSceneIndex);
+    }
+    if (!options.scriptInput.empty() && !ScriptedInput::Attach(options.scriptInput)) {
+        return 1;
+    }
 
     if (window != nullptr) {
         RunGameWindow(engine, options.frames);
+        if (options.playerReport) {
+            std::printf("%s\n", PlayerReport().c_str());
+        }
         return 0;
     }
     const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
