@@ -32,6 +32,12 @@ std::string ReadFile(const fs::path& file) {
     return text.str();
 }
 
+// The text up to the first line break; empty when there is no whole line yet.
+std::string FirstLine(const std::string& text) {
+    const std::size_t end = text.find('\n');
+    return end == std::string::npos ? std::string() : text.substr(0, end);
+}
+
 std::optional<PlayerSeen> ParseReport(const std::string& output) {
     const std::size_t at = output.find("player: screen ");
     PlayerSeen seen;
@@ -79,6 +85,9 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
+        if (!serverPid.empty()) {
+            Shell("kill -TERM " + serverPid);
+        }
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
@@ -103,7 +112,19 @@ protected:
         return ParseReport(output);
     }
 
+    // A display server of the test's own, so that no other test moves this pointer; its name (":N").
+    std::string OwnDisplay() {
+        const fs::path name = dir / "display";
+        serverPid = Shell("Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp 3>" + name.string() +
+                          " >/dev/null 2>&1 & echo $!");
+        serverPid = FirstLine(serverPid);
+        std::string number;
+        WaitUntil(60, [&] { return !(number = FirstLine(ReadFile(name))).empty(); });
+        return number.empty() ? std::string() : ":" + number;
+    }
+
     fs::path dir;
+    std::string serverPid;
 };
 
 // A finger pressed below the middle of the screen and slid to the right, then held.
@@ -141,27 +162,30 @@ TEST_P(EndToEndDragTest, MouseDragTurnsTheFighterTheWayItPoints) {
     if (Shell("command -v xdotool").empty()) {
         GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh lists it)";
     }
+    const std::string display = OwnDisplay();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    const std::string env = "DISPLAY=" + display + " ";
     const fs::path out = dir / "mouse.out";
     const fs::path pidFile = dir / "mouse.pid";
-    const std::string command = Program("mouse") + " --frames 100000 >" + out.string() + " 2>" +
+    const std::string command = env + Program("mouse") + " --frames 100000 >" + out.string() + " 2>" +
                                 (dir / "mouse.log").string() + " & echo $! >" + pidFile.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string pid = ReadFile(pidFile).substr(0, ReadFile(pidFile).find('\n'));
+    const std::string pid = FirstLine(ReadFile(pidFile));
     ASSERT_FALSE(pid.empty());
 
     // Only our program's window carries its process id.
     std::string window;
     const bool shown = WaitUntil(60, [&] {
-        window =
-            Shell("xdotool search --onlyvisible --pid " + pid + " --name '^Bumpfall$' 2>/dev/null | head -1");
+        window = Shell(env + "xdotool search --onlyvisible --pid " + pid +
+                       " --name '^Bumpfall$' 2>/dev/null | head -1");
         return !window.empty();
     });
     if (shown) {
-        window.erase(window.find('\n'));
+        window = FirstLine(window);
         // Let a few frames of the match pass, then press below the middle and drag to the right.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const std::string w = " --window " + window + " ";
-        Shell("xdotool mousemove" + w + "270 600 sleep 0.3 mousedown 1 sleep 0.3 mousemove" + w +
+        Shell(env + "xdotool mousemove" + w + "270 600 sleep 0.3 mousedown 1 sleep 0.3 mousemove" + w +
               "330 600 sleep 0.3 mousemove" + w + "420 600 sleep 0.3 mousemove" + w +
               "470 600 sleep 0.5 mouseup 1 sleep 0.5");
     }
