@@ -1,12 +1,19 @@
 #pragma once
 
+#include "analytics/GeneralGameEventTracker.h"
+#include "platform/ads/ImpressionData.h"
+
 namespace bumpfall {
 
-// The game's own analytics events.
-class GameEventTracker {
+// The game's own analytics events, on top of the common ones.
+class GameEventTracker : public CorvaneEventTracker::GeneralGameEventTracker {
 public:
+    static constexpr const char* kAdPlatform = "bumpfall_test_ads";
+
     // "remoteconfig_fetched", after the fetched configuration has been activated and pushed.
     static void LogRemoteConfigFetched();
+    // "ad_impression" with the impression's network, unit and revenue in USD (0 without one).
+    static void LogImpressionSuccessEvent(const ImpressionData* impressionData);
 };
 
 }  // namespace bumpfall

@@ -10,6 +10,7 @@
 #include "match/GroundController.h"
 #include "match/Infomation.h"
 #include "match/PlayerMovement.h"
+#include "match/PlayerName.h"
 #include "match/TargetPoint.h"
 #include "match/UIEndGame.h"
 #include "match/UIGamePlay.h"
@@ -150,6 +151,9 @@ void SceneController::SetUpPlayer() {
     uiManager->ActiveGamePlayUI();
     if (uiManager->uiGamePlay != nullptr) {
         uiManager->uiGamePlay->UpdateCountKill(0);
+    }
+    if (auto* tag = GetComponentInChildren<PlayerName>(true)) {
+        tag->UpdateName();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace bumpfall {
 
@@ -24,6 +25,12 @@ void UIGamePlay::OnEnable() {
     maxTimeWaitActiveSkill = factor * (guide ? 5 : 10);
     Log::Info("UIGamePlay maxTimeWaitActiveSkill " + std::to_string(maxTimeWaitActiveSkill));
     SetActive(true);
+}
+
+void UIGamePlay::Update() {
+    if (Input::Instance().GetKeyDown(Key::Space)) {
+        ActiveSkill();
+    }
 }
 
 void UIGamePlay::SetActive(bool isActive) {

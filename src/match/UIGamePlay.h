@@ -22,6 +22,8 @@ public:
     float imgSkillFill = 0;  // fill amount of the charge meter, 0 to 1
 
     void OnEnable() override;
+    // Space on a keyboard presses the skill button.
+    void Update() override;
 
     void SetActive(bool isActive);
     void UpdateCountKill(int number) { txtKill = std::to_string(number); }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "online/UserScore.h"
+#include "platform/cloud/CloudDatabase.h"
 #include "platform/core/Component.h"
+#include "platform/ui/UiEvent.h"
 
 namespace bumpfall {
 
@@ -24,6 +26,15 @@ public:
     // The last fetched board, best first.
     std::vector<UserScore> listTopUserScoreByTrophy;
     bool isFirebaseInitialized = false;
+    bool isFirstTimeFetchLeaderboard = true;
+    bool isFetchSuccess = false;
+    // Raised in the frame after a fetch has published a new board.
+    UiEvent<const std::vector<UserScore>&> eventListTopUserByTrophyUpdated;
+
+    // Fetches the board, at most once per 5 seconds (always on the first call of the run).
+    void RefreshUserScore();
+    void GetTopUserScoreByTrophyAsync();
+    static std::string PrintListUserScore(const std::string& funcName, const std::vector<UserScore>& list);
 
     // Writes the whole row of the signed-in player; skipped while the services are not ready.
     void UpdateUserScore(const UserScore& userScore);
@@ -35,7 +46,12 @@ public:
     static void PrintLog(const std::string& text);
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+
+private:
+    DatabaseReference databaseReference;
+    bool sendListTopUserByTrophyUpdated = false;
 };
 
 }  // namespace bumpfall

@@ -1,9 +1,11 @@
 #include "online/UserScore.h"
 
 #include <charconv>
+#include <limits>
 
 #include "app/util/ToolUtils.h"
 #include "match/PlayerName.h"
+#include "platform/core/Log.h"
 
 namespace bumpfall {
 
@@ -29,6 +31,34 @@ UserScore::UserScore(std::string username, std::int32_t trophy, double level, st
       Level(level),
       CountryCode(std::move(countryCode)),
       Timestamp(NowTimestamp()) {}
+
+std::optional<UserScore> UserScore::CreateUserScoreFromRecord(const DataSnapshot* record) {
+    if (record == nullptr) {
+        Log::Warning("cvnlog Null DataSnapshot record in UserScore.CreateScoreFromRecord.");
+        return std::nullopt;
+    }
+    UserScore score;
+    score.UserID = record->Key;
+    score.Username = record->ChildText(UsernamePath).value_or("null");
+    const auto trophy = record->ChildInteger(TrophyPath);
+    const bool trophyFits = trophy && *trophy >= std::numeric_limits<std::int32_t>::min() &&
+                            *trophy <= std::numeric_limits<std::int32_t>::max();
+    score.Trophy = trophyFits ? static_cast<std::int32_t>(*trophy) : std::numeric_limits<std::int32_t>::min();
+    score.Level = record->ChildDouble(LevelPath).value_or(std::numeric_limits<double>::lowest());
+    score.CountryCode = record->ChildText(CountryCodePath).value_or("us");
+    score.Timestamp = record->ChildInteger(TimestampPath).value_or(std::numeric_limits<std::int64_t>::max());
+    return score;
+}
+
+std::vector<UserScore> UserScore::CreateListUserScoreFromRecord(const std::vector<DataSnapshot>& snapshot) {
+    std::vector<UserScore> rows;
+    for (const DataSnapshot& record : snapshot) {
+        if (auto row = CreateUserScoreFromRecord(&record)) {
+            rows.push_back(std::move(*row));
+        }
+    }
+    return rows;
+}
 
 std::int64_t UserScore::NowTimestamp() {
     return ToolUtils::GetCurrentUnixTimestampSeconds() + kUnixEpochFromYearOne;

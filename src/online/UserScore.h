@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/cloud/DataSnapshot.h"
 #include "platform/json/JsonValue.h"
 
 namespace bumpfall {
@@ -27,6 +30,10 @@ public:
     UserScore();
     // A row built from the profile for writing: user id "", timestamp now.
     UserScore(std::string username, std::int32_t trophy, double level, std::string countryCode);
+
+    // A row read from the database; unreadable numbers sort the row last. Nothing for no record.
+    static std::optional<UserScore> CreateUserScoreFromRecord(const DataSnapshot* record);
+    static std::vector<UserScore> CreateListUserScoreFromRecord(const std::vector<DataSnapshot>& snapshot);
 
     // Seconds since 0001-01-01 00:00:00 UTC, now.
     static std::int64_t NowTimestamp();

@@ -30,6 +30,7 @@ void UserDataManager::Awake() {
     MigrateLegacyKeys();
     StartRoutine(FirebaseManager::WaitUntilInitialized([this] {
         PrintLog("FirebaseManager inited -- RealtimeDatabase user data");
+        databaseReference = DatabaseReference().Child(RootUserDataPathKey);
         databaseReady = true;
     }));
     Instance = this;
@@ -134,7 +135,7 @@ void UserDataManager::UpdateUserData(std::optional<std::string> username, std::o
     std::optional<std::string> uid;
     if (GetUserId(uid) && databaseReady) {
         PrintLog("UpdateChildrenAsync " + *uid);
-        // The partial write of `children` goes through the cloud database client of the online layer.
+        databaseReference.Child(*uid).UpdateChildren(children, nullptr);
     }
     SendToLeaderboard();
 }
@@ -160,6 +161,9 @@ void UserDataManager::UpdateUserGameData(bool isSaveToRemote) {
     std::optional<std::string> uid;
     if (isSaveToRemote && GetUserId(uid) && databaseReady) {
         PrintLog("UpdateChildrenAsync " + *uid);
+        JsonValue children = JsonValue::MakeObject();
+        children.Set(UserData::GameDataPath, userData.GameData);
+        databaseReference.Child(*uid).UpdateChildren(children, nullptr);
     }
 }
 
@@ -187,6 +191,7 @@ void UserDataManager::SaveDataToRemote() {
         return;
     }
     PrintLog("---SaveDataToRemote userID " + *uid + " userData " + userData.ToString());
+    databaseReference.Child(*uid).SetValue(userData.ToDictionary(), nullptr);
 }
 
 void UserDataManager::ResolveConflict() {
@@ -202,10 +207,35 @@ void UserDataManager::GetUserDataAsync(const std::string& uid, std::function<voi
         return;
     }
     PrintLog("GetUserDataAsync userId " + uid);
-    // The one-off read goes through the cloud database client of the online layer; without it the
-    // read cannot complete, so neither action runs.
-    (void)onSuccess;
-    (void)onFail;
+    databaseReference.Child(uid).GetValue(
+        [onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const DatabaseResult& result) {
+            PrintLog("GetLocalUserDataAsync Result");
+            const auto fail = [&onFail] {
+                PrintLog("GetLocalUserDataAsync onFail");
+                if (onFail) {
+                    onFail();
+                }
+            };
+            if (!result.ok) {
+                PrintLog("GetLocalUserDataAsync task.IsFaulted");
+                fail();
+                return;
+            }
+            const bool hasChildren = result.snapshot.ChildrenCount() != 0;
+            PrintLog(std::string("GetLocalUserDataAsync task != null True task.Result.ChildrenCount != 0 ") +
+                     (hasChildren ? "True" : "False"));
+            const std::optional<UserData> record =
+                hasChildren ? UserData::CreateUserDataFromRecord(&result.snapshot) : std::nullopt;
+            if (!record) {
+                PrintLog("GetUserDataAsync no found user");
+                fail();
+                return;
+            }
+            PrintLog("GetUserDataAsync " + record->ToString());
+            if (onSuccess) {
+                onSuccess(*record);
+            }
+        });
 }
 
 void UserDataManager::MergeUserData(const std::optional<UserData>& remote) {

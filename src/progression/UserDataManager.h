@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cloud/CloudDatabase.h"
 #include "platform/core/Component.h"
 #include "platform/ui/UiEvent.h"
 #include "progression/UserData.h"
@@ -80,6 +81,7 @@ private:
     void SetAsideUnreadable(const std::string& text, const std::string& reason);
     void SendToLeaderboard();
 
+    DatabaseReference databaseReference;  // "userdata", once the cloud services are ready
     bool databaseReady = false;
 };
 

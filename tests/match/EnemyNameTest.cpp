@@ -11,6 +11,7 @@
 #include "match/EnemyNameGenerator.h"
 #include "match/ListName.h"
 #include "match/MatchFixture.h"
+#include "match/PlayerName.h"
 #include "online/CountryFlags.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Image.h"
@@ -133,6 +134,26 @@ TEST_F(EnemyNameMatchTest, TheLargeMatchTagsEveryEnemyWithAFlagAndAName) {
         EXPECT_EQ(tag.Enemy(), &Enemy(i));
     }
     EXPECT_FALSE(tags.listEnemyName[34]->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace bumpfall
+
+namespace bumpfall {
+namespace {
+
+using PlayerNameTagTest = MatchFixture;
+
+TEST_F(PlayerNameTagTest, APlayerWithoutAChosenNameShowsTheDefaultNameOverTheFighter) {
+    StartMatch(12);
+    const PlayerName& tag = *scene->uiManager->playerName;
+    EXPECT_EQ(tag.txtName->text, PlayerName::NameDefault());
+    EXPECT_EQ(tag.imgFlag->uvRect, CountryFlags::GetFlag("us")->uvRect);
+    EXPECT_TRUE(tag.txtName->gameObject().activeSelf());
+
+    Player().SetActive(false);  // fallen
+    Step();
+    EXPECT_FALSE(tag.txtName->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "match/MatchFixture.h"
 #include "match/UIGamePlay.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
 namespace bumpfall {
@@ -201,6 +202,26 @@ TEST_F(MatchFlowTest, NobodyMovesInTheFirstSecond) {
     StepSeconds(0.2f);
     EXPECT_TRUE(scene->isPlay);
     EXPECT_TRUE(scene->groundController->needScale);
+}
+
+TEST_F(MatchFlowTest, SpaceFiresTheSkillOnceTheMeterIsFull) {
+    StartMatch(4);
+    Input& input = Input::Instance();
+    auto pressSpace = [&] {
+        input.InjectKey(Key::Space, true);
+        input.Update();
+        Step();
+        input.InjectKey(Key::Space, false);
+        input.Update();
+    };
+    pressSpace();
+    EXPECT_FALSE(scene->playerInfor->activeSkill);  // the meter is still charging
+    UIGamePlay& hud = *scene->uiManager->uiGamePlay;
+    while (!hud.IsFullPowerSkill()) {  // charge without letting the unsteered fighter run off
+        hud.CountTimeToActiveSkill();
+    }
+    pressSpace();
+    EXPECT_TRUE(scene->playerInfor->activeSkill);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "online/FirebaseManager.h"
-#include "platform/cloud/CloudFixture.h"
+#include "online/OnlineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -18,58 +18,13 @@ using server::test::Backend;
 using server::test::ServerProcess;
 using server::test::TestDatabase;
 
-size_t CountOf(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
-// The sign-in component started as the game starts it, on a data directory of its own; Start
-// again to play the next launch of the program on the same device.
-class AuthenticationControllerTest : public CloudFixture {
+// The sign-in component started as the game starts it; Start again to play the next launch.
+class AuthenticationControllerTest : public OnlineFixture {
 protected:
-    void SetUp() override { PlayerPrefs::Open(dataDir.Path()); }
-    void TearDown() override {
-        engine.reset();
-        CloudFixture::TearDown();
-        PlayerPrefs::Close();
-    }
-
     AuthenticationController& Start(const std::string& url) {
-        engine.reset();
-        engine = std::make_unique<Engine>();
-        lines.clear();
-        Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });
-        CloudAuth::GetInstance().Forget();
-        CloudApp::GetInstance().Configure(url, dataDir.Path(), engine->dispatcherShared());
-        if (!FirebaseManager::GetInstance().IsInitSuccessful()) {
-            FirebaseManager::GetInstance().CheckAndFixDependenciesAsync();
-        }
+        StartEngine(url);
         return *GameObject::Create("AuthenticationController")->AddComponent<AuthenticationController>();
     }
-
-    // Plays frames of 0.1 s until `done` holds; false after 15 s of real time.
-    bool PlayUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            engine->StepFrame(0.1f);
-        }
-        return true;
-    }
-
-    bool Logged(const std::string& part) const {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    }
-
-    std::unique_ptr<Engine> engine;
-    std::vector<std::string> lines;
 };
 
 TEST_F(AuthenticationControllerTest, OneAnonymousUserOnFirstStartRestoredOnTheNext) {

@@ -6,6 +6,7 @@ namespace bumpfall {
 
 class GameObject;
 class EnemyNameGenerator;
+class PlayerName;
 class SceneController;
 class UIEndGame;
 class UIGamePlay;
@@ -22,6 +23,7 @@ public:
     UIEndGame* uiEndGame = nullptr;
     UIGuide* uiGuide = nullptr;
     EnemyNameGenerator* enemyNameGenerator = nullptr;
+    PlayerName* playerName = nullptr;
     GameObject* coinUI = nullptr;
     GameObject* joystickCanvas = nullptr;
 

@@ -17,6 +17,7 @@
 #include "match/Infomation.h"
 #include "match/ListName.h"
 #include "match/PlayerMovement.h"
+#include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "match/TargetPoint.h"
 #include "match/UIEndGame.h"
@@ -161,6 +162,10 @@ SceneController& BuildMainScene() {
     auto* tags = tagsObject->AddComponent<EnemyNameGenerator>();
     tags->listName = listName;
     tags->tagTemplate = BuildEnemyNameTag;
+    GameObject* playerTagCanvas = Child(screens->transform(), "PlayerNameCanvas");
+    playerTagCanvas->AddComponent<RectTransform>();
+    playerTagCanvas->AddComponent<Canvas>();
+    PlayerName* playerTag = BuildPlayerNameTag(playerTagCanvas, &player);
     GameObject* joystick = Child(screens->transform(), "Joystick");
     joystick->SetActive(false);
 
@@ -209,6 +214,7 @@ SceneController& BuildMainScene() {
     uiManager->uiEndGame = endGame;
     uiManager->uiGuide = guide;
     uiManager->enemyNameGenerator = tags;
+    uiManager->playerName = playerTag;
     uiManager->joystickCanvas = joystick;
     hud->uiManager = uiManager;
     hud->sceneController = sceneController;

@@ -1,6 +1,7 @@
 #include "content/scenes/PersistentObjects.h"
 
 #include "content/items/ItemCatalogue.h"
+#include "content/ui/AdsObjects.h"
 #include "online/AuthenticationController.h"
 #include "online/LeaderboardController.h"
 #include "platform/core/Engine.h"
@@ -26,6 +27,7 @@ void BuildPersistentObjects() {
     if (InventoryDataManager::Instance == nullptr) {
         ItemCatalogue::FillDefinitions(*inventory);
     }
+    CreateAdsManager();
 }
 
 }  // namespace bumpfall

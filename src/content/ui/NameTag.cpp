@@ -2,6 +2,7 @@
 
 #include "content/ui/UiKit.h"
 #include "match/EnemyName.h"
+#include "match/PlayerName.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
@@ -15,6 +16,7 @@ constexpr Vector2 kPillSize{300, 64};  // canvas units
 constexpr float kFlagWidth = 56;
 constexpr Color kPill{0.1f, 0.07f, 0.2f, 0.6f};
 constexpr Color kMeterBack{0.1f, 0.07f, 0.2f, 0.55f};
+constexpr Color kPlayerInk = Color::FromBytes(255, 226, 89);  // the player's own name stands out
 
 Image* Decal(GameObject* parent, const char* name, Vector2 anchor, Vector2 size, Color color, float radius) {
     Image* image = UiKit::CreatePanel(parent, name, anchor, size, color, radius);
@@ -45,6 +47,21 @@ EnemyName* BuildEnemyNameTag(Transform& parent) {
     tag->imgPowerFill = Decal(&meter->gameObject(), "Fill", {0.5f, 0.5f}, {200, 14}, UiKit::kPositive, 7);
     tag->imgPowerFill->type = ImageType::Filled;
     tag->imgPowerFill->fillMethod = FillMethod::Horizontal;
+    return tag;
+}
+
+PlayerName* BuildPlayerNameTag(GameObject* canvas, GameObject* player) {
+    GameObject* root = UiKit::CreateElement(canvas, "PlayerName", {0.5f, 0.5f}, {0, 0});
+    auto* tag = root->AddComponent<PlayerName>();
+    tag->Player = player;
+    tag->txtName = UiKit::CreateLabel(root, "Name", "", 44, kPlayerInk);
+    tag->txtName->wrap = false;
+    tag->txtName->outlineWidth = 5;
+    tag->txtName->outlineColor = kPill;
+    tag->txtName->raycastTarget = false;
+    tag->txtName->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {420, 60}, {0, 90});
+    tag->imgFlag = Decal(&tag->txtName->gameObject(), "Flag", {0.5f, 0.5f}, {kFlagWidth, kFlagWidth * 0.75f},
+                         Color::white, 6);
     return tag;
 }
 

@@ -1,0 +1,66 @@
+#include "analytics/GeneralGameEventTracker.h"
+
+#include "app/util/ToolUtils.h"
+#include "online/FirebaseManager.h"
+#include "progression/DateTimePlayGame.h"
+
+namespace bumpfall::CorvaneEventTracker {
+
+namespace {
+
+std::vector<EventParam> TypeAndSource(AdsType adsType, AdsSource adsSource) {
+    return {std::string("type"), ToString(adsType), std::string("source"), ToString(adsSource)};
+}
+
+}  // namespace
+
+void GeneralGameEventTracker::LogEvent(const std::string& nameEvent,
+                                       const std::vector<EventParam>& eventParams) {
+    FirebaseManager::LogEvent(nameEvent, eventParams);
+}
+
+void GeneralGameEventTracker::LogEventWithDays(const std::string& nameEvent,
+                                               std::vector<EventParam> eventParams) {
+    if (!FirebaseManager::GetInstance().IsInitSuccessful()) {
+        return;
+    }
+    eventParams.emplace_back(std::string("days"));
+    eventParams.emplace_back(DateTimePlayGame::GetDaysPassed());
+    LogEvent(nameEvent, eventParams);
+}
+
+void GeneralGameEventTracker::LogRewardClickToShow(AdsType adsType, AdsSource adsSource) {
+    LogEventWithDays("rewarded_click_to_show", TypeAndSource(adsType, adsSource));
+}
+
+void GeneralGameEventTracker::LogRewardShow(AdsType adsType, AdsSource adsSource) {
+    LogEventWithDays("rewarded_show", TypeAndSource(adsType, adsSource));
+}
+
+void GeneralGameEventTracker::LogRewardShowFail(AdsType adsType, AdsSource adsSource,
+                                                std::optional<int> error) {
+    std::vector<EventParam> eventParams = TypeAndSource(adsType, adsSource);
+    eventParams.emplace_back(std::string("reason"));
+    eventParams.emplace_back(std::string(ToolUtils::IsInternetAvailable() ? "no_fills" : "no_internet"));
+    eventParams.emplace_back(std::string("error"));
+    if (error) {
+        eventParams.emplace_back(std::to_string(*error));
+    } else {
+        eventParams.emplace_back(std::monostate{});
+    }
+    LogEventWithDays("rewarded_show_fail", std::move(eventParams));
+}
+
+void GeneralGameEventTracker::LogRewardClick(AdsType adsType, AdsSource adsSource) {
+    LogEventWithDays("rewarded_click", TypeAndSource(adsType, adsSource));
+}
+
+void GeneralGameEventTracker::LogRewardComplete(AdsType adsType, AdsSource adsSource) {
+    LogEventWithDays("rewarded_complete", TypeAndSource(adsType, adsSource));
+}
+
+void GeneralGameEventTracker::LogRewardSkip(AdsType adsType, AdsSource adsSource) {
+    LogEventWithDays("rewarded_skip", TypeAndSource(adsType, adsSource));
+}
+
+}  // namespace bumpfall::CorvaneEventTracker

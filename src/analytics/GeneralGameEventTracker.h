@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/EventTypes.h"
+#include "online/FirebaseManager.h"
+
+namespace bumpfall::CorvaneEventTracker {
+
+// The events common to the maker's games; each operation sends one event through
+// FirebaseManager::LogEvent.
+class GeneralGameEventTracker {
+public:
+    GeneralGameEventTracker() = delete;
+
+    static void LogEvent(const std::string& nameEvent, const std::vector<EventParam>& eventParams = {});
+
+    static void LogRewardClickToShow(AdsType adsType, AdsSource adsSource);
+    static void LogRewardShow(AdsType adsType, AdsSource adsSource);
+    // `error`: the ad network's error code, none when there is no error object.
+    static void LogRewardShowFail(AdsType adsType, AdsSource adsSource, std::optional<int> error);
+    static void LogRewardClick(AdsType adsType, AdsSource adsSource);
+    static void LogRewardComplete(AdsType adsType, AdsSource adsSource);
+    static void LogRewardSkip(AdsType adsType, AdsSource adsSource);
+
+protected:
+    // Appends "days" and sends; "days" reads the first-start date only when the event will go out.
+    static void LogEventWithDays(const std::string& nameEvent, std::vector<EventParam> eventParams);
+};
+
+}  // namespace bumpfall::CorvaneEventTracker

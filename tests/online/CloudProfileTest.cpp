@@ -1,0 +1,137 @@
+#include "content/scenes/PersistentObjects.h"
+#include "match/PlayerName.h"
+#include "online/AuthenticationController.h"
+#include "online/LeaderboardController.h"
+#include "online/OnlineFixture.h"
+#include "progression/UserDataManager.h"
+
+namespace bumpfall::test {
+namespace {
+
+using server::test::Backend;
+using server::test::ServerProcess;
+using server::test::TestDatabase;
+
+// The game's persistent components on a device of their own, signed in to a real server.
+class CloudProfileTest : public OnlineFixture {
+protected:
+    void TearDown() override {
+        OnlineFixture::TearDown();
+        PlayerName::SetNameDefault(PlayerName::kUnsetName);
+        GoogleSignIn::SetFlow(nullptr);
+    }
+
+    UserDataManager& StartSignedIn(const ServerProcess& server, const std::filesystem::path& device = {}) {
+        StartEngine(UrlOf(server), device);
+        BuildPersistentObjects();
+        EXPECT_TRUE(PlayUntil([] {
+            return UserDataManager::Instance->isDatabaseReady() &&
+                   LeaderboardController::Instance->isFirebaseInitialized &&
+                   AuthenticationController::Instance->GetUserId().has_value();
+        }));
+        return *UserDataManager::Instance;
+    }
+
+    DataSnapshot ReadOwnNode() {
+        std::optional<DatabaseResult> read;
+        DatabaseReference("userdata")
+            .Child(*AuthenticationController::Instance->GetUserId())
+            .GetValue([&](const DatabaseResult& r) { read = r; });
+        EXPECT_TRUE(PlayUntil([&] { return read.has_value(); }));
+        return read ? read->snapshot : DataSnapshot{};
+    }
+
+    static void PutRow(const ServerProcess& server, const std::string& name, int trophy,
+                       std::int64_t timestamp) {
+        const auto account = server.SignInAnonymous();
+        const auto reply = server.SendJson("PUT", "/v1/db/leaderboards/" + account.uid,
+                                           {{"username", name},
+                                            {"trophy", trophy},
+                                            {"level", 0},
+                                            {"countrycode", "fr"},
+                                            {"timestamp", timestamp}},
+                                           account.accessToken);
+        ASSERT_EQ(reply.status, 200) << reply.text;
+    }
+};
+
+TEST_F(CloudProfileTest, ChangesReachTheCloudAsPartialWritesAndTheBoardRanksThem) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(db.Url());
+    PutRow(server, "Early", 50, 100);
+    PutRow(server, "Low", 30, 50);
+    UserDataManager& profile = StartSignedIn(server);
+
+    profile.UpdateUserData(std::nullopt, 50);
+    ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode().ChildText("trophy") == "50"; }));
+    EXPECT_FALSE(ReadOwnNode().HasChild("username")) << "only the changed child is written";
+
+    LeaderboardController& board = *LeaderboardController::Instance;
+    std::vector<std::string> names;
+    board.eventListTopUserByTrophyUpdated.AddListener([&](const std::vector<UserScore>& rows) {
+        names.clear();
+        for (const UserScore& row : rows) {
+            names.push_back(row.Username);
+        }
+    });
+    board.RefreshUserScore();
+    board.RefreshUserScore();  // within 5 seconds: no second fetch
+    ASSERT_TRUE(PlayUntil([&] { return !names.empty(); }));
+    EXPECT_EQ(names, (std::vector<std::string>{"Early", profile.userData.Username, "Low"}));
+    EXPECT_EQ(board.GetLocalUserRank(), 2);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("Refresh User isEnough") != std::string::npos;
+                            }),
+              1);
+
+    // The server goes away: the game keeps the change locally; the next change after it returns reaches it.
+    server.Stop(SIGTERM);
+    profile.UpdateUserData(std::nullopt, 60);
+    EXPECT_EQ(profile.userData.Trophy, 60);
+    server.Start();
+    StartSignedIn(server);
+    UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 700);
+    ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode().ChildText("coin") == "700"; }));
+    EXPECT_EQ(UserDataManager::Instance->userData.Trophy, 60);
+}
+
+TEST_F(CloudProfileTest, GoogleAccountOfAnotherUserSwitchesAndMergesTheWholeProfile) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(db.Url(), {"--dev-issuer"});
+    GoogleSignIn::SetFlow([&](GoogleSignIn::Done done) {
+        GoogleSignInResult result;
+        result.status = GoogleSignInResult::Status::Succeeded;
+        result.idToken = server.DevIdToken("dev-player");
+        done(result);
+    });
+
+    // The first device plays, then links its Google account.
+    UserDataManager* profile = &StartSignedIn(server);
+    profile->UpdateUserData(std::string("Alice"), 80, std::nullopt, 900);
+    const std::string first = *AuthenticationController::Instance->GetUserId();
+    bool linked = false;
+    AuthenticationController::Instance->SignInWithGoogle([&] { linked = true; });
+    ASSERT_TRUE(PlayUntil([&] { return linked; }));
+    profile->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 950);
+
+    // The second device: its own profile, then the same Google account.
+    TempDirectory secondDevice;
+    profile = &StartSignedIn(server, secondDevice.Path());
+    profile->UpdateUserData(std::nullopt, 10, std::nullopt, 100);
+    int synced = 0;
+    profile->eventSyncUserData.AddListener([&](UserDataManager*, const UserDataArgs&) { ++synced; });
+    bool signedIn = false;
+    AuthenticationController::Instance->SignInWithGoogle([&] { signedIn = true; });
+    ASSERT_TRUE(PlayUntil([&] { return signedIn && synced == 1; }));
+    EXPECT_EQ(AuthenticationController::Instance->GetUserId(), first);
+    EXPECT_EQ(profile->userData.Username, "Alice");
+    EXPECT_EQ(profile->userData.Trophy, 80);
+    EXPECT_EQ(profile->userData.Coin, 950);
+    ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode().ChildText("username") == "Alice"; }));
+    EXPECT_EQ(ReadOwnNode().ChildText("coin"), "950");
+    EXPECT_TRUE(ReadOwnNode().HasChild("gamedata"));
+}
+
+}  // namespace
+}  // namespace bumpfall::test

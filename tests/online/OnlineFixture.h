@@ -1,0 +1,77 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/FirebaseManager.h"
+#include "platform/cloud/CloudFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace bumpfall::test {
+
+inline size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// A fresh engine on a data directory of its own, the cloud layer pointed at `url` and the service
+// gate asked once; call again to play the next launch of the program on the same device.
+class OnlineFixture : public CloudFixture {
+protected:
+    void SetUp() override { PlayerPrefs::Open(dataDir.Path()); }
+    void TearDown() override {
+        engine.reset();
+        CloudFixture::TearDown();
+        PlayerPrefs::Close();
+    }
+
+    // `device` holds the stored state (the fixture's own directory by default).
+    void StartEngine(const std::string& url, const std::filesystem::path& device = {}) {
+        const std::filesystem::path directory = device.empty() ? dataDir.Path() : device;
+        engine.reset();
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(directory);
+        engine = std::make_unique<Engine>();
+        lines.clear();
+        Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });
+        CloudAuth::GetInstance().Forget();
+        CloudApp::GetInstance().Configure(url, directory, engine->dispatcherShared());
+        if (!FirebaseManager::GetInstance().IsInitSuccessful()) {
+            FirebaseManager::GetInstance().CheckAndFixDependenciesAsync();
+        }
+    }
+
+    // Plays frames of 0.1 s until `done` holds; false after 15 s of real time.
+    bool PlayUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            engine->StepFrame(0.1f);
+        }
+        return true;
+    }
+
+    bool Logged(const std::string& part) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+
+    std::unique_ptr<Engine> engine;
+    std::vector<std::string> lines;
+};
+
+}  // namespace bumpfall::test
