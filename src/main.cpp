@@ -11,9 +11,11 @@
 #include "app/startup/ScreenshotRun.h"
 #include "app/startup/ScriptedInput.h"
 #include "app/startup/StartScene.h"
+#include "app/startup/StartupReport.h"
 #include "content/scenes/MainScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/cloud/CloudApp.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
         std::fputs(LaunchUsage().c_str(), stdout);
         return 0;
     }
+    Application::SetEditor(options.dev);
     DataDirectory::Set(options.dataDir);
     PlayerPrefs::Open(DataDirectory::Get());
     if (!options.screenshotFile.empty()) {
@@ -81,6 +84,11 @@ int main(int argc, char** argv) {
         engine.AddSystem<AudioSystem>();
     }
     RegisterGameScenes();
+    if (options.startupReport) {
+        StartupReport::Install();
+        SceneManager::RegisterScene(kMainSceneIndex, "Main",
+                                    StartupReport::TimeMainScene([] { BuildMainScene(); }));
+    }
     if (options.headless && options.bots) {
         return RunBotMatches(engine, options.matches, options.enemies, std::cout);
     }

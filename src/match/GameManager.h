@@ -8,6 +8,7 @@
 
 namespace bumpfall {
 
+class EffectGetCoinUI;
 class EnemyPool;
 struct Material;
 class GameObject;
@@ -31,6 +32,7 @@ public:
     GameObject* deadEffect = nullptr;               // its first child holds the one-shot effects
     std::vector<std::shared_ptr<Material>> MatMap;  // floor materials of the arena
     GameObject* goGuideMap = nullptr;
+    EffectGetCoinUI* effectGetCoinUI = nullptr;  // the interface coin burst of the rewards
 
     void GetEnemy(int num);
     void KillAllEnemy();

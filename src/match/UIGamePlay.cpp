@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/ui/AudioController.h"
+#include "app/ui/CoinUI.h"
 #include "app/ui/UIManager.h"
 #include "match/Infomation.h"
 #include "match/SceneController.h"
@@ -15,7 +16,7 @@ namespace bumpfall {
 
 void UIGamePlay::OnEnable() {
     if (uiManager != nullptr && uiManager->coinUI != nullptr) {
-        uiManager->coinUI->SetActive(false);
+        uiManager->coinUI->gameObject().SetActive(false);
     }
     waitTimeSkillActive = 0;
     const bool guide = sceneController != nullptr && sceneController->isGuide;

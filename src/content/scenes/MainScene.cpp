@@ -1,5 +1,9 @@
 #include "content/scenes/MainScene.h"
 
+#include "app/ui/ChangeNameDialog.h"
+#include "app/ui/CoinUI.h"
+#include "app/ui/SettingDialog.h"
+#include "app/ui/UILobby.h"
 #include "app/ui/UIManager.h"
 #include "content/fighters/FighterPrefabs.h"
 #include "content/flags/FlagSprites.h"
@@ -7,6 +11,9 @@
 #include "content/maps/MapLayout.h"
 #include "content/names/EnemyNames.h"
 #include "content/scenes/SceneVisuals.h"
+#include "content/scenes/StartupScene.h"
+#include "content/ui/LobbyDialogs.h"
+#include "content/ui/LobbyScreen.h"
 #include "content/ui/NameTag.h"
 #include "match/CameraController.h"
 #include "match/EnemyNameGenerator.h"
@@ -25,6 +32,7 @@
 #include "match/UIGuide.h"
 #include "match/UIRevive.h"
 #include "online/CountryFlags.h"
+#include "online/CountryPanel.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -39,7 +47,6 @@ namespace bumpfall {
 namespace {
 
 constexpr const char* kRootName = "GameController";
-constexpr float kStartupDelay = 0.2f;  // seconds before the main scene is opened
 constexpr int kEffectsPerGroup = 4;
 constexpr int kDeadEffects = 8;
 
@@ -57,19 +64,10 @@ GameObject* EffectGroup(Transform& parent, const char* name, EffectKind kind, in
     return group;
 }
 
-// Opens the main scene shortly after the start-up scene.
-class OpenMainScene : public Component {
-public:
-    void Start() override {
-        StartRoutine(DelayedCall([] { SceneManager::LoadScene(kMainSceneIndex); }, kStartupDelay));
-    }
-};
-
 }  // namespace
 
 void RegisterGameScenes() {
-    SceneManager::RegisterScene(kStartupSceneIndex, "Startup",
-                                [] { GameObject::Create("Startup")->AddComponent<OpenMainScene>(); });
+    SceneManager::RegisterScene(kStartupSceneIndex, "Startup", [] { BuildStartupScene(); });
     SceneManager::RegisterScene(kMainSceneIndex, "Main", [] { BuildMainScene(); });
 }
 
@@ -94,7 +92,7 @@ SceneController& BuildMainScene() {
     GameObject* mainCameraObject = Child(top, "MainCamera");
     mainCameraObject->tag = "MainCamera";
     auto* mainCamera = mainCameraObject->AddComponent<Camera>();
-    Child(mainCameraObject->transform(), "LobbyDecor");
+    GameObject* lobbyDecor = Child(mainCameraObject->transform(), "LobbyDecor");
     GameObject* otherCameraObject = Child(top, "OtherCamera");
     auto* otherCamera = otherCameraObject->AddComponent<Camera>();
     otherCameraObject->SetActive(false);
@@ -140,7 +138,8 @@ SceneController& BuildMainScene() {
 
     // Screens.
     GameObject* screens = Child(top, "UI");
-    GameObject* lobby = Child(screens->transform(), "Lobby");
+    const LobbyScreen lobby = BuildLobbyScreen(lobbyDecor->transform());
+    const LobbyDialogs dialogs = BuildLobbyDialogs();
     GameObject* hudObject = Child(screens->transform(), "UIGamePlay");
     hudObject->SetActive(false);
     auto* hud = hudObject->AddComponent<UIGamePlay>();
@@ -205,10 +204,23 @@ SceneController& BuildMainScene() {
     cameraController->enemyParent = enemyParent;
     cameraController->target = &player;
     cameraController->camView = camView;
-    cameraController->goPlayerPreview = lobby;
+    cameraController->goPlayerPreview = lobby.playerPreview;
 
     uiManager->sceneController = sceneController;
-    uiManager->uiLobby = lobby;
+    uiManager->uiLobby = lobby.lobby;
+    uiManager->coinUI = lobby.coinUI;
+    uiManager->settingDialog = dialogs.settingDialog;
+    uiManager->changeNameDialog = dialogs.changeNameDialog;
+    uiManager->moreCoinDialog = dialogs.moreCoinDialog;
+    uiManager->countryPanel = dialogs.countryPanel;
+    dialogs.countryPanel->uiManager = uiManager;
+    lobby.lobby->uiManager = uiManager;
+    lobby.lobby->sceneController = sceneController;
+    lobby.lobby->gameManager = gameManager;
+    lobby.coinUI->uiManager = uiManager;
+    gameManager->effectGetCoinUI = lobby.effectGetCoinUI;
+    dialogs.settingDialog->uiManager = uiManager;
+    dialogs.changeNameDialog->uiManager = uiManager;
     uiManager->uiGamePlay = hud;
     uiManager->uiRevive = revive;
     uiManager->uiEndGame = endGame;

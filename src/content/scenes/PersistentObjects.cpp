@@ -1,6 +1,7 @@
 #include "content/scenes/PersistentObjects.h"
 
 #include "content/items/ItemCatalogue.h"
+#include "content/items/ItemIconRenderer.h"
 #include "content/ui/AdsObjects.h"
 #include "online/AuthenticationController.h"
 #include "online/LeaderboardController.h"
@@ -26,6 +27,7 @@ void BuildPersistentObjects() {
     auto* inventory = GameObject::Create("InventoryDataManager")->AddComponent<InventoryDataManager>();
     if (InventoryDataManager::Instance == nullptr) {
         ItemCatalogue::FillDefinitions(*inventory);
+        inventory->gameObject().AddComponent<ItemIconRenderer>();
     }
     CreateAdsManager();
 }

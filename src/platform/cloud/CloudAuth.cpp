@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/cloud/CloudAnalytics.h"
 #include "platform/cloud/CloudApp.h"
 #include "platform/cloud/PrivateFile.h"
 #include "platform/core/Log.h"
@@ -111,6 +112,8 @@ void CloudAuth::Authenticate(const std::string& path, std::string body, Done don
                 ApplyAccount(*account);
                 Save();
             }
+            // Events logged before the first sign-in were held for a session.
+            CloudAnalytics::GetInstance().Flush();
             if (done) {
                 done(result);
             }

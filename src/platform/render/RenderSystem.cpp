@@ -13,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PngFile.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/Screen.h"
 
 namespace bumpfall {
@@ -58,10 +59,87 @@ void QueueParticles(Renderer& renderer) {
     }
 }
 
+bool IsUnder(const Transform& t, const Transform& root) {
+    for (const Transform* p = &t; p != nullptr; p = p->parent()) {
+        if (p == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Averages each 2x2 block of premultiplied RGBA into one straight-alpha pixel.
+std::vector<std::uint8_t> HalveToStraightAlpha(const std::vector<std::uint8_t>& big, int width, int height) {
+    std::vector<std::uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    const auto bigWidth = static_cast<size_t>(width) * 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const size_t at = ((static_cast<size_t>(y) * 2 + static_cast<size_t>(dy)) * bigWidth +
+                                       static_cast<size_t>(x) * 2 + static_cast<size_t>(dx)) *
+                                      4;
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += big[at + static_cast<size_t>(c)];
+                    }
+                }
+            }
+            std::uint8_t* px =
+                &out[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            for (int c = 0; c < 3; ++c) {
+                px[c] = sum[3] == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, sum[c] * 255 / sum[3]));
+            }
+            px[3] = static_cast<std::uint8_t>(sum[3] / 4);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer)
     : windowPart(std::move(window)), rendererPart(std::move(renderer)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::Snapshot(const GameObject& subject, const SnapshotCamera& camera,
+                            const RenderEnvironment& light, Texture& into) {
+    const int width = into.Width() * 2;
+    const int height = into.Height() * 2;
+    if (!snapshotTarget || snapshotTarget->Width() != width || snapshotTarget->Height() != height) {
+        snapshotTarget = RenderTarget::Create(width, height);
+        if (!snapshotTarget) {
+            return false;
+        }
+    }
+    RenderView view;
+    view.width = width;
+    view.height = height;
+    view.position = camera.eye;
+    const Quaternion look = Quaternion::LookRotation(camera.target - camera.eye);
+    view.view =
+        Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::TRS(camera.eye, look, Vector3::one).inverse();
+    view.projection = Matrix4x4::Perspective(camera.fieldOfView,
+                                             1.0f * static_cast<float>(width) / static_cast<float>(height),
+                                             camera.nearClipPlane, camera.farClipPlane);
+    rendererPart->BeginFrame(view, light);
+    const Transform& root = subject.transform();
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        MeshFilter* filter = r->filter();
+        if (filter == nullptr || !filter->sharedMesh || !r->sharedMaterial ||
+            !IsUnder(r->transform(), root)) {
+            continue;
+        }
+        rendererPart->DrawMesh(*filter->sharedMesh, *r->sharedMaterial, r->transform().localToWorldMatrix());
+    }
+    snapshotTarget->Bind();
+    rendererPart->EndSnapshot();
+    std::vector<std::uint8_t> pixels = rendererPart->ReadPixels();
+    RenderTarget::Unbind();
+    return into.Update(into.Width(), into.Height(),
+                       HalveToStraightAlpha(pixels, into.Width(), into.Height()));
+}
 
 RenderSystem* RenderSystem::Open(Engine& engine, const WindowDef& def) {
     std::unique_ptr<Window> window = Window::Create(def);

@@ -12,6 +12,18 @@
 namespace bumpfall {
 
 class Engine;
+class GameObject;
+class RenderTarget;
+class Texture;
+
+// Where a snapshot looks from.
+struct SnapshotCamera {
+    Vector3 eye;
+    Vector3 target;
+    float fieldOfView = 30;  // vertical, degrees
+    float nearClipPlane = 0.05f;
+    float farClipPlane = 100;
+};
 
 // The window's side of the frame loop: polls its events at frame start, draws the scene's enabled
 // renderers, blob shadows and particles through the main camera (with the main light and this
@@ -24,6 +36,7 @@ class Engine;
 class RenderSystem : public EngineSystem {
 public:
     RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer);
+    ~RenderSystem() override;
 
     // Opens the window, builds the renderer and adds the system to the engine; null when there is
     // no display or the GL context cannot be made (the reason is logged).
@@ -39,6 +52,13 @@ public:
     // Writes the frame drawn after `frames` more frames to a PNG at `path`, then calls done(ok).
     void CaptureAfter(int frames, std::string path, std::function<void(bool ok)> done);
 
+    // Draws the active mesh renderers of `subject` and its descendants, nothing else, on a
+    // transparent background into `into` (at its size, straight alpha); false when the offscreen
+    // target cannot be made. Rendered at twice the size and averaged down for smooth edges. Call
+    // it outside the render stages (from a component's update, say).
+    bool Snapshot(const GameObject& subject, const SnapshotCamera& camera, const RenderEnvironment& light,
+                  Texture& into);
+
     void OnFrameStart() override;
     void OnRender(RenderStage stage) override;
 
@@ -52,6 +72,7 @@ private:
     std::unique_ptr<Window> windowPart;
     std::unique_ptr<Renderer> rendererPart;
     std::vector<std::function<void()>> presentHooks;
+    std::unique_ptr<RenderTarget> snapshotTarget;
     FrameStats lastStats;
     int captureCountdown = -1;
     std::string capturePath;

@@ -240,11 +240,35 @@ void Renderer::DrawBillboard(const Billboard& b) {
 }
 
 void Renderer::EndFrame() {
+    DrawWorld(true);
+    const gl::Api& g = gl::Get();
+    g.Disable(GL_DEPTH_TEST);
+    DrawCanvas();
+    canvas.Clear();
+    g.DepthMask(GL_TRUE);
+    g.Disable(GL_BLEND);
+    g.Disable(GL_SCISSOR_TEST);
+    g.BindVertexArray(0);
+}
+
+void Renderer::EndSnapshot() {
+    DrawWorld(false);
+    const gl::Api& g = gl::Get();
+    g.DepthMask(GL_TRUE);
+    g.Disable(GL_BLEND);
+    g.BindVertexArray(0);
+}
+
+void Renderer::DrawWorld(bool withSky) {
     const gl::Api& g = gl::Get();
     g.Viewport(0, 0, view.width, view.height);
     g.Disable(GL_SCISSOR_TEST);
     g.DepthMask(GL_TRUE);
-    g.ClearColor(environment.horizon.r, environment.horizon.g, environment.horizon.b, 1);
+    if (withSky) {
+        g.ClearColor(environment.horizon.r, environment.horizon.g, environment.horizon.b, 1);
+    } else {
+        g.ClearColor(0, 0, 0, 0);
+    }
     g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     g.Enable(GL_DEPTH_TEST);
@@ -254,7 +278,9 @@ void Renderer::EndFrame() {
     g.CullFace(GL_BACK);
     g.FrontFace(GL_CCW);
     DrawMeshes(opaque, false);
-    DrawSky();
+    if (withSky) {
+        DrawSky();
+    }
 
     g.Enable(GL_BLEND);
     g.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -269,14 +295,6 @@ void Renderer::EndFrame() {
     g.Disable(GL_CULL_FACE);
     g.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawBillboards(particleVertices, false);
-
-    g.Disable(GL_DEPTH_TEST);
-    DrawCanvas();
-    canvas.Clear();
-    g.DepthMask(GL_TRUE);
-    g.Disable(GL_BLEND);
-    g.Disable(GL_SCISSOR_TEST);
-    g.BindVertexArray(0);
 }
 
 void Renderer::SetSkyUniforms(const ShaderProgram& program) {

@@ -70,6 +70,9 @@ public:
     void DrawBillboard(const Billboard& billboard);
     Canvas2D& Canvas() { return canvas; }
     void EndFrame();
+    // Draws what was queued since BeginFrame on a transparent background into the bound target:
+    // no sky and no 2D layer, which stays queued for the window's frame.
+    void EndSnapshot();
     const FrameStats& Stats() const { return stats; }
 
     // Waits until the GPU has finished every command so far (benchmarks time whole frames with it).
@@ -96,6 +99,7 @@ private:
         std::uint8_t color[4];
     };
 
+    void DrawWorld(bool withSky);
     void DrawSky();
     void DrawMeshes(std::vector<MeshItem>& items, bool transparent);
     void DrawMeshRun(const std::vector<MeshItem>& items, size_t firstIndex, int count);

@@ -1,0 +1,68 @@
+#include "app/ui/ChangeNameDialog.h"
+
+#include "ads/AdsManager.h"
+#include "app/ui/AnimatedButton.h"
+#include "app/ui/Popup.h"
+#include "app/ui/UILobby.h"
+#include "app/ui/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/InputField.h"
+#include "progression/KeyGame.h"
+#include "progression/PlayerPrefX.h"
+#include "progression/UserDataManager.h"
+
+namespace bumpfall {
+
+void ChangeNameDialog::Awake() {
+    if (btnChangeName != nullptr) {
+        btnChangeName->onClick.AddListener([this] { PressChangeName(); });
+    }
+}
+
+void ChangeNameDialog::OnEnable() {
+    isChangedName = PlayerPrefX::GetBool(KeyGame::IS_CHANGED_NAME, false);
+    if (goNotifyFeeChangeName != nullptr) {
+        goNotifyFeeChangeName->SetActive(!isChangedName);
+    }
+    if (goImageVideo != nullptr) {
+        goImageVideo->SetActive(isChangedName);
+    }
+    if (uiManager != nullptr && uiManager->uiLobby != nullptr) {
+        uiManager->uiLobby->UpdatePlayerInfor();
+    }
+}
+
+void ChangeNameDialog::PressChangeName() {
+    if (inputFieldName == nullptr || UserDataManager::Instance == nullptr) {
+        return;
+    }
+    // The name as typed now; edits made while an ad plays do not count.
+    const std::string name = inputFieldName->text();
+    if (name.empty() || name == UserDataManager::Instance->userData.Username) {
+        return;
+    }
+    if (!isChangedName) {
+        ChangeName(name);
+        PlayerPrefX::SetBool(KeyGame::IS_CHANGED_NAME, true);
+        return;
+    }
+    if (AdsManager::Instance != nullptr) {
+        AdsManager::Instance->ShowRewarded([this, name] { ChangeName(name); }, nullptr, nullptr,
+                                           CorvaneEventTracker::AdsType::ChangeName,
+                                           CorvaneEventTracker::AdsSource::Lobby, true);
+    }
+}
+
+void ChangeNameDialog::ChangeName(const std::string& name) {
+    if (UserDataManager::Instance != nullptr) {
+        UserDataManager::Instance->UpdateUserData(name);
+    }
+    if (uiManager != nullptr && uiManager->uiLobby != nullptr) {
+        uiManager->uiLobby->UpdatePlayerInfor();
+    }
+    if (popup != nullptr) {
+        popup->_Close();
+    }
+}
+
+}  // namespace bumpfall

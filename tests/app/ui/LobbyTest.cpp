@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui/AnimatedButton.h"
+#include "app/ui/ChangeNameDialog.h"
+#include "app/ui/CoinUI.h"
+#include "app/ui/UILobby.h"
+#include "app/ui/UIManager.h"
+#include "content/scenes/MainScene.h"
+#include "content/scenes/PersistentObjects.h"
+#include "match/PlayerName.h"
+#include "match/SceneController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "progression/InventoryDataManager.h"
+#include "progression/KeyGame.h"
+#include "progression/PlayerNameRules.h"
+#include "progression/PlayerPrefX.h"
+#include "progression/UserDataManager.h"
+#include "support/TempDirectory.h"
+
+namespace bumpfall {
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+// The persistent objects and the main scene, headless, on a preference store of their own.
+// Restart plays a new launch of the program on the same store.
+class LobbyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::Open(directory.Path());
+        PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
+        Restart();
+    }
+
+    void TearDown() override {
+        engine.reset();
+        PlayerPrefs::Close();
+        PlayerName::SetNameDefault(PlayerName::kUnsetName);
+    }
+
+    void Restart() {
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        engine->AddSystem<TweenSystem>();
+        BuildPersistentObjects();
+        RegisterGameScenes();
+        SceneManager::LoadScene(kMainSceneIndex);
+        Step(1);
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine->StepFrame(kFrame);
+        }
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+
+    SceneController& Scene() const { return *FindSceneController(); }
+    UILobby& Lobby() const { return *Scene().uiManager->uiLobby; }
+    UserData& Profile() const { return UserDataManager::Instance->userData; }
+
+    test::TempDirectory directory;
+    std::unique_ptr<Engine> engine;
+};
+
+InventoryDataItem Item(const char* id, SkinRarity rarity = SkinRarity::Common) {
+    InventoryDataItem item;
+    item.type = SkinType::Skin;
+    item.id = id;
+    item.skinRarity = rarity;
+    item.priceGold = rarity == SkinRarity::Legendary ? 900 : 0;
+    return item;
+}
+
+TEST_F(LobbyTest, SkinArrowsStepThroughTheOwnedSkinsAndWrapAround) {
+    // "20" is not owned, so the arrows pass it by.
+    InventoryDataManager::Instance->listItemSkin = {Item("00"), Item("07"), Item("20", SkinRarity::Legendary),
+                                                    Item("12")};
+    const struct {
+        const char* worn;
+        bool next;
+        const char* chosen;
+    } cases[] = {
+        {"07", true, "12"},  {"12", true, "00"}, {"00", false, "12"},
+        {"12", false, "07"}, {"20", true, "20"},  // not owned: stays worn, saved again
+    };
+    for (const auto& c : cases) {
+        Profile().UserGameData.skinIdUse = c.worn;
+        c.next ? Lobby().NextSkin() : Lobby().PrevSkin();
+        EXPECT_EQ(Profile().UserGameData.skinIdUse, c.chosen) << c.worn << (c.next ? " next" : " previous");
+    }
+    EXPECT_EQ(Lobby().listOwned.size(), 3u);
+    EXPECT_EQ(Lobby().listClaim.size(), 1u);
+    // The choice is stored: a new launch wears it.
+    Lobby().NextSkin();
+    Restart();
+    EXPECT_EQ(Profile().UserGameData.skinIdUse, "20");
+}
+
+TEST_F(LobbyTest, ASingleOwnedSkinIsReselected) {
+    InventoryDataManager::Instance->listItemSkin = {Item("00")};
+    Lobby().NextSkin();
+    Lobby().PrevSkin();
+    EXPECT_EQ(Profile().UserGameData.skinIdUse, "00");
+}
+
+TEST_F(LobbyTest, PlayButtonsAskForTheirEnemyCounts) {
+    Lobby().btnPlayMaxEnemy->onClick.Invoke();
+    StepSeconds(0.1f);
+    EXPECT_EQ(Scene().amountOfEnemy, SceneController::max_enemy);
+    Restart();
+    Lobby().btnPlay->onClick.Invoke();
+    StepSeconds(0.1f);
+    EXPECT_EQ(Scene().amountOfEnemy, SceneController::min_enemy);
+}
+
+TEST_F(LobbyTest, AProfileMergeRefreshesTheLobbyATenthOfASecondLaterAndOnlyThroughTheLiveScene) {
+    UserDataManager& store = *UserDataManager::Instance;
+    const int listeners = store.eventSyncUserData.listenerCount();
+    // A reload of the main scene replaces the screen manager; its listener goes with it.
+    SceneManager::LoadScene(kMainSceneIndex);
+    Step(1);
+    EXPECT_EQ(store.eventSyncUserData.listenerCount(), listeners);
+
+    UserData remote = Profile();
+    remote.Username = "Merged";
+    remote.Trophy = 321;
+    remote.Coin = 77;
+    store.MergeUserData(remote);
+    EXPECT_NE(Lobby().txtName->text, Profile().Username);
+    StepSeconds(0.2f);
+    EXPECT_EQ(Lobby().txtName->text, Profile().Username);
+    EXPECT_EQ(Lobby().txtTrophy->text, std::to_string(Profile().Trophy));
+    EXPECT_EQ(Scene().uiManager->coinUI->txtTotalCoin->text, std::to_string(Profile().Coin));
+}
+
+TEST_F(LobbyTest, CountingShowsWholeNumbersAndEndsOnTheTotalAfterOneSecond) {
+    CoinUI& coins = *Scene().uiManager->coinUI;
+    UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 1000);
+    coins.UpdateCoinUI(true);
+    EXPECT_EQ(coins.txtTotalCoin->text, "1000");
+    UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 1500);
+    coins.UpdateCoinUI(false);
+    int last = 1000;
+    for (int i = 0; i < static_cast<int>(CoinUI::timeTweenCoinUI / kFrame) - 5; ++i) {
+        Step(1);
+        const int shown = std::stoi(coins.txtTotalCoin->text);
+        EXPECT_EQ(std::to_string(shown), coins.txtTotalCoin->text);
+        EXPECT_GE(shown, last);
+        last = shown;
+    }
+    EXPECT_LT(last, 1500);
+    // A purchase while counting: the new count starts from the value shown.
+    UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 1200);
+    coins.UpdateCoinUI(false);
+    Step(1);
+    EXPECT_LE(std::abs(std::stoi(coins.txtTotalCoin->text) - last), 30);
+    StepSeconds(CoinUI::timeTweenCoinUI + 0.1f);
+    EXPECT_EQ(coins.txtTotalCoin->text, "1200");
+}
+
+TEST_F(LobbyTest, TwoQuickRewardsCountAtTheSecondStartAndAgainAtItsEnd) {
+    CoinUI& coins = *Scene().uiManager->coinUI;
+    coins.RewardCoinSuccess();
+    EXPECT_EQ(Profile().Coin, 500);
+    StepSeconds(0.5f);
+    EXPECT_EQ(coins.txtTotalCoin->text, "0");
+    // The first run completes as the second starts: the count to the new total begins at once.
+    coins.RewardCoinSuccess();
+    EXPECT_EQ(Profile().Coin, 1000);
+    StepSeconds(0.5f);
+    const int midway = std::stoi(coins.txtTotalCoin->text);
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 1000);
+    StepSeconds(0.6f);
+    EXPECT_EQ(coins.txtTotalCoin->text, "1000");
+    EXPECT_FALSE(coins.tweenUpdateCoin.IsActive());
+    StepSeconds(1.0f);  // the second run's completion counts again, to the same total
+    EXPECT_TRUE(coins.tweenUpdateCoin.IsActive());
+    StepSeconds(1.1f);
+    EXPECT_EQ(coins.txtTotalCoin->text, "1000");
+}
+
+class ChangeNameTest : public LobbyTest {
+protected:
+    ChangeNameDialog& Open() {
+        ChangeNameDialog& dialog = *Scene().uiManager->changeNameDialog;
+        dialog.gameObject().SetActive(true);
+        Step(1);
+        return dialog;
+    }
+    void Type(ChangeNameDialog& dialog, const std::string& name) {
+        dialog.inputFieldName->SetText(name);
+        dialog.btnChangeName->onClick.Invoke();
+    }
+};
+
+TEST_F(ChangeNameTest, EmptyOrUnchangedNamesDoNothing) {
+    ChangeNameDialog& dialog = Open();
+    const std::string before = Profile().Username;
+    for (const std::string& name : {std::string(), before}) {
+        Type(dialog, name);
+        StepSeconds(0.7f);
+        EXPECT_EQ(Profile().Username, before);
+        EXPECT_TRUE(dialog.gameObject().activeSelf());
+        EXPECT_FALSE(PlayerPrefX::GetBool(KeyGame::IS_CHANGED_NAME, false));
+    }
+}
+
+TEST_F(ChangeNameTest, TheFirstRenameIsFreeAndTheNextCostsAnAd) {
+    ChangeNameDialog& dialog = Open();
+    EXPECT_TRUE(dialog.goNotifyFeeChangeName->activeSelf());
+    EXPECT_FALSE(dialog.goImageVideo->activeSelf());
+    Type(dialog, "Whiskers");
+    EXPECT_EQ(Profile().Username, "Whiskers");
+    EXPECT_EQ(Lobby().txtName->text, "Whiskers");
+    EXPECT_TRUE(PlayerPrefX::GetBool(KeyGame::IS_CHANGED_NAME, false));
+    StepSeconds(0.7f);
+    EXPECT_FALSE(dialog.gameObject().activeSelf());
+
+    Open();
+    EXPECT_EQ(dialog.inputFieldName->text(), "Whiskers");
+    EXPECT_TRUE(dialog.goImageVideo->activeSelf());
+    EXPECT_FALSE(dialog.goNotifyFeeChangeName->activeSelf());
+    // No rewarded ad to be had here: nothing is renamed.
+    Type(dialog, "Mittens");
+    StepSeconds(0.7f);
+    EXPECT_EQ(Profile().Username, "Whiskers");
+}
+
+TEST_F(ChangeNameTest, AHostileNameIsKeptAndShownExactlyAsTyped) {
+    // Quotes, braces, colour markup, an emoji and right-to-left text, within the field's limit.
+    const std::string hostile = "{<color=red>\"\xF0\x9F\x98\xBA\xD7\xA9\xD7\x9C";
+    ChangeNameDialog& dialog = Open();
+    Type(dialog, hostile);
+    ASSERT_EQ(Profile().Username, hostile);
+    Restart();
+    EXPECT_EQ(Profile().Username, hostile);
+    EXPECT_EQ(Lobby().txtName->text, hostile);
+    EXPECT_FALSE(Lobby().txtName->richText);
+    // Longer text is cut by the field; control characters never get in.
+    ChangeNameDialog& again = Open();
+    again.inputFieldName->SetText(std::string(40, 'x'));
+    EXPECT_EQ(InputField::CodePointCount(again.inputFieldName->text()), kMaxPlayerNameLength);
+}
+
+}  // namespace
+}  // namespace bumpfall
