@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
         if (OpenMainScene(engine, true, options.enemies) == nullptr) {
             return 1;
         }
+        NotePlayerStart();
     } else {
         SceneManager::LoadScene(kStartupSceneIndex);
     }

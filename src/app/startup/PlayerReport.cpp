@@ -12,13 +12,31 @@
 
 namespace bumpfall {
 
-std::string PlayerReport() {
+namespace {
+
+Vector3 start;
+
+const Transform* PlayerFighter() {
     SceneController* scene = FindSceneController();
+    return scene == nullptr || scene->playerMovement == nullptr ? nullptr
+                                                                : &scene->playerMovement->transform();
+}
+
+}  // namespace
+
+void NotePlayerStart() {
+    if (const Transform* fighter = PlayerFighter()) {
+        start = fighter->position();
+    }
+}
+
+std::string PlayerReport() {
+    const Transform* player = PlayerFighter();
     Camera* camera = Camera::main();
-    if (scene == nullptr || scene->playerMovement == nullptr || camera == nullptr) {
+    if (player == nullptr || camera == nullptr) {
         return {};
     }
-    const Transform& fighter = scene->playerMovement->transform();
+    const Transform& fighter = *player;
     const Vector3 at = camera->WorldToScreenPoint(fighter.position());
     const Vector3 ahead = camera->WorldToScreenPoint(fighter.position() + fighter.forward());
     float dx = ahead.x - at.x;
@@ -28,8 +46,10 @@ std::string PlayerReport() {
         dx /= length;
         dy /= length;
     }
-    char line[128];
-    std::snprintf(line, sizeof line, "player: screen %.1f %.1f heading %.3f %.3f", at.x, at.y, dx, dy);
+    const Vector3 from = camera->WorldToScreenPoint(start);
+    char line[160];
+    std::snprintf(line, sizeof line, "player: screen %.1f %.1f heading %.3f %.3f moved %.1f %.1f", at.x, at.y,
+                  dx, dy, at.x - from.x, at.y - from.y);
     return line;
 }
 

@@ -37,6 +37,7 @@ int RunScreenshot(const ScreenshotRequest& request) {
         if (OpenMainScene(engine, request.scene == "match", request.enemies) == nullptr) {
             return 1;
         }
+        NotePlayerStart();
     }
     if (!request.scriptInput.empty() && !ScriptedInput::Attach(request.scriptInput)) {
         return 1;

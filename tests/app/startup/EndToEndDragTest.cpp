@@ -20,9 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The player's fighter as the program reported it at exit (pixels, y up; heading a unit vector).
+// The player's fighter as the program reported it at exit (pixels, y up; heading a unit vector;
+// moved: the screen offset from where the match started it).
 struct PlayerSeen {
-    float x = 0, y = 0, headingX = 0, headingY = 0;
+    float x = 0, y = 0, headingX = 0, headingY = 0, movedX = 0, movedY = 0;
 };
 
 std::string ReadFile(const fs::path& file) {
@@ -41,8 +42,9 @@ std::string FirstLine(const std::string& text) {
 std::optional<PlayerSeen> ParseReport(const std::string& output) {
     const std::size_t at = output.find("player: screen ");
     PlayerSeen seen;
-    if (at == std::string::npos || std::sscanf(output.c_str() + at, "player: screen %f %f heading %f %f",
-                                               &seen.x, &seen.y, &seen.headingX, &seen.headingY) != 4) {
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at, "player: screen %f %f heading %f %f moved %f %f", &seen.x, &seen.y,
+                    &seen.headingX, &seen.headingY, &seen.movedX, &seen.movedY) != 6) {
         return std::nullopt;
     }
     return seen;
@@ -148,7 +150,10 @@ TEST_P(EndToEndDragTest, TouchDragTurnsTheFighterTheWayItPoints) {
     EXPECT_LT(std::abs(still->headingX), 0.3f) << still->headingX;
     EXPECT_GT(still->headingY, 0.7f) << still->headingY;
     EXPECT_GT(steered->headingX, 0.7f) << steered->headingX;
-    EXPECT_GT(steered->x, still->x) << "the fighter did not move right on the screen";
+    // So it moves: straight up the screen without the drag, well to the right with it.
+    EXPECT_LT(std::abs(still->movedX), 30.0f) << still->movedX;
+    EXPECT_GT(still->movedY, 50.0f) << still->movedY;
+    EXPECT_GT(steered->movedX, still->movedX + 100) << "the fighter did not move right on the screen";
     // The fighter is in view on the arena in both runs.
     for (const PlayerSeen& seen : {*still, *steered}) {
         EXPECT_GT(seen.x, 0);
