@@ -1,18 +1,54 @@
 #include "match/UIRevive.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "ads/AdsManager.h"
+#include "app/ui/AnimatedButton.h"
+#include "app/ui/ToastUIScript.h"
+#include "app/ui/UIManager.h"
+#include "app/util/ToolUtils.h"
 #include "match/EnemyMovement.h"
 #include "match/EnemyPool.h"
 #include "match/GameManager.h"
 #include "match/GroundController.h"
 #include "match/Infomation.h"
 #include "match/SceneController.h"
+#include "match/TargetPoint.h"
+#include "match/UIGamePlay.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace bumpfall {
+
+void UIRevive::Awake() {
+    if (btnRevive != nullptr) {
+        btnRevive->onClick.AddListener([this] { PressRevive(); });
+    }
+}
+
+void UIRevive::OnEnable() {
+    time = kOfferSeconds;
+}
+
+void UIRevive::Update() {
+    if (time > 0) {
+        time -= Time::deltaTime();
+        if (textTime != nullptr) {
+            textTime->text = std::to_string(static_cast<int>(std::max(time, 0.0f)));
+        }
+        if (cricleImg != nullptr) {
+            cricleImg->fillAmount = std::max(time, 0.0f) / kOfferSeconds;
+        }
+        return;
+    }
+    sceneController->GameOver();
+    gameObject().SetActive(false);
+}
 
 void UIRevive::CheckShowRevive() {
     const auto& used = gameManager->enemyPool->listEnemyUsed;
@@ -23,14 +59,62 @@ void UIRevive::CheckShowRevive() {
         sceneController->GameOver();
         return;
     }
+    playerInfor = sceneController->playerInfor;
+    playerRigid = sceneController->playerRigid;
     sceneController->groundController->needScale = false;
-    sceneController->playerInfor->gameObject().SetActive(false);
+    playerInfor->gameObject().SetActive(false);
     gameObject().SetActive(true);
     sceneController->isGameOver = true;
-    for (EnemyMovement* enemy : used) {
-        enemy->rigid->isKinematic = true;
-    }
+    SetEnemiesFrozen(true);
     isRevived = true;
+}
+
+void UIRevive::PressRevive() {
+    AdsManager* ads = AdsManager::Instance;
+    if (ads == nullptr || !ads->CanShowReward()) {
+        return;  // the offer stays up and keeps counting down
+    }
+    gameObject().SetActive(false);
+    if (uiManager != nullptr && uiManager->uiGamePlay != nullptr) {
+        uiManager->uiGamePlay->SetActive(false);
+    }
+    SceneController* scene = sceneController;
+    // The offer is hidden from here on, so every outcome but the revive ends the match: an ad that
+    // was ready at the press and is gone at the show must not leave the match frozen without a screen.
+    ads->ShowRewarded([this] { Revive(); },
+                      [scene] {
+                          ToastUIScript::ShowToast("Cancel!");
+                          scene->GameOver();
+                      },
+                      [scene] {
+                          ToastUIScript::ShowToast("Ads not available!");
+                          scene->GameOver();
+                      },
+                      AdsType::Revive, AdsSource::EndGame, true);
+}
+
+void UIRevive::Revive() {
+    sceneController->groundController->needScale = true;
+    gameObject().SetActive(false);
+    playerInfor->isDead = false;
+    sceneController->isGameOver = false;
+    if (uiManager != nullptr && uiManager->uiGamePlay != nullptr) {
+        uiManager->uiGamePlay->SetActive(true);
+    }
+    SetEnemiesFrozen(false);
+    GameObject& fighter = playerInfor->gameObject();
+    fighter.SetActive(true);
+    fighter.transform().SetPosition(gameManager->targetPoint->GetRandomPlayerPoint() + Vector3(0, 1, 0));
+    Rigidbody* body = playerRigid;
+    body->isKinematic = true;
+    ToolUtils::DelayFunction(
+        sceneController, [body] { body->isKinematic = false; }, 1.0f);
+}
+
+void UIRevive::SetEnemiesFrozen(bool frozen) {
+    for (EnemyMovement* enemy : gameManager->enemyPool->listEnemyUsed) {
+        enemy->rigid->isKinematic = frozen;
+    }
 }
 
 }  // namespace bumpfall

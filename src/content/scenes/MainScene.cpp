@@ -14,6 +14,7 @@
 #include "content/scenes/StartupScene.h"
 #include "content/ui/LobbyDialogs.h"
 #include "content/ui/LobbyScreen.h"
+#include "content/ui/ReviveScreen.h"
 #include "content/ui/NameTag.h"
 #include "match/CameraController.h"
 #include "match/EnemyNameGenerator.h"
@@ -144,9 +145,7 @@ SceneController& BuildMainScene() {
     hudObject->SetActive(false);
     auto* hud = hudObject->AddComponent<UIGamePlay>();
     hud->goContainer = Child(hudObject->transform(), "Container");
-    GameObject* reviveObject = Child(screens->transform(), "UIRevive");
-    reviveObject->SetActive(false);
-    auto* revive = reviveObject->AddComponent<UIRevive>();
+    UIRevive* revive = BuildReviveScreen();
     GameObject* endObject = Child(screens->transform(), "UIEndGame");
     endObject->SetActive(false);
     auto* endGame = endObject->AddComponent<UIEndGame>();

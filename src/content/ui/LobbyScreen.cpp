@@ -10,12 +10,14 @@
 #include "content/ui/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progression/RotateShowCase.h"
 
 namespace bumpfall {
 namespace {
@@ -179,6 +181,8 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     GameObject* preview = FighterModel::Build(&stand->transform());
     preview->name = "PlayerPreview";
     preview->transform().SetLocalRotation(Quaternion::Euler(0, 160, 0));
+    // A horizontal swipe anywhere on the lobby spins the cat on its stand.
+    preview->AddComponent<RotateShowCase>()->cam = previewParent.gameObject().GetComponentInParent<Camera>();
     lobby->goPlayerPreview = preview;
     out.playerPreview = stand;
     out.lobby = lobby;

@@ -1,0 +1,53 @@
+#include "content/ui/ReviveScreen.h"
+
+#include "app/ui/AnimatedButton.h"
+#include "content/ui/UiKit.h"
+#include "match/UIRevive.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace bumpfall {
+
+UIRevive* BuildReviveScreen() {
+    GameObject* canvas = UiKit::CreateCanvas("ReviveCanvas", 20);
+    GameObject* root = UiKit::CreateElement(canvas, "UIRevive", {0.5f, 0.5f}, {0, 0});
+    root->GetComponent<RectTransform>()->Stretch();
+    root->AddComponent<Image>()->color = UiKit::kDim;
+    root->AddComponent<Animator>()->controller = UiKit::PopController();
+
+    Image* card = UiKit::CreatePanel(root, "Panel", {0.5f, 0.52f}, {820, 980});
+    GameObject* panel = &card->gameObject();
+    Text* title = UiKit::CreateLabel(panel, "Title", "Keep going?", 92);
+    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {760, 140}, {0, -120});
+
+    // The countdown: a track, the emptying ring and the whole seconds in its middle.
+    Image* track =
+        UiKit::CreatePanel(panel, "Track", {0.5f, 0.56f}, {400, 400}, {0.92f, 0.89f, 0.95f, 1}, 200);
+    track->shadowColor = Color::clear;
+    Image* ring =
+        UiKit::CreatePanel(&track->gameObject(), "Ring", {0.5f, 0.5f}, {400, 400}, UiKit::kPrimary, 200);
+    ring->shadowColor = Color::clear;
+    ring->type = ImageType::Filled;
+    ring->fillMethod = FillMethod::Radial360;
+    Image* hole =
+        UiKit::CreatePanel(&track->gameObject(), "Hole", {0.5f, 0.5f}, {300, 300}, UiKit::kPanel, 150);
+    hole->shadowColor = Color::clear;
+    Text* seconds = UiKit::CreateLabel(&hole->gameObject(), "Time", "5", 150, UiKit::kPrimary);
+
+    Text* hint = UiKit::CreateLabel(panel, "Hint", "Watch a video to jump back in!", 50);
+    hint->GetComponent<RectTransform>()->Place({0.5f, 0.27f}, {760, 90});
+    AnimatedButton* button =
+        UiKit::CreateButton(panel, "BtnRevive", "REVIVE", {0.5f, 0.12f}, {560, 150}, UiKit::kPositive);
+
+    root->SetActive(false);
+    UIRevive* revive = root->AddComponent<UIRevive>();
+    revive->textTime = seconds;
+    revive->cricleImg = ring;
+    revive->btnRevive = button;
+    return revive;
+}
+
+}  // namespace bumpfall

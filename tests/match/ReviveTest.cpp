@@ -1,0 +1,151 @@
+#include <string>
+#include <vector>
+
+#include "ads/AdsManager.h"
+#include "app/ui/AnimatedButton.h"
+#include "app/ui/ToastUIScript.h"
+#include "content/ui/AdsObjects.h"
+#include "content/ui/UiKit.h"
+#include "match/Infomation.h"
+#include "match/MatchFixture.h"
+#include "match/UIRevive.h"
+#include "platform/ads/TestAdNetwork.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/ui/Text.h"
+
+namespace bumpfall {
+namespace {
+
+// A 4-enemy match with the ad manager, the toast and a test ad network that fills.
+class ReviveTest : public MatchFixture {
+protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        DataDirectory::Set(dataDir);
+        TestAdNetwork::GetInstance().Reset();
+        UiKit::CreateToast();
+        CreateAdsManager();
+        Network().settings.network = true;
+        Network().ApplySettings();
+        logLines.clear();
+        logListener =
+            Log::AddListener([this](LogKind, const std::string& line) { logLines.push_back(line); });
+        StartMatch(4);
+        FreezeFighters();
+    }
+    void TearDown() override {
+        Log::RemoveListener(logListener);
+        TestAdNetwork::GetInstance().Reset();
+        DataDirectory::Set({});
+        MatchFixture::TearDown();
+    }
+
+    static TestAdNetwork& Network() { return TestAdNetwork::GetInstance(); }
+    UIRevive& Revive() { return *scene->uiManager->uiRevive; }
+
+    // The player's fighter drops into the elimination zone; steps until the fall check has run.
+    void Fall() {
+        scene->playerRigid->isKinematic = false;
+        Player().transform().SetPosition(Vector3(40, -5, 0));
+        for (int i = 0; i < 60 && !scene->isGameOver; ++i) {
+            Step();
+        }
+        Step();
+    }
+    // Whether the toast showed this text since the test began.
+    bool Toasted(const std::string& text) const {
+        for (const std::string& line : logLines) {
+            if (line == "ToastUI: " + text) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> logLines;
+    int logListener =
+        Log::AddListener([this](LogKind, const std::string& line) { logLines.push_back(line); });
+    ~ReviveTest() override { Log::RemoveListener(logListener); }
+    void PressRevive() {
+        Revive().PressRevive();
+        Step();
+    }
+};
+
+TEST_F(ReviveTest, TheOfferFreezesTheMatchAndLapsesIntoALoss) {
+    Fall();
+    ASSERT_TRUE(Revive().gameObject().activeInHierarchy());
+    EXPECT_TRUE(scene->isGameOver);
+    EXPECT_FALSE(Player().activeSelf());
+    EXPECT_TRUE(Enemy(0).rigid->isKinematic);
+    EXPECT_FALSE(EndGame().IsOpen());
+    EXPECT_EQ(Revive().textTime->text, "4");
+
+    StepSeconds(4.6f);
+    EXPECT_FALSE(EndGame().IsOpen()) << "still counting down";
+    StepSeconds(0.5f);
+    EXPECT_TRUE(EndGame().IsOpen());
+    EXPECT_FALSE(Revive().gameObject().activeInHierarchy());
+}
+
+TEST_F(ReviveTest, AWatchedAdBringsTheFighterBackOnceAndTheNextFallEndsTheMatch) {
+    Network().settings.countdown = 1;
+    Network().settings.autoClose = true;
+    Fall();
+    PressRevive();
+    EXPECT_FALSE(Revive().gameObject().activeInHierarchy());
+    StepSeconds(1.5f);  // the ad runs to its end
+    EXPECT_TRUE(Player().activeSelf());
+    EXPECT_FALSE(scene->playerInfor->isDead);
+    EXPECT_FALSE(scene->isGameOver);
+    EXPECT_FALSE(Enemy(0).rigid->isKinematic);
+    EXPECT_TRUE(scene->playerRigid->isKinematic) << "held for a second above the start point";
+    StepSeconds(1.1f);
+    EXPECT_FALSE(scene->playerRigid->isKinematic);
+    EXPECT_FALSE(EndGame().IsOpen());
+
+    FreezeFighters();
+    Fall();
+    EXPECT_FALSE(Revive().gameObject().activeInHierarchy());
+    EXPECT_TRUE(EndGame().IsOpen());
+}
+
+TEST_F(ReviveTest, EveryOtherOutcomeOfThePressEndsTheMatchWithItsToast) {
+    struct Case {
+        const char* name;
+        void (*script)(TestAdNetwork&);
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"skipped", [](TestAdNetwork&) {}, "Cancel!"},
+        {"gone at the show", [](TestAdNetwork& n) { n.settings.showFail = true; }, "Ads not available!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.script(Network());
+        Fall();
+        PressRevive();
+        if (Network().IsShowing()) {
+            Network().CloseAd();  // closed before the reward
+        }
+        StepSeconds(3);
+        EXPECT_TRUE(Toasted(c.toast));
+        EXPECT_TRUE(EndGame().IsOpen()) << "the match never stays frozen without a screen";
+    }
+}
+
+TEST_F(ReviveTest, APressWithoutAnAdKeepsTheOfferCounting) {
+    Fall();
+    Network().settings.fill = false;
+    Network().ApplySettings();
+    const float before = Revive().TimeLeft();
+    PressRevive();
+    EXPECT_TRUE(Revive().gameObject().activeInHierarchy());
+    EXPECT_LT(Revive().TimeLeft(), before);
+}
+
+}  // namespace
+}  // namespace bumpfall
