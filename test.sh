@@ -22,7 +22,9 @@ source scripts/test-services.sh
 bumpfall_start_test_services
 
 status=0
-(cd build/ci && ctest --output-on-failure -j "$jobs") || status=1
+# Real-window tests share one display and its pointer, so they run one at a time.
+(cd build/ci && ctest --output-on-failure -j "$jobs" -E 'EndToEnd') || status=1
+(cd build/ci && ctest --output-on-failure -R 'EndToEnd') || status=1
 
 # Mesa and the display server leak by design; the sanitizer run skips the real-window tests.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

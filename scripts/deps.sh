@@ -10,7 +10,7 @@ BUMPFALL_PACKAGES=(
     libpqxx-dev postgresql
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-quicksand librsvg2-bin nodejs
-    xvfb xauth x11-utils imagemagick
+    xvfb xauth x11-utils xdotool imagemagick
 )
 
 # The country flags' SVGs (npm's flag-icons), kept in a cache that the build reads (cmake/Flags.cmake).

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include <iostream>
-#include "app/startup/GameWindow.h"
 
 #include "app/startup/BotMatchRunner.h"
 #include "app/startup/GameWindow.h"
 #include "app/startup/LaunchOptions.h"
+#include "app/startup/PlayerReport.h"
 #include "app/startup/ScreenshotRun.h"
+#include "app/startup/ScriptedInput.h"
+#include "app/startup/StartScene.h"
 #include "app/startup/StartupReport.h"
 #include "content/scenes/MainScene.h"
 #include "platform/audio/AudioSystem.h"
@@ -44,6 +46,10 @@ int RunScreenshotMode(const LaunchOptions& options) {
             break;
     }
     request.gles = options.gles;
+    request.enemies = options.enemies;
+    request.seed = options.seed;
+    request.scriptInput = options.scriptInput;
+    request.playerReport = options.playerReport;
     return RunScreenshot(request);
 }
 
@@ -86,10 +92,23 @@ int main(int argc, char** argv) {
     if (options.headless && options.bots) {
         return RunBotMatches(engine, options.matches, options.enemies, std::cout);
     }
-    SceneManager::LoadScene(kStartupSceneIndex);
+    if (options.scene == LaunchOptions::StartScene::Match) {
+        if (OpenMainScene(engine, true, options.enemies) == nullptr) {
+            return 1;
+        }
+        NotePlayerStart();
+    } else {
+        SceneManager::LoadScene(kStartupSceneIndex);
+    }
+    if (!options.scriptInput.empty() && !ScriptedInput::Attach(options.scriptInput)) {
+        return 1;
+    }
 
     if (window != nullptr) {
         RunGameWindow(engine, options.frames);
+        if (options.playerReport) {
+            std::printf("%s\n", PlayerReport().c_str());
+        }
         return 0;
     }
     const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;

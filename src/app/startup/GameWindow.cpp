@@ -3,10 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "content/PreviewScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/InterfaceSetup.h"
 
@@ -25,9 +23,6 @@ RenderSystem* OpenGameWindow(Engine& engine, bool gles) {
 }
 
 void RunGameWindow(Engine& engine, int frames) {
-    if (Camera::main() == nullptr) {
-        PreviewScene::Build(PreviewScene::View::Lobby, 12);
-    }
     using Clock = std::chrono::steady_clock;
     const auto budget =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));

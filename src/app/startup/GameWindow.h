@@ -10,7 +10,7 @@ class RenderSystem;
 RenderSystem* OpenGameWindow(Engine& engine, bool gles);
 
 // Runs frames in real time at 60 per second until the window is closed, or for `frames` frames when
-// positive. While the loaded scenes show no camera, the arena preview plays in their place.
+// positive.
 void RunGameWindow(Engine& engine, int frames);
 
 }  // namespace bumpfall

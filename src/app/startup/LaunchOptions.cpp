@@ -20,7 +20,7 @@ std::optional<long long> ParseNumber(const std::string& text, long long min, lon
 
 bool TakesValue(const std::string& name) {
     for (const char* option : {"--matches", "--enemies", "--seed", "--data-dir", "--server", "--screenshot",
-                               "--frames", "--scene"}) {
+                               "--frames", "--scene", "--script-input"}) {
         if (name == option) {
             return true;
         }
@@ -54,6 +54,8 @@ std::string Apply(LaunchOptions& o, const std::string& name, const std::string& 
             return "--frames needs a whole number of at least 1, not '" + value + "'";
         }
         o.frames = static_cast<int>(*n);
+    } else if (name == "--script-input") {
+        o.scriptInput = value;
     } else if (name == "--scene") {
         if (value == "lobby") {
             o.scene = LaunchOptions::StartScene::Lobby;
@@ -116,6 +118,8 @@ LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             flag = &o.gles;
         } else if (name == "--startup-report") {
             flag = &o.startupReport;
+        } else if (name == "--player-report") {
+            flag = &o.playerReport;
         } else if (name == "--help" || name == "-h") {
             flag = &o.help;
         }
@@ -151,6 +155,8 @@ std::string LaunchUsage() {
            "screenshots\n"
            "  --gles              use an OpenGL ES context\n"
            "  --startup-report    print start-up timings\n"
+           "  --script-input FILE replay the timed touches in FILE\n"
+           "  --player-report     print the player's screen position and heading at exit\n"
            "  --help              show this text\n";
 }
 

@@ -24,6 +24,8 @@ struct LaunchOptions {
     StartScene scene = StartScene::Lobby;
     bool gles = false;           // ask for an OpenGL ES context
     bool startupReport = false;  // print start-up timings
+    std::string scriptInput;     // timed touches replayed in the window (ScriptedInput's format)
+    bool playerReport = false;   // print where the player's fighter is on screen at exit
     bool help = false;
 };
 

@@ -1,9 +1,15 @@
 #include "app/startup/ScreenshotRun.h"
 
-#include "content/PreviewScene.h"
+#include <cstdio>
+
+#include "app/startup/PlayerReport.h"
+#include "app/startup/ScriptedInput.h"
+#include "app/startup/StartScene.h"
 #include "content/items/WardrobeScene.h"
+#include "content/scenes/MainScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/InterfaceSetup.h"
 
@@ -11,6 +17,9 @@ namespace bumpfall {
 
 int RunScreenshot(const ScreenshotRequest& request) {
     Engine engine;
+    if (request.seed) {
+        Random::InitState(*request.seed);
+    }
     WindowDef def;
     def.width = request.width;
     def.height = request.height;
@@ -21,24 +30,34 @@ int RunScreenshot(const ScreenshotRequest& request) {
         return 1;
     }
     InstallInterface(engine, render);
+    if (request.scene == "wardrobe") {
+        WardrobeScene::Build();
+    } else {
+        RegisterGameScenes();
+        if (OpenMainScene(engine, request.scene == "match", request.enemies) == nullptr) {
+            return 1;
+        }
+        NotePlayerStart();
+    }
+    if (!request.scriptInput.empty() && !ScriptedInput::Attach(request.scriptInput)) {
+        return 1;
+    }
     bool written = false;
     bool done = false;
     render->CaptureAfter(request.frames, request.file, [&](bool ok) {
         written = ok;
         done = true;
     });
-    if (request.scene == "wardrobe") {
-        WardrobeScene::Build();
-    } else {
-        PreviewScene::Build(request.scene == "lobby" ? PreviewScene::View::Lobby : PreviewScene::View::Match,
-                            12);
-    }
     // A fixed step makes the picture the same on every run.
     while (!done && !engine.isQuitRequested()) {
         engine.StepFrame(1.0f / 60.0f);
     }
     if (written) {
         Log::Info("screenshot written to " + request.file);
+    }
+    if (request.playerReport) {
+        std::printf("%s\n", PlayerReport().c_str());
+        std::fflush(stdout);
     }
     return written ? 0 : 1;
 }

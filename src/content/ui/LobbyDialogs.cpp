@@ -65,8 +65,8 @@ SettingDialog* BuildSettings(GameObject* canvas) {
     dialog->spLogin = LobbyIcons::Login(false);
     dialog->spLogout = LobbyIcons::Login(true);
     // The switches show their state on the icon of the round face.
-    Button* music = IconSwitch(d.panel, "Music", "Music", {-180, -190});
-    Button* sfx = IconSwitch(d.panel, "Sfx", "Sound", {180, -190});
+    Button* music = IconSwitch(d.panel, "Music", "Music", {-180, -330});
+    Button* sfx = IconSwitch(d.panel, "Sfx", "Sound", {180, -330});
     dialog->btnMusic = music;
     dialog->btnSfx = sfx;
 

@@ -86,7 +86,8 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     }
     Received received;
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/json");
+    const std::string contentType = "Content-Type: " + request.contentType;
+    headers = curl_slist_append(headers, contentType.c_str());
     headers = curl_slist_append(headers, "Accept: application/json");
     std::string authorization;
     if (!request.bearerToken.empty()) {

@@ -16,9 +16,10 @@ class MainThreadDispatcher;
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
-    std::string body;         // sent as application/json when not empty
+    std::string body;
     std::string bearerToken;  // Authorization header when not empty; never logged
     long timeoutSeconds = 10;
+    std::string contentType = "application/json";
 };
 
 struct HttpResponse {

@@ -108,6 +108,20 @@ int Input::TouchPointer(std::int64_t fingerId, bool allocate) {
     return static_cast<int>(fingers.size() - 1);
 }
 
+void Input::PushTouch(PointerPhase phase, std::int64_t fingerId, float x, float y) {
+    SDL_Event e{};
+    e.type = phase == PointerPhase::Down ? SDL_FINGERDOWN
+             : phase == PointerPhase::Up ? SDL_FINGERUP
+                                         : SDL_FINGERMOTION;
+    e.tfinger.timestamp = SDL_GetTicks();
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = fingerId;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = phase == PointerPhase::Up ? 0.0f : 1.0f;
+    SDL_PushEvent(&e);
+}
+
 void Input::HandleSdlEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:

@@ -76,6 +76,9 @@ public:
     void InjectPointer(const PointerSample& sample);
     void InjectKey(Key key, bool down);
     void InjectText(const std::string& utf8);
+    // Queues a touch on the platform's own event queue, as a finger would (position as a fraction of the
+    // window, y down); it reaches HandleSdlEvent when the window next polls its events.
+    static void PushTouch(PointerPhase phase, std::int64_t fingerId, float x, float y);
 
     // Applies the queued events: per-frame flags restart, drag listeners run.
     void Update();

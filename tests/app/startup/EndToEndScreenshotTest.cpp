@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -49,32 +51,38 @@ protected:
     std::filesystem::path dir;
 };
 
-TEST_P(EndToEndScreenshotTest, MatchSceneShowsSkyPlatformAndFighters) {
+TEST_P(EndToEndScreenshotTest, MatchSceneShowsPlatformAndFighters) {
     std::filesystem::path file = dir / "match.png";
     std::string command = std::string(BUMPFALL_BINARY) + " --screenshot " + file.string() +
-                          " --frames 20 --scene match" + (GetParam() ? " --gles" : "") + " 2>" +
-                          (dir / "log.txt").string();
+                          " --frames 20 --scene match --seed 7 --data-dir " + (dir / "data").string() +
+                          (GetParam() ? " --gles" : "") + " 2>" + (dir / "log.txt").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     RgbaImage image = ReadPng(file.string());
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
 
     std::set<int> colours;
+    std::map<int, int> coarse;  // 3 bits a channel: the floor's tiles fall into one or two buckets
     for (size_t i = 0; i < image.pixels.size(); i += 4) {
         colours.insert((image.pixels[i] >> 3) << 10 | (image.pixels[i + 1] >> 3) << 5 |
                        (image.pixels[i + 2] >> 3));
+        ++coarse[(image.pixels[i] >> 5) << 6 | (image.pixels[i + 1] >> 5) << 3 | (image.pixels[i + 2] >> 5)];
     }
     EXPECT_GT(colours.size(), 200u) << "the picture is nearly flat";
 
-    // The sky fills the top of the frame: bright, with blue at least as strong as green.
-    double sky = Share(image, 0, 40, [](Rgb c) { return c.r + c.g + c.b > 540 && c.b + 8 >= c.g; });
-    EXPECT_GT(sky, 0.9);
-    // The mint floor covers much of the lower half.
-    double floor = Share(image, 480, 960, [](Rgb c) { return c.g > c.r + 40 && c.g > 150 && c.b > 120; });
-    EXPECT_GT(floor, 0.3);
-    // The fighters (warm, grey, white and purple fur) stand on it.
-    double others = Share(image, 200, 800, [](Rgb c) { return !(c.g > c.r + 25 && c.b > 110); });
-    EXPECT_GT(others, 0.08);
+    // The match camera looks down on the platform: its bright floor fills much of the frame.
+    const auto floor = std::max_element(coarse.begin(), coarse.end(),
+                                        [](const auto& a, const auto& b) { return a.second < b.second; });
+    const Rgb floorColour{(floor->first >> 6) * 32 + 16, ((floor->first >> 3) & 7) * 32 + 16,
+                          (floor->first & 7) * 32 + 16};
+    EXPECT_GT(static_cast<double>(floor->second) / (image.width * image.height), 0.3);
+    EXPECT_GT(floorColour.r + floorColour.g + floorColour.b, 500) << "the floor is not bright";
+    // The fighters, the player's in the lower half, stand out from it.
+    const auto offFloor = [&](Rgb c) {
+        return std::abs(c.r - floorColour.r) + std::abs(c.g - floorColour.g) + std::abs(c.b - floorColour.b) >
+               120;
+    };
+    EXPECT_GT(Share(image, 480, 900, offFloor), 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, EndToEndScreenshotTest, testing::Values(false, true),

@@ -1,0 +1,33 @@
+#include "app/startup/ScriptedInput.h"
+
+#include <gtest/gtest.h>
+
+namespace bumpfall {
+namespace {
+
+TEST(ScriptedInputTest, ParsesEventsInFrameOrderAndSkipsComments) {
+    std::vector<ScriptedInput::Event> events;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput::Parse("# drag right\n12 move 0.7 0.5\n\n10 down 0.5 0.5\n20 up 0.7 0.5\n",
+                                     events, error))
+        << error;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].frame, 10);
+    EXPECT_EQ(events[0].phase, PointerPhase::Down);
+    EXPECT_EQ(events[1].phase, PointerPhase::Move);
+    EXPECT_FLOAT_EQ(events[1].x, 0.7f);
+    EXPECT_EQ(events[2].phase, PointerPhase::Up);
+}
+
+TEST(ScriptedInputTest, RejectsMalformedLinesNamingTheLine) {
+    for (const char* bad : {"10 press 0.5 0.5", "10 down 0.5", "-1 down 0.5 0.5", "10 down 0.5 0.5 extra",
+                            "ten down 0.5 0.5"}) {
+        std::vector<ScriptedInput::Event> events;
+        std::string error;
+        EXPECT_FALSE(ScriptedInput::Parse(std::string("1 down 0 0\n") + bad, events, error)) << bad;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace bumpfall
