@@ -56,7 +56,7 @@ UIGamePlay* BuildHudScreen() {
     Image* charging = Disc(button, "PowerNotActive", kSkillSize - 50, Color::FromBytes(150, 142, 170));
     UiKit::CreateLabel(&charging->gameObject(), "Text", "DASH", 72, Color(1, 1, 1, 0.8f));
     Image* ready = Disc(button, "PowerActive", kSkillSize - 50, UiKit::kPositive);
-    Text* readyText = UiKit::CreateLabel(&ready->gameObject(), "Text", "DASH!", 80, Color::white);
+    Text* readyText = UiKit::CreateLabel(&ready->gameObject(), "Text", "DASH!", 66, Color::white);
     readyText->outlineWidth = 4;
     readyText->outlineColor = Color::FromBytes(40, 110, 45);
     ready->gameObject().SetActive(false);
