@@ -1,19 +1,40 @@
 #include "match/UIEndGame.h"
 
+#include "app/ui/AnimatedButton.h"
 #include "app/ui/UIManager.h"
 #include "match/CameraController.h"
+#include "match/SceneController.h"
 #include "match/UIGamePlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PlayerPrefsException.h"
+#include "platform/ui/Text.h"
 
 namespace bumpfall {
+
+void UIEndGame::Awake() {
+    if (btnNextGame != nullptr) {
+        btnNextGame->onClick.AddListener([this] {
+            if (sceneController != nullptr) {
+                sceneController->ReloadScene();
+            }
+        });
+    }
+}
 
 void UIEndGame::SetActive(int top, int kill) {
     opened = true;
     lastTop = top;
     lastKill = kill;
+    if (txtTop != nullptr) {
+        std::string place = "#";
+        place += std::to_string(top);
+        txtTop->text = top == 1 ? std::string("WINNER!") : place;
+    }
+    if (txtKill != nullptr) {
+        txtKill->text = std::to_string(kill);
+    }
     gameObject().SetActive(true);
     if (uiManager != nullptr && uiManager->uiGamePlay != nullptr) {
         uiManager->uiGamePlay->SetActive(false);

@@ -1,14 +1,18 @@
 #include <cmath>
 #include <string>
 
+#include "app/ui/AnimatedButton.h"
+#include "content/scenes/MainScene.h"
 #include "match/CameraController.h"
 #include "match/FighterRules.h"
 #include "match/MatchFixture.h"
+#include "match/UIEndGame.h"
 #include "match/UIGamePlay.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 
 namespace bumpfall {
 namespace {
@@ -135,6 +139,24 @@ TEST_F(MatchFlowTest, FallCheckFiresOncePerFallAndNotAfterAWin) {
     EXPECT_TRUE(scene->isGameOver);
     EXPECT_EQ(EndGame().Top(), 5);  // every enemy still in play, plus the player
     EXPECT_FALSE(Player().activeSelf());
+}
+
+TEST_F(MatchFlowTest, TheResultScreenShowsThePlaceAndContinuesToANewScene) {
+    SceneManager::RegisterScene(1, "Main", [] { BuildMainScene(); });
+    StartMatch(4);
+    FreezeFighters();
+    scene->playerRigid->isKinematic = false;
+    Player().transform().SetPosition(Vector3(40, -5, 0));
+    StepSeconds(1);
+    ASSERT_TRUE(EndGame().gameObject().activeInHierarchy());
+    EXPECT_EQ(EndGame().txtTop->text, "#5");
+    EXPECT_EQ(EndGame().txtKill->text, "0");
+
+    GameObject::Create("LeftFromTheMatch");
+    EndGame().btnNextGame->onClick.Invoke();
+    Step(2);
+    EXPECT_EQ(GameObject::Find("LeftFromTheMatch"), nullptr) << "the main scene was loaded anew";
+    EXPECT_EQ(GameObject::Find("UIEndGame"), nullptr) << "and opens with its result screen hidden";
 }
 
 TEST_F(MatchFlowTest, NoFallCheckOnceTheMatchIsWon) {

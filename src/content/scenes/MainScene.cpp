@@ -12,6 +12,7 @@
 #include "content/names/EnemyNames.h"
 #include "content/scenes/SceneVisuals.h"
 #include "content/scenes/StartupScene.h"
+#include "content/ui/EndGameScreen.h"
 #include "content/ui/GuideScreen.h"
 #include "content/ui/HudScreen.h"
 #include "content/ui/LobbyDialogs.h"
@@ -152,9 +153,7 @@ SceneController& BuildMainScene() {
     const LobbyDialogs dialogs = BuildLobbyDialogs();
     UIGamePlay* hud = BuildHudScreen();
     UIRevive* revive = BuildReviveScreen();
-    GameObject* endObject = Child(screens->transform(), "UIEndGame");
-    endObject->SetActive(false);
-    auto* endGame = endObject->AddComponent<UIEndGame>();
+    UIEndGame* endGame = BuildEndGameScreen();
     UIGuide* guide = BuildGuideScreen();
     auto* listName = screens->AddComponent<ListName>();
     listName->allName = std::string(EnemyNamesJson());
@@ -240,6 +239,7 @@ SceneController& BuildMainScene() {
     revive->sceneController = sceneController;
     revive->gameManager = gameManager;
     endGame->uiManager = uiManager;
+    endGame->sceneController = sceneController;
     endGame->cameraController = cameraController;
     return *sceneController;
 }
