@@ -122,33 +122,20 @@ void CloudAuth::Authenticate(const std::string& path, std::string body, Done don
 }
 
 void CloudAuth::LinkWithIdToken(const std::string& idToken, Done done) {
-    JsonValue body = JsonValue::MakeObject();
-    body.Set("idToken", idToken);
-    HttpRequest request;
-    request.method = "POST";
-    request.url = "/v1/auth/link";
-    request.body = body.Dump();
-    SendAuthorized(std::move(request), [this, done = std::move(done)](const HttpResponse& response) {
-        AuthResult result;
-        if (const auto account = ObjectBody(response); account && user) {
-            ApplyAccount(*account);
-            Save();
-            result.ok = true;
-        } else {
-            result.error = ErrorCode(response);
-        }
-        if (done) {
-            done(result);
-        }
-    });
+    ChangeProviders("/v1/auth/link", "idToken", idToken, std::move(done));
 }
 
 void CloudAuth::Unlink(const std::string& providerId, Done done) {
+    ChangeProviders("/v1/auth/unlink", "providerId", providerId, std::move(done));
+}
+
+void CloudAuth::ChangeProviders(const std::string& url, const std::string& key, const std::string& value,
+                                Done done) {
     JsonValue body = JsonValue::MakeObject();
-    body.Set("providerId", providerId);
+    body.Set(key, value);
     HttpRequest request;
     request.method = "POST";
-    request.url = "/v1/auth/unlink";
+    request.url = url;
     request.body = body.Dump();
     SendAuthorized(std::move(request), [this, done = std::move(done)](const HttpResponse& response) {
         AuthResult result;

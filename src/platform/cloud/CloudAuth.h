@@ -53,6 +53,8 @@ public:
     void SendAuthorized(HttpRequest request, HttpClient::Completion done);
 
 private:
+    // Link or unlink: posts {key: value} to `url` and takes the account the server answers.
+    void ChangeProviders(const std::string& url, const std::string& key, const std::string& value, Done done);
     CloudAuth() = default;
 
     void Authenticate(const std::string& path, std::string body, Done done);
