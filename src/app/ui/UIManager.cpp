@@ -8,6 +8,7 @@
 #include "match/EnemyNameGenerator.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
+#include "online/LeaderboardPanel.h"
 #include "platform/core/GameObject.h"
 #include "progression/SkinManager.h"
 #include "progression/UserDataManager.h"
@@ -73,7 +74,7 @@ void UIManager::OpenLeaderboard() {
         return;  // the screen is not in this scene
     }
     SetLobbyOverlaid(true);
-    leaderboardPanel->SetActive(true);
+    leaderboardPanel->gameObject().SetActive(true);
 }
 
 void UIManager::CloseLeaderboard() {
@@ -81,7 +82,7 @@ void UIManager::CloseLeaderboard() {
         return;  // the screen is not in this scene
     }
     SetLobbyOverlaid(false);
-    leaderboardPanel->SetActive(false);
+    leaderboardPanel->gameObject().SetActive(false);
 }
 
 void UIManager::OpenInventory() {

@@ -9,6 +9,7 @@ class CoinUI;
 class CountryPanel;
 class EnemyNameGenerator;
 class GameObject;
+class LeaderboardPanel;
 class MoreCoinDialog;
 class PlayerName;
 class SceneController;
@@ -32,9 +33,9 @@ public:
     EnemyNameGenerator* enemyNameGenerator = nullptr;
     PlayerName* playerName = nullptr;
     CoinUI* coinUI = nullptr;
-    // The inventory and leaderboard screens, by their objects until their components come.
+    // The inventory screen, by its object until its component comes.
     GameObject* inventoryController = nullptr;
-    GameObject* leaderboardPanel = nullptr;
+    LeaderboardPanel* leaderboardPanel = nullptr;
     MoreCoinDialog* moreCoinDialog = nullptr;
     CountryPanel* countryPanel = nullptr;
     SettingDialog* settingDialog = nullptr;

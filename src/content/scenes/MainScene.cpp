@@ -15,6 +15,7 @@
 #include "content/ui/EndGameScreen.h"
 #include "content/ui/GuideScreen.h"
 #include "content/ui/HudScreen.h"
+#include "content/ui/LeaderboardScreen.h"
 #include "content/ui/LobbyDialogs.h"
 #include "content/ui/LobbyScreen.h"
 #include "content/ui/NameTag.h"
@@ -38,6 +39,7 @@
 #include "match/UIRevive.h"
 #include "online/CountryFlags.h"
 #include "online/CountryPanel.h"
+#include "online/LeaderboardPanel.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -155,6 +157,7 @@ SceneController& BuildMainScene() {
     UIRevive* revive = BuildReviveScreen();
     UIEndGame* endGame = BuildEndGameScreen();
     UIGuide* guide = BuildGuideScreen();
+    LeaderboardPanel* leaderboard = BuildLeaderboardPanel();
     auto* listName = screens->AddComponent<ListName>();
     listName->allName = std::string(EnemyNamesJson());
     GameObject* tagsObject = Child(screens->transform(), "EnemyNames");
@@ -231,6 +234,8 @@ SceneController& BuildMainScene() {
     uiManager->enemyNameGenerator = tags;
     uiManager->playerName = playerTag;
     uiManager->joystickCanvas = joystick;
+    uiManager->leaderboardPanel = leaderboard;
+    leaderboard->uiManager = uiManager;
     hud->uiManager = uiManager;
     hud->sceneController = sceneController;
     guide->uiManager = uiManager;
