@@ -30,6 +30,13 @@ public:
     static void LogRewardComplete(AdsType adsType, AdsSource adsSource);
     static void LogRewardSkip(AdsType adsType, AdsSource adsSource);
 
+    static void LogRateMeClick();
+    static void LogDialogSoftUpdateShow(const std::string& current_version, const std::string& new_version);
+    static void LogDialogSoftUpdateClick(const std::string& current_version, const std::string& new_version);
+    static void LogDialogSoftUpdateCancel(const std::string& current_version, const std::string& new_version);
+    static void LogDialogForceUpdateShow(const std::string& current_version, const std::string& new_version);
+    static void LogDialogForceUpdateClick(const std::string& current_version, const std::string& new_version);
+
 protected:
     // Appends "days" and sends; "days" reads the first-start date only when the event will go out.
     static void LogEventWithDays(const std::string& nameEvent, std::vector<EventParam> eventParams);
