@@ -10,6 +10,7 @@
 #include "match/UIGamePlay.h"
 #include "online/LeaderboardPanel.h"
 #include "platform/core/GameObject.h"
+#include "progression/InventoryController.h"
 #include "progression/SkinManager.h"
 #include "progression/UserDataManager.h"
 
@@ -93,7 +94,7 @@ void UIManager::OpenInventory() {
     if (sceneController != nullptr && sceneController->cameraController != nullptr) {
         sceneController->cameraController->SwitchCamera(1);
     }
-    inventoryController->SetActive(true);
+    inventoryController->gameObject().SetActive(true);
 }
 
 void UIManager::CloseInventory() {
@@ -107,7 +108,7 @@ void UIManager::CloseInventory() {
     if (uiLobby != nullptr) {
         uiLobby->UpdatePlayerPreview();
     }
-    inventoryController->SetActive(false);
+    inventoryController->gameObject().SetActive(false);
 }
 
 }  // namespace bumpfall

@@ -9,6 +9,7 @@ class CoinUI;
 class CountryPanel;
 class EnemyNameGenerator;
 class GameObject;
+class InventoryController;
 class LeaderboardPanel;
 class MoreCoinDialog;
 class PlayerName;
@@ -33,8 +34,7 @@ public:
     EnemyNameGenerator* enemyNameGenerator = nullptr;
     PlayerName* playerName = nullptr;
     CoinUI* coinUI = nullptr;
-    // The inventory screen, by its object until its component comes.
-    GameObject* inventoryController = nullptr;
+    InventoryController* inventoryController = nullptr;
     LeaderboardPanel* leaderboardPanel = nullptr;
     MoreCoinDialog* moreCoinDialog = nullptr;
     CountryPanel* countryPanel = nullptr;
