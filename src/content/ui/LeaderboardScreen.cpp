@@ -179,7 +179,6 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     GameObject* root = UiKit::CreateElement(canvas, "LeaderboardPanel", {0.5f, 0.5f}, {0, 0});
     root->GetComponent<RectTransform>()->Stretch();
     root->AddComponent<Image>()->color = UiKit::kDim;
-    root->SetActive(false);  // built hidden: the screen's set-up runs each time it is shown
     Animator* animator = root->AddComponent<Animator>();
     animator->controller = UiKit::PopupController();
     animator->ignoreTimeScale = true;
@@ -221,11 +220,16 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     controller->localUserCell =
         BuildCell(pinnedBack->gameObject(), "LocalUserCell", 104, kOwnRowColor, kOwnRowColor);
 
+    AnimatedButton* close = UiKit::CreateButton(card, "Close", "CLOSE", {0.5f, 0}, {440, 140});
+    close->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
+
+    // The widgets woke while built; the panel comes hidden, so that it wakes and shows at the first
+    // opening, when the list below it is ready to make its cells.
+    root->SetActive(false);
     auto* panel = root->AddComponent<LeaderboardPanel>();
     panel->leaderboardScrollController = controller;
+    panel->btnClose = close;
     controller->leaderboardPanel = panel;
-    panel->btnClose = UiKit::CreateButton(card, "Close", "CLOSE", {0.5f, 0}, {440, 140});
-    panel->btnClose->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
     return panel;
 }
 
