@@ -95,10 +95,10 @@ Image* Picture(GameObject* parent, const char* name, std::shared_ptr<Texture> sp
 GameObject* Sparkles(GameObject* parent) {
     GameObject* sparkles = UiKit::CreateElement(parent, "Sparkling", {0, 0.5f}, {120, 100}, {70, 0});
     constexpr std::array<Vector2, 3> kAt{{{-42, 30}, {44, 22}, {36, -36}}};
-    constexpr std::array<float, 3> kSize{34, 26, 20};
+    constexpr std::array<float, 3> kSize{40, 30, 24};
     for (size_t i = 0; i < kAt.size(); ++i) {
         Image* star = Picture(sparkles, "Star", Star(), {0.5f, 0.5f}, {kSize[i], kSize[i]}, kAt[i]);
-        star->color = Color::FromBytes(255, 246, 190);
+        star->color = Color::FromBytes(255, 190, 30);
         auto* twinkle = star->gameObject().AddComponent<Twinkle>();
         twinkle->phase = static_cast<float>(i) / 3;
         twinkle->period = 1.1f + 0.25f * static_cast<float>(i);
@@ -127,7 +127,7 @@ LeaderboardCellView* BuildCell(GameObject& parent, const char* name, float heigh
     }
     cell->goEffectSparkling = Sparkles(row);
     GameObject* rankBox = UiKit::CreateElement(row, "Rank", {0, 0.5f}, {120, height}, {70, -6});
-    cell->txtRank = UiKit::CreateLabel(rankBox, "Text", "", 46, Color::white);
+    cell->txtRank = UiKit::CreateLabel(rankBox, "Text", "", 50, Color::white);
     cell->txtRank->wrap = false;
     cell->txtRank->outlineWidth = 5;
     cell->outlineTextRank = cell->txtRank;
