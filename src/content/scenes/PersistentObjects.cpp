@@ -5,6 +5,7 @@
 #include "content/ui/AdsObjects.h"
 #include "online/AuthenticationController.h"
 #include "online/LeaderboardController.h"
+#include "online/Notification.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "progression/InventoryDataManager.h"
@@ -30,6 +31,7 @@ void BuildPersistentObjects() {
         inventory->gameObject().AddComponent<ItemIconRenderer>();
     }
     CreateAdsManager();
+    GameObject::Create("Notification")->AddComponent<Notification>();
 }
 
 }  // namespace bumpfall
