@@ -36,6 +36,13 @@ public:
     static void LogRewardComplete(AdsType adsType, AdsSource adsSource);
     static void LogRewardSkip(AdsType adsType, AdsSource adsSource);
 
+    static void LogRateMeClick();
+    static void LogDialogSoftUpdateShow(const std::string& current_version, const std::string& new_version);
+    static void LogDialogSoftUpdateClick(const std::string& current_version, const std::string& new_version);
+    static void LogDialogSoftUpdateCancel(const std::string& current_version, const std::string& new_version);
+    static void LogDialogForceUpdateShow(const std::string& current_version, const std::string& new_version);
+    static void LogDialogForceUpdateClick(const std::string& current_version, const std::string& new_version);
+
 protected:
     // A missing text stays missing and is left out of the event.
     static EventParam TextOrMissing(const std::optional<std::string>& text);

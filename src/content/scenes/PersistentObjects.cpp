@@ -3,6 +3,7 @@
 #include "content/items/ItemCatalogue.h"
 #include "content/items/ItemIconRenderer.h"
 #include "content/ui/AdsObjects.h"
+#include "content/ui/ServiceDialogs.h"
 #include "online/AuthenticationController.h"
 #include "online/LeaderboardController.h"
 #include "online/Notification.h"
@@ -31,6 +32,7 @@ void BuildPersistentObjects() {
         inventory->gameObject().AddComponent<ItemIconRenderer>();
     }
     CreateAdsManager();
+    BuildRateMeDialog();
     GameObject::Create("Notification")->AddComponent<Notification>();
 }
 
