@@ -9,6 +9,7 @@
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
 #include "platform/core/GameObject.h"
+#include "progression/InventoryController.h"
 #include "progression/SkinManager.h"
 #include "progression/UserDataManager.h"
 
@@ -92,7 +93,7 @@ void UIManager::OpenInventory() {
     if (sceneController != nullptr && sceneController->cameraController != nullptr) {
         sceneController->cameraController->SwitchCamera(1);
     }
-    inventoryController->SetActive(true);
+    inventoryController->gameObject().SetActive(true);
 }
 
 void UIManager::CloseInventory() {
@@ -106,7 +107,7 @@ void UIManager::CloseInventory() {
     if (uiLobby != nullptr) {
         uiLobby->UpdatePlayerPreview();
     }
-    inventoryController->SetActive(false);
+    inventoryController->gameObject().SetActive(false);
 }
 
 }  // namespace bumpfall

@@ -9,6 +9,7 @@ class CoinUI;
 class CountryPanel;
 class EnemyNameGenerator;
 class GameObject;
+class InventoryController;
 class MoreCoinDialog;
 class PlayerName;
 class SceneController;
@@ -32,8 +33,8 @@ public:
     EnemyNameGenerator* enemyNameGenerator = nullptr;
     PlayerName* playerName = nullptr;
     CoinUI* coinUI = nullptr;
-    // The inventory and leaderboard screens, by their objects until their components come.
-    GameObject* inventoryController = nullptr;
+    InventoryController* inventoryController = nullptr;
+    // The leaderboard screen, by its object until its component comes.
     GameObject* leaderboardPanel = nullptr;
     MoreCoinDialog* moreCoinDialog = nullptr;
     CountryPanel* countryPanel = nullptr;

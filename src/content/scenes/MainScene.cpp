@@ -15,6 +15,7 @@
 #include "content/ui/EndGameScreen.h"
 #include "content/ui/GuideScreen.h"
 #include "content/ui/HudScreen.h"
+#include "content/ui/InventoryScreen.h"
 #include "content/ui/LobbyDialogs.h"
 #include "content/ui/LobbyScreen.h"
 #include "content/ui/NameTag.h"
@@ -46,6 +47,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/InventoryController.h"
 
 namespace bumpfall {
 
@@ -100,6 +102,8 @@ SceneController& BuildMainScene() {
     GameObject* lobbyDecor = Child(mainCameraObject->transform(), "LobbyDecor");
     GameObject* otherCameraObject = Child(top, "OtherCamera");
     auto* otherCamera = otherCameraObject->AddComponent<Camera>();
+    // High above the arena, so the inventory's showcase has only the sky behind it.
+    otherCameraObject->transform().SetLocalPosition(Vector3(0, 300, 0));
     otherCameraObject->SetActive(false);
     GameObject* camView = Child(top, "CamView");
     camView->transform().SetLocalPosition(Vector3(0, 0, 1));
@@ -155,6 +159,7 @@ SceneController& BuildMainScene() {
     UIRevive* revive = BuildReviveScreen();
     UIEndGame* endGame = BuildEndGameScreen();
     UIGuide* guide = BuildGuideScreen();
+    InventoryController* inventory = BuildInventoryScreen(otherCameraObject->transform());
     auto* listName = screens->AddComponent<ListName>();
     listName->allName = std::string(EnemyNamesJson());
     GameObject* tagsObject = Child(screens->transform(), "EnemyNames");
@@ -215,6 +220,9 @@ SceneController& BuildMainScene() {
     uiManager->settingDialog = dialogs.settingDialog;
     uiManager->changeNameDialog = dialogs.changeNameDialog;
     uiManager->moreCoinDialog = dialogs.moreCoinDialog;
+    uiManager->inventoryController = inventory;
+    inventory->uiManager = uiManager;
+    inventory->sceneController = sceneController;
     uiManager->countryPanel = dialogs.countryPanel;
     dialogs.countryPanel->uiManager = uiManager;
     lobby.lobby->uiManager = uiManager;
