@@ -41,4 +41,8 @@ void GameEventTracker::LogGameGuide(GUIDE_STATUS status) {
     LogEvent("game_guide", {"status", StatusName(status)});
 }
 
+void GameEventTracker::LogLeaderboardShow() {
+    LogEventWithDays("leaderboard_show", {});
+}
+
 }  // namespace bumpfall
