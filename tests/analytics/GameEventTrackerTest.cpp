@@ -28,6 +28,8 @@ TEST_F(GameEventTrackerTest, EventsReachTheServerWithTheirParameters) {
     const std::vector<Sent> table = {
         {[] { GameEventTracker::LogGamePlay(std::nullopt, std::nullopt); }, "game_play", R"({"days":0})",
          "CvnLogEvent: game_play :::::  days:0  ||  "},
+        {[] { GameEventTracker::LogLeaderboardShow(); }, "leaderboard_show", R"({"days":0})",
+         "CvnLogEvent: leaderboard_show :::::  days:0  ||  "},
         {[] { GameEventTracker::LogGameGuide(GUIDE_STATUS::START); }, "game_guide", R"({"status":"START"})",
          "CvnLogEvent: game_guide :::::  status:START  ||  "},
         {[] { GameEventTracker::LogGameGuide(GUIDE_STATUS::MOVED); }, "game_guide", R"({"status":"MOVED"})",
