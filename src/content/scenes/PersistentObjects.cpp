@@ -34,6 +34,8 @@ void BuildPersistentObjects() {
     }
     CreateAdsManager();
     BuildRateMeDialog();
+    BuildEULADialog();
+    BuildInAppUpdateDialog();
 }
 
 }  // namespace bumpfall
