@@ -41,7 +41,7 @@ GameObject* BuildRateMeDialog() {
     // Awake wires the buttons, so it waits until they are set.
     ConstructionScope scope;
     GameObject* canvas = UiKit::CreateCanvas("RateMeDialog", kRateSortingOrder);
-    UiKit::Dialog d = UiKit::CreateDialog(canvas, "RateDialog", {860, 1040});
+    UiKit::Dialog d = UiKit::CreateDialog(canvas, "RateDialog", {860, 1080});
     Label(d.panel, "Title", "Enjoying Bumpfall?", 72, {760, 110}, {0, -100});
     Text* stars =
         Label(d.panel, "Stars", "\u2605\u2605\u2605\u2605\u2605", 120, {760, 160}, {0, -250}, kStar);
@@ -52,9 +52,9 @@ GameObject* BuildRateMeDialog() {
     auto* dialog = canvas->AddComponent<RateMeDialog>();
     dialog->goContainer = d.root;
     dialog->popup = d.popup;
-    dialog->btnRate = DialogButton(d.panel, "BtnRate", "Rate now", {520, 150}, 330, UiKit::kPositive);
-    dialog->btnNotNow = DialogButton(d.panel, "BtnNotNow", "Not now", {420, 120}, 180, UiKit::kSecondary);
-    dialog->btnNever = DialogButton(d.panel, "BtnNever", "Never", {300, 100}, 55, kQuiet);
+    dialog->btnRate = DialogButton(d.panel, "BtnRate", "Rate now", {520, 150}, 360, UiKit::kPositive);
+    dialog->btnNotNow = DialogButton(d.panel, "BtnNotNow", "Not now", {420, 120}, 215, UiKit::kSecondary);
+    dialog->btnNever = DialogButton(d.panel, "BtnNever", "Never", {300, 100}, 80, kQuiet);
     return canvas;
 }
 
@@ -66,7 +66,7 @@ GameObject* BuildEULADialog() {
     Label(d.panel, "Message",
           "We keep your progress in the cloud, count how the game is played and show ads you ask for. "
           "Please read our privacy policy and accept it to go on playing.",
-          44, {760, 420}, {0, -200});
+          44, {760, 400}, {0, -390});
     auto* dialog = canvas->AddComponent<EULADialog>();
     dialog->goContainer = d.root;
     dialog->btnOk = DialogButton(d.panel, "BtnOk", "Accept", {520, 150}, 110, UiKit::kPositive);
