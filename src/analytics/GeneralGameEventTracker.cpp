@@ -34,6 +34,18 @@ void GeneralGameEventTracker::LogEventWithDays(const std::string& nameEvent,
     LogEvent(nameEvent, eventParams);
 }
 
+void GeneralGameEventTracker::LogShopClickBuyItem(const std::string& item) {
+    LogEventWithDays("shop_click_buy_item", {std::string("item"), item});
+}
+
+void GeneralGameEventTracker::LogShopBuySuccess(const std::string& item) {
+    LogEventWithDays("shop_buy_success", {std::string("item"), item});
+}
+
+void GeneralGameEventTracker::LogShopBuyFail(const std::string& item) {
+    LogEventWithDays("shop_buy_fail", {std::string("item"), item});
+}
+
 void GeneralGameEventTracker::LogRewardClickToShow(AdsType adsType, AdsSource adsSource) {
     LogEventWithDays("rewarded_click_to_show", TypeAndSource(adsType, adsSource));
 }

@@ -17,6 +17,11 @@ public:
 
     static void LogEvent(const std::string& nameEvent, const std::vector<EventParam>& eventParams = {});
 
+    // An inventory item, named "<Slot>_<id>": a buy button pressed, the item unlocked, or the buy failed.
+    static void LogShopClickBuyItem(const std::string& item);
+    static void LogShopBuySuccess(const std::string& item);
+    static void LogShopBuyFail(const std::string& item);
+
     static void LogRewardClickToShow(AdsType adsType, AdsSource adsSource);
     static void LogRewardShow(AdsType adsType, AdsSource adsSource);
     // `error`: the ad network's error code, none when there is no error object.
