@@ -6,6 +6,7 @@
 #include "content/ui/ServiceDialogs.h"
 #include "online/AuthenticationController.h"
 #include "online/LeaderboardController.h"
+#include "online/Notification.h"
 #include "online/ServiceSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -36,6 +37,7 @@ void BuildPersistentObjects() {
     BuildRateMeDialog();
     BuildEULADialog();
     BuildInAppUpdateDialog();
+    GameObject::Create("Notification")->AddComponent<Notification>();
 }
 
 }  // namespace bumpfall
