@@ -100,6 +100,8 @@ SceneController& BuildMainScene() {
     GameObject* lobbyDecor = Child(mainCameraObject->transform(), "LobbyDecor");
     GameObject* otherCameraObject = Child(top, "OtherCamera");
     auto* otherCamera = otherCameraObject->AddComponent<Camera>();
+    // High above the arena, looking out level: only sky behind what stands in front of it.
+    otherCameraObject->transform().SetLocalPosition(Vector3(0, 120, -300));
     otherCameraObject->SetActive(false);
     GameObject* camView = Child(top, "CamView");
     camView->transform().SetLocalPosition(Vector3(0, 0, 1));
@@ -153,7 +155,7 @@ SceneController& BuildMainScene() {
     const LobbyDialogs dialogs = BuildLobbyDialogs();
     UIGamePlay* hud = BuildHudScreen();
     UIRevive* revive = BuildReviveScreen();
-    UIEndGame* endGame = BuildEndGameScreen();
+    UIEndGame* endGame = BuildEndGameScreen(*otherCamera);
     UIGuide* guide = BuildGuideScreen();
     auto* listName = screens->AddComponent<ListName>();
     listName->allName = std::string(EnemyNamesJson());
