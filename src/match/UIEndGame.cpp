@@ -85,7 +85,9 @@ void UIEndGame::SetActive(int top, int kill) {
         }
     }
     if (canvasGroup != nullptr) {
+        // Hidden too, so that a win shows the winner until the rewards come in.
         canvasGroup->blocksRaycasts = false;
+        canvasGroup->alpha = 0;
     }
     StartRoutine(DelayedCall([this] { RewardStep(); }, top == 1 ? kWinRewardDelay : 0.0f));
     if (top != 1 && cameraController != nullptr) {
@@ -96,9 +98,10 @@ void UIEndGame::SetActive(int top, int kill) {
 void UIEndGame::RewardStep() {
     if (canvasGroup != nullptr) {
         canvasGroup->blocksRaycasts = true;
+        TweenFade(*canvasGroup, 1, kFadeInSeconds);
     }
     coinPlus = AddCoins(GameData::PlaceCoin(lastTop), GameData::KillCoin(lastKill));
-    const Pet* pet = catPreview != nullptr ? catPreview->GetComponentInChildren<Pet>() : nullptr;
+    const Pet* pet = catPreview != nullptr ? catPreview->GetComponentInChildren<Pet>(true) : nullptr;
     coinPetPlus = pet != nullptr
                       ? static_cast<std::int32_t>(static_cast<std::int64_t>(coinPlus) * pet->goldFactor / 100)
                       : 0;
@@ -150,7 +153,7 @@ void UIEndGame::CountMatchCoins(bool hasPetBonus) {
             return;
         }
         const auto countBonus = [this] { UpdateCoinUI(coinPetPlus, kCountSeconds, nullptr); };
-        const Pet* pet = catPreview != nullptr ? catPreview->GetComponentInChildren<Pet>() : nullptr;
+        const Pet* pet = catPreview != nullptr ? catPreview->GetComponentInChildren<Pet>(true) : nullptr;
         if (effectGetCoin == nullptr || pet == nullptr) {
             countBonus();
             return;

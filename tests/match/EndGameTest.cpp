@@ -101,6 +101,7 @@ TEST_F(EndGameTest, RewardsAreWorkedOutStoredAtOnceAndShown) {
         {"win", 1, 3, 0, 150, 750, 0, 20, "+20", 3, 1.6f},
         {"last of 13", 13, 0, 0, 1500, 25, 0, -18, "-18", 0, 1.6f},
         {"pet bonus truncated", 5, 4, 15, 0, 425, 63, 12, "+12", 0, 3},
+        {"win with a pet", 1, 0, 25, 0, 600, 150, 20, "+20", 3, 3},
         {"no change", 12, 0, 0, 50, 50, 0, 0, "0", 0, 1.6f},
         {"10000 takes the first bracket that holds it", 1, 0, 0, 10000, 600, 0, 10, "+10", 3, 1.6f},
         {"negative trophies take no bracket", 1, 0, 0, -5, 600, 0, 0, "0", 3, 1.6f},

@@ -93,7 +93,7 @@ GameObject* BuildStage(Camera& camera) {
     stand->transform().SetLocalPosition({0, -FighterModel::kRadius, 0});
     stand->transform().SetLocalScale({1, 0.12f, 1});
     stand->AddComponent<MeshFilter>(ArenaLook::PlatformMesh(ArenaLook::Disc(0.9f)));
-    stand->AddComponent<MeshRenderer>(ArenaLook::FloorMaterials()[2]);
+    stand->AddComponent<MeshRenderer>(ArenaLook::FloorMaterials()[1]);
     cat->SetActive(false);
     return cat;
 }
