@@ -56,4 +56,8 @@ void GameEventTracker::LogGameOver(GameResult gameResult, std::optional<std::int
                       "kill", number(kill), "trophy", number(trophy), "fps", number(fps)});
 }
 
+void GameEventTracker::LogLeaderboardShow() {
+    LogEventWithDays("leaderboard_show", {});
+}
+
 }  // namespace bumpfall

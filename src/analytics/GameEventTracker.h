@@ -28,6 +28,8 @@ public:
     static void LogGameOver(GameResult gameResult, std::optional<std::int32_t> progress,
                             std::optional<std::int32_t> gold, std::optional<std::int32_t> kill,
                             std::optional<std::int32_t> trophy, std::optional<std::int32_t> fps);
+    // "leaderboard_show" with "days", each time the leaderboard screen is shown.
+    static void LogLeaderboardShow();
 };
 
 }  // namespace bumpfall

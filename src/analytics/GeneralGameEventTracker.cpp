@@ -8,6 +8,11 @@ namespace bumpfall::CorvaneEventTracker {
 
 namespace {
 
+// The update dialog's events carry the two versions and no "days".
+std::vector<EventParam> Versions(const std::string& current_version, const std::string& new_version) {
+    return {std::string("current_version"), current_version, std::string("new_version"), new_version};
+}
+
 std::vector<EventParam> TypeAndSource(AdsType adsType, AdsSource adsSource) {
     return {std::string("type"), ToString(adsType), std::string("source"), ToString(adsSource)};
 }
@@ -27,6 +32,18 @@ void GeneralGameEventTracker::LogEventWithDays(const std::string& nameEvent,
     eventParams.emplace_back(std::string("days"));
     eventParams.emplace_back(DateTimePlayGame::GetDaysPassed());
     LogEvent(nameEvent, eventParams);
+}
+
+void GeneralGameEventTracker::LogShopClickBuyItem(const std::string& item) {
+    LogEventWithDays("shop_click_buy_item", {std::string("item"), item});
+}
+
+void GeneralGameEventTracker::LogShopBuySuccess(const std::string& item) {
+    LogEventWithDays("shop_buy_success", {std::string("item"), item});
+}
+
+void GeneralGameEventTracker::LogShopBuyFail(const std::string& item) {
+    LogEventWithDays("shop_buy_fail", {std::string("item"), item});
 }
 
 void GeneralGameEventTracker::LogRewardClickToShow(AdsType adsType, AdsSource adsSource) {
@@ -61,6 +78,35 @@ void GeneralGameEventTracker::LogRewardComplete(AdsType adsType, AdsSource adsSo
 
 void GeneralGameEventTracker::LogRewardSkip(AdsType adsType, AdsSource adsSource) {
     LogEventWithDays("rewarded_skip", TypeAndSource(adsType, adsSource));
+}
+
+void GeneralGameEventTracker::LogRateMeClick() {
+    LogEventWithDays("rate_me_click", {});
+}
+
+void GeneralGameEventTracker::LogDialogSoftUpdateShow(const std::string& current_version,
+                                                      const std::string& new_version) {
+    LogEvent("dialog_soft_update_show", Versions(current_version, new_version));
+}
+
+void GeneralGameEventTracker::LogDialogSoftUpdateClick(const std::string& current_version,
+                                                       const std::string& new_version) {
+    LogEvent("dialog_soft_update_click", Versions(current_version, new_version));
+}
+
+void GeneralGameEventTracker::LogDialogSoftUpdateCancel(const std::string& current_version,
+                                                        const std::string& new_version) {
+    LogEvent("dialog_soft_update_cancel", Versions(current_version, new_version));
+}
+
+void GeneralGameEventTracker::LogDialogForceUpdateShow(const std::string& current_version,
+                                                       const std::string& new_version) {
+    LogEvent("dialog_force_update_show", Versions(current_version, new_version));
+}
+
+void GeneralGameEventTracker::LogDialogForceUpdateClick(const std::string& current_version,
+                                                        const std::string& new_version) {
+    LogEvent("dialog_force_update_click", Versions(current_version, new_version));
 }
 
 }  // namespace bumpfall::CorvaneEventTracker

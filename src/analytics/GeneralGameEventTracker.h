@@ -17,6 +17,11 @@ public:
 
     static void LogEvent(const std::string& nameEvent, const std::vector<EventParam>& eventParams = {});
 
+    // An inventory item, named "<Slot>_<id>": a buy button pressed, the item unlocked, or the buy failed.
+    static void LogShopClickBuyItem(const std::string& item);
+    static void LogShopBuySuccess(const std::string& item);
+    static void LogShopBuyFail(const std::string& item);
+
     static void LogRewardClickToShow(AdsType adsType, AdsSource adsSource);
     static void LogRewardShow(AdsType adsType, AdsSource adsSource);
     // `error`: the ad network's error code, none when there is no error object.
@@ -24,6 +29,13 @@ public:
     static void LogRewardClick(AdsType adsType, AdsSource adsSource);
     static void LogRewardComplete(AdsType adsType, AdsSource adsSource);
     static void LogRewardSkip(AdsType adsType, AdsSource adsSource);
+
+    static void LogRateMeClick();
+    static void LogDialogSoftUpdateShow(const std::string& current_version, const std::string& new_version);
+    static void LogDialogSoftUpdateClick(const std::string& current_version, const std::string& new_version);
+    static void LogDialogSoftUpdateCancel(const std::string& current_version, const std::string& new_version);
+    static void LogDialogForceUpdateShow(const std::string& current_version, const std::string& new_version);
+    static void LogDialogForceUpdateClick(const std::string& current_version, const std::string& new_version);
 
 protected:
     // Appends "days" and sends; "days" reads the first-start date only when the event will go out.

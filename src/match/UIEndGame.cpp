@@ -22,6 +22,7 @@
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
+#include "online/RateMeDialog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -185,7 +186,19 @@ bool UIEndGame::CheckShowRateMe(int rank) {
         Log::Warning(std::string("UIEndGame: match count not stored: ") + error.what());
     }
     Log::Info("RateMeDialog rank " + std::to_string(rank) + " countGamePlay " + std::to_string(count));
-    return count == 5 || (rank <= 2 && count >= 2);
+    if (count != 5 && (rank > 2 || count < 2)) {
+        return false;
+    }
+    // The dialog applies its own further conditions.
+    ToolUtils::DelayFunction(
+        this,
+        [] {
+            if (RateMeDialog* dialog = RateMeDialog::Instance()) {
+                dialog->ShowRateDialog();
+            }
+        },
+        kRateDialogDelay);
+    return true;
 }
 
 void UIEndGame::UpdateCoinUI(std::int32_t plus, float duration, std::function<void()> onComplete) {

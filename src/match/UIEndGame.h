@@ -25,13 +25,14 @@ class UIManager;
 class UIEndGame : public Component {
 public:
     static constexpr const char* kCountGamePlayKey = "count_game_play";
-    static constexpr float kWinRewardDelay = 3;    // seconds the winner is shown before the rewards
-    static constexpr float kCountDelay = 1;        // seconds from the rewards to the count-up
-    static constexpr float kCountSeconds = 1;      // one count-up
-    static constexpr float kNextGameWait = 1.6f;   // seconds before the continue button grows
-    static constexpr float kNextGameWaitPet = 3;   // the same with a pet bonus to fly in
-    static constexpr float kNextGameGrow = 0.7f;   // seconds the continue button grows
-    static constexpr float kFadeInSeconds = 0.3f;  // the screen appearing with the rewards
+    static constexpr float kWinRewardDelay = 3;      // seconds the winner is shown before the rewards
+    static constexpr float kCountDelay = 1;          // seconds from the rewards to the count-up
+    static constexpr float kCountSeconds = 1;        // one count-up
+    static constexpr float kNextGameWait = 1.6f;     // seconds before the continue button grows
+    static constexpr float kNextGameWaitPet = 3;     // the same with a pet bonus to fly in
+    static constexpr float kNextGameGrow = 0.7f;     // seconds the continue button grows
+    static constexpr float kRateDialogDelay = 0.7f;  // seconds
+    static constexpr float kFadeInSeconds = 0.3f;    // the screen appearing with the rewards
 
     UIManager* uiManager = nullptr;
     SceneController* sceneController = nullptr;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/ToastUIScript.h"
 #include "content/scenes/PersistentObjects.h"
+#include "content/ui/ServiceDialogs.h"
 #include "content/ui/UiKit.h"
 #include "match/MatchFixture.h"
 #include "match/Pet.h"
@@ -166,12 +168,23 @@ TEST_F(EndGameTest, RatingIsAskedOnTheFifthMatchAndOnTopTwoFinishesButNeverTheFi
     // Finished matches in order: the place, and whether a rating request follows.
     const std::pair<int, bool> matches[] = {{1, false}, {3, false}, {2, true}, {9, false},
                                             {9, true},  {1, true},  {3, false}};
+    BuildRateMeDialog();
+    EndGame().gameObject().SetActive(true);  // the request is the open screen's delayed call
     int count = 0;
     for (const auto& [rank, asks] : matches) {
         ++count;
         EXPECT_EQ(EndGame().CheckShowRateMe(rank), asks) << "match " << count << " in place " << rank;
         EXPECT_EQ(PlayerPrefs::GetInt(UIEndGame::kCountGamePlayKey, 0), count);
     }
+    // The first request reaches the dialog a moment later, which asks for the platform's review.
+    const auto asked = [this] {
+        return std::find(logLines.begin(), logLines.end(), "cvnlog RateMeDialog Call Native Review") !=
+               logLines.end();
+    };
+    StepSeconds(UIEndGame::kRateDialogDelay - 0.1f);
+    EXPECT_FALSE(asked());
+    StepSeconds(0.2f);
+    EXPECT_TRUE(asked());
 }
 
 TEST_F(EndGameTest, TheDoubledRewardPaysOnceMoreToProfileAndCount) {

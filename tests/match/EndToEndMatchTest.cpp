@@ -58,8 +58,8 @@ protected:
         PlayerPrefs::Open(directory.Path());
         Random::InitState(7);
         WindowDef def;
-        def.width = 360;
-        def.height = 640;
+        def.width = 240;  // small, so frames are cheap: this test is about the flow
+        def.height = 427;
         def.vsync = false;
         render = RenderSystem::Open(engine, def);
         ASSERT_NE(render, nullptr);

@@ -3,6 +3,7 @@
 #include "content/items/ItemCatalogue.h"
 #include "content/items/ItemIconRenderer.h"
 #include "content/ui/AdsObjects.h"
+#include "content/ui/ServiceDialogs.h"
 #include "online/AuthenticationController.h"
 #include "online/LeaderboardController.h"
 #include "platform/core/Engine.h"
@@ -30,6 +31,7 @@ void BuildPersistentObjects() {
         inventory->gameObject().AddComponent<ItemIconRenderer>();
     }
     CreateAdsManager();
+    BuildRateMeDialog();
 }
 
 }  // namespace bumpfall
