@@ -6,10 +6,6 @@ namespace bumpfall {
 
 namespace {
 
-EventParam TextOrMissing(const std::optional<std::string>& text) {
-    return text ? EventParam(*text) : EventParam(std::monostate{});
-}
-
 const char* StatusName(GUIDE_STATUS status) {
     switch (status) {
         case GUIDE_STATUS::START:

@@ -14,6 +14,8 @@ enum class GUIDE_STATUS { START, MOVED, POWER, FINISH };
 // The game's own analytics events, on top of the common ones.
 class GameEventTracker : public CorvaneEventTracker::GeneralGameEventTracker {
 public:
+    using GUIDE_STATUS = bumpfall::GUIDE_STATUS;
+
     static constexpr const char* kAdPlatform = "bumpfall_test_ads";
 
     // "remoteconfig_fetched", after the fetched configuration has been activated and pushed.

@@ -6,6 +6,7 @@
 #include "content/ui/ServiceDialogs.h"
 #include "online/AuthenticationController.h"
 #include "online/LeaderboardController.h"
+#include "online/Notification.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "progression/InventoryDataManager.h"
@@ -32,6 +33,7 @@ void BuildPersistentObjects() {
     }
     CreateAdsManager();
     BuildRateMeDialog();
+    GameObject::Create("Notification")->AddComponent<Notification>();
 }
 
 }  // namespace bumpfall

@@ -95,10 +95,10 @@ Image* Picture(GameObject* parent, const char* name, std::shared_ptr<Texture> sp
 GameObject* Sparkles(GameObject* parent) {
     GameObject* sparkles = UiKit::CreateElement(parent, "Sparkling", {0, 0.5f}, {120, 100}, {70, 0});
     constexpr std::array<Vector2, 3> kAt{{{-42, 30}, {44, 22}, {36, -36}}};
-    constexpr std::array<float, 3> kSize{34, 26, 20};
+    constexpr std::array<float, 3> kSize{40, 30, 24};
     for (size_t i = 0; i < kAt.size(); ++i) {
         Image* star = Picture(sparkles, "Star", Star(), {0.5f, 0.5f}, {kSize[i], kSize[i]}, kAt[i]);
-        star->color = Color::FromBytes(255, 246, 190);
+        star->color = Color::FromBytes(255, 190, 30);
         auto* twinkle = star->gameObject().AddComponent<Twinkle>();
         twinkle->phase = static_cast<float>(i) / 3;
         twinkle->period = 1.1f + 0.25f * static_cast<float>(i);
@@ -127,7 +127,7 @@ LeaderboardCellView* BuildCell(GameObject& parent, const char* name, float heigh
     }
     cell->goEffectSparkling = Sparkles(row);
     GameObject* rankBox = UiKit::CreateElement(row, "Rank", {0, 0.5f}, {120, height}, {70, -6});
-    cell->txtRank = UiKit::CreateLabel(rankBox, "Text", "", 46, Color::white);
+    cell->txtRank = UiKit::CreateLabel(rankBox, "Text", "", 50, Color::white);
     cell->txtRank->wrap = false;
     cell->txtRank->outlineWidth = 5;
     cell->outlineTextRank = cell->txtRank;
@@ -179,7 +179,6 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     GameObject* root = UiKit::CreateElement(canvas, "LeaderboardPanel", {0.5f, 0.5f}, {0, 0});
     root->GetComponent<RectTransform>()->Stretch();
     root->AddComponent<Image>()->color = UiKit::kDim;
-    root->SetActive(false);  // built hidden: the screen's set-up runs each time it is shown
     Animator* animator = root->AddComponent<Animator>();
     animator->controller = UiKit::PopupController();
     animator->ignoreTimeScale = true;
@@ -221,11 +220,16 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     controller->localUserCell =
         BuildCell(pinnedBack->gameObject(), "LocalUserCell", 104, kOwnRowColor, kOwnRowColor);
 
+    AnimatedButton* close = UiKit::CreateButton(card, "Close", "CLOSE", {0.5f, 0}, {440, 140});
+    close->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
+
+    // The widgets woke while built; the panel comes hidden, so that it wakes and shows at the first
+    // opening, when the list below it is ready to make its cells.
+    root->SetActive(false);
     auto* panel = root->AddComponent<LeaderboardPanel>();
     panel->leaderboardScrollController = controller;
+    panel->btnClose = close;
     controller->leaderboardPanel = panel;
-    panel->btnClose = UiKit::CreateButton(card, "Close", "CLOSE", {0.5f, 0}, {440, 140});
-    panel->btnClose->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
     return panel;
 }
 
