@@ -22,6 +22,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/tween/TweenSystem.h"
 
 using namespace bumpfall;
 
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         window = OpenGameWindow(engine, options.gles);
         engine.AddSystem<AudioSystem>();
+    } else {
+        // No interface is drawn, but screens still animate: the result screen's continue button grows in.
+        engine.AddSystem<TweenSystem>();
     }
     RegisterGameScenes();
     if (options.startupReport) {
