@@ -11,6 +11,7 @@
 #include "platform/cloud/CloudApp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "progression/UserDataManager.h"
 
 namespace bumpfall {
@@ -40,6 +41,9 @@ bool CloudWait::UntilSignedIn(Engine& engine, float seconds) {
         return true;
     }
     RemoteConfig::GetInstance();
+    // However long the wait, the run goes on from the random state it started with: a seed still
+    // plays the same matches.
+    const RandomSource kept = engine.random();
     const bool ready = StepUntil(engine, seconds, [] {
         return AuthenticationController::Instance != nullptr &&
                AuthenticationController::Instance->GetUserId().has_value() &&
@@ -47,6 +51,7 @@ bool CloudWait::UntilSignedIn(Engine& engine, float seconds) {
                LeaderboardController::Instance != nullptr &&
                LeaderboardController::Instance->isFirebaseInitialized;
     });
+    engine.random() = kept;
     if (!ready) {
         Log::Warning("bots: the game services did not sign in; playing offline");
     }

@@ -10,8 +10,8 @@ class Engine;
 class CloudWait {
 public:
     // Starts the remote configuration (and with it the service check) as the start-up scene does,
-    // then waits until a cloud user is known and the profile store and leaderboard are ready.
-    // False after `seconds` of real time: the run goes on offline.
+    // then waits until a cloud user is known and the profile store and leaderboard are ready. The
+    // random source is left as it was. False after `seconds` of real time: the run goes on offline.
     static bool UntilSignedIn(Engine& engine, float seconds);
     // Waits until nothing sent to the services is still on its way and no event is queued. False
     // after `seconds` of real time.
