@@ -45,4 +45,8 @@ void GameEventTracker::LogGameGuide(GUIDE_STATUS status) {
     LogEvent("game_guide", {"status", StatusName(status)});
 }
 
+void GameEventTracker::LogLeaderboardShow() {
+    LogEventWithDays("leaderboard_show", {});
+}
+
 }  // namespace bumpfall

@@ -19,6 +19,8 @@ public:
     static void LogImpressionSuccessEvent(const ImpressionData* impressionData);
     // "game_guide" with the status's member name.
     static void LogGameGuide(GUIDE_STATUS status);
+    // "leaderboard_show" with "days", each time the leaderboard screen is shown.
+    static void LogLeaderboardShow();
 };
 
 }  // namespace bumpfall

@@ -8,6 +8,7 @@
 #include "match/EnemyNameGenerator.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
+#include "online/LeaderboardPanel.h"
 #include "platform/core/GameObject.h"
 #include "progression/InventoryController.h"
 #include "progression/SkinManager.h"
@@ -74,7 +75,7 @@ void UIManager::OpenLeaderboard() {
         return;  // the screen is not in this scene
     }
     SetLobbyOverlaid(true);
-    leaderboardPanel->SetActive(true);
+    leaderboardPanel->gameObject().SetActive(true);
 }
 
 void UIManager::CloseLeaderboard() {
@@ -82,7 +83,7 @@ void UIManager::CloseLeaderboard() {
         return;  // the screen is not in this scene
     }
     SetLobbyOverlaid(false);
-    leaderboardPanel->SetActive(false);
+    leaderboardPanel->gameObject().SetActive(false);
 }
 
 void UIManager::OpenInventory() {

@@ -10,6 +10,7 @@ class CountryPanel;
 class EnemyNameGenerator;
 class GameObject;
 class InventoryController;
+class LeaderboardPanel;
 class MoreCoinDialog;
 class PlayerName;
 class SceneController;
@@ -34,8 +35,7 @@ public:
     PlayerName* playerName = nullptr;
     CoinUI* coinUI = nullptr;
     InventoryController* inventoryController = nullptr;
-    // The leaderboard screen, by its object until its component comes.
-    GameObject* leaderboardPanel = nullptr;
+    LeaderboardPanel* leaderboardPanel = nullptr;
     MoreCoinDialog* moreCoinDialog = nullptr;
     CountryPanel* countryPanel = nullptr;
     SettingDialog* settingDialog = nullptr;

@@ -16,6 +16,7 @@
 #include "content/ui/GuideScreen.h"
 #include "content/ui/HudScreen.h"
 #include "content/ui/InventoryScreen.h"
+#include "content/ui/LeaderboardScreen.h"
 #include "content/ui/LobbyDialogs.h"
 #include "content/ui/LobbyScreen.h"
 #include "content/ui/NameTag.h"
@@ -39,6 +40,7 @@
 #include "match/UIRevive.h"
 #include "online/CountryFlags.h"
 #include "online/CountryPanel.h"
+#include "online/LeaderboardPanel.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -160,6 +162,7 @@ SceneController& BuildMainScene() {
     UIEndGame* endGame = BuildEndGameScreen();
     UIGuide* guide = BuildGuideScreen();
     InventoryController* inventory = BuildInventoryScreen(otherCameraObject->transform());
+    LeaderboardPanel* leaderboard = BuildLeaderboardPanel();
     auto* listName = screens->AddComponent<ListName>();
     listName->allName = std::string(EnemyNamesJson());
     GameObject* tagsObject = Child(screens->transform(), "EnemyNames");
@@ -239,6 +242,8 @@ SceneController& BuildMainScene() {
     uiManager->enemyNameGenerator = tags;
     uiManager->playerName = playerTag;
     uiManager->joystickCanvas = joystick;
+    uiManager->leaderboardPanel = leaderboard;
+    leaderboard->uiManager = uiManager;
     hud->uiManager = uiManager;
     hud->sceneController = sceneController;
     guide->uiManager = uiManager;
