@@ -7,6 +7,7 @@
 #include "app/startup/BotMatchRunner.h"
 #include "app/startup/GameWindow.h"
 #include "app/startup/LaunchOptions.h"
+#include "app/startup/OutsideServices.h"
 #include "app/startup/PlayerReport.h"
 #include "app/startup/ScreenshotRun.h"
 #include "app/startup/ScriptedInput.h"
@@ -21,6 +22,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/tween/TweenSystem.h"
 
 using namespace bumpfall;
 
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
 
     Engine engine;
     CloudApp::GetInstance().Configure(options.serverUrl, DataDirectory::Get(), engine.dispatcherShared());
+    InstallOutsideServices(DataDirectory::Get(), options.serverUrl, engine.dispatcherShared());
     if (options.seed) {
         Random::InitState(*options.seed);
     }
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         window = OpenGameWindow(engine, options.gles);
         engine.AddSystem<AudioSystem>();
+    } else {
+        // No interface is drawn, but screens still animate: the result screen's continue button grows in.
+        engine.AddSystem<TweenSystem>();
     }
     RegisterGameScenes();
     if (options.startupReport) {

@@ -6,10 +6,6 @@ namespace bumpfall {
 
 namespace {
 
-EventParam TextOrMissing(const std::optional<std::string>& text) {
-    return text ? EventParam(*text) : EventParam(std::monostate{});
-}
-
 const char* StatusName(GUIDE_STATUS status) {
     switch (status) {
         case GUIDE_STATUS::START:
@@ -43,6 +39,17 @@ void GameEventTracker::LogImpressionSuccessEvent(const ImpressionData* impressio
 
 void GameEventTracker::LogGameGuide(GUIDE_STATUS status) {
     LogEvent("game_guide", {"status", StatusName(status)});
+}
+
+void GameEventTracker::LogGameOver(GameResult gameResult, std::optional<std::int32_t> progress,
+                                   std::optional<std::int32_t> gold, std::optional<std::int32_t> kill,
+                                   std::optional<std::int32_t> trophy, std::optional<std::int32_t> fps) {
+    const auto number = [](std::optional<std::int32_t> value) {
+        return value ? EventParam(*value) : EventParam(std::monostate{});
+    };
+    LogEventWithDays("game_over",
+                     {"result", ToString(gameResult), "progress", number(progress), "gold", number(gold),
+                      "kill", number(kill), "trophy", number(trophy), "fps", number(fps)});
 }
 
 void GameEventTracker::LogLeaderboardShow() {

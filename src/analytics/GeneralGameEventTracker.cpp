@@ -2,11 +2,17 @@
 
 #include "app/util/ToolUtils.h"
 #include "online/FirebaseManager.h"
+#include "platform/cloud/CloudAnalytics.h"
 #include "progression/DateTimePlayGame.h"
+#include "progression/PlayerPrefX.h"
 
 namespace bumpfall::CorvaneEventTracker {
 
 namespace {
+
+std::vector<EventParam> Notification(const char* type, const std::string& title, const std::string& body) {
+    return {std::string("type"), std::string(type), std::string("title"), title, std::string("body"), body};
+}
 
 // The update dialog's events carry the two versions and no "days".
 std::vector<EventParam> Versions(const std::string& current_version, const std::string& new_version) {
@@ -24,6 +30,10 @@ void GeneralGameEventTracker::LogEvent(const std::string& nameEvent,
     FirebaseManager::LogEvent(nameEvent, eventParams);
 }
 
+EventParam GeneralGameEventTracker::TextOrMissing(const std::optional<std::string>& text) {
+    return text ? EventParam(*text) : EventParam(std::monostate{});
+}
+
 void GeneralGameEventTracker::LogEventWithDays(const std::string& nameEvent,
                                                std::vector<EventParam> eventParams) {
     if (!FirebaseManager::GetInstance().IsInitSuccessful()) {
@@ -32,6 +42,29 @@ void GeneralGameEventTracker::LogEventWithDays(const std::string& nameEvent,
     eventParams.emplace_back(std::string("days"));
     eventParams.emplace_back(DateTimePlayGame::GetDaysPassed());
     LogEvent(nameEvent, eventParams);
+}
+
+void GeneralGameEventTracker::LogFirstOpenTime() {
+    if (!PlayerPrefX::GetBool(kFirstOpenTimeKey, true)) {
+        return;
+    }
+    CloudAnalytics::GetInstance().SetUserProperty(
+        "user_first_open_time", std::to_string(ToolUtils::GetCurrentUnixTimestampSeconds()));
+    PlayerPrefX::SetBool(kFirstOpenTimeKey, false);
+}
+
+void GeneralGameEventTracker::LogGamePlay(const std::optional<std::string>& level,
+                                          const std::optional<std::string>& category) {
+    LogEventWithDays("game_play", {std::string("level"), TextOrMissing(level), std::string("category"),
+                                   TextOrMissing(category)});
+}
+
+void GeneralGameEventTracker::LogNotificationLocalClick(const std::string& title, const std::string& body) {
+    LogEventWithDays("notification_click", Notification("local", title, body));
+}
+
+void GeneralGameEventTracker::LogNotificationRemoteClick(const std::string& title, const std::string& body) {
+    LogEventWithDays("notification_click", Notification("remote", title, body));
 }
 
 void GeneralGameEventTracker::LogShopClickBuyItem(const std::string& item) {

@@ -7,7 +7,7 @@
 
 namespace bumpfall {
 
-void LeaderboardPanel::Start() {
+void LeaderboardPanel::Awake() {
     if (btnClose != nullptr) {
         btnClose->onClick.AddListener([this] {
             if (uiManager != nullptr) {

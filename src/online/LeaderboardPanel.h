@@ -15,8 +15,8 @@ public:
     LeaderboardScrollController* leaderboardScrollController = nullptr;
     AnimatedButton* btnClose = nullptr;
 
-    // The close button is wired once the screen's builder has set it.
-    void Start() override;
+    // The close button must be set before the panel first becomes active.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 };

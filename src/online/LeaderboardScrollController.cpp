@@ -6,6 +6,7 @@
 #include "online/LeaderboardCellView.h"
 #include "online/LeaderboardController.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "progression/UserDataManager.h"
 
 namespace bumpfall {
@@ -64,6 +65,8 @@ void LeaderboardScrollController::SetListData(const std::vector<UserScore>& rows
         listData.push_back({static_cast<int>(i) + 1, rows[i]});
     }
     if (myScroller != nullptr) {
+        // On the first showing the list has never been laid out, and a list of no height makes no cells.
+        myScroller->GetComponent<RectTransform>()->ForceLayout();
         myScroller->ReloadData(0);
     }
 }

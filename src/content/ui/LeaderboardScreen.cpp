@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/ui/AnimatedButton.h"
+#include "content/ui/FitToParent.h"
 #include "content/ui/LobbyIcons.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiMotion.h"
@@ -25,6 +26,7 @@ constexpr Vector2 kCardSize{1000, 1700};
 constexpr float kRowWidth = 900;  // canvas units
 constexpr float kListHeight = 1000;
 constexpr float kRowGap = 12;
+constexpr float kRibbonOverhang = 65;  // the title ribbon reaches above the card
 
 struct MedalLook {
     Color ribbon, rim, face, shine;
@@ -95,10 +97,10 @@ Image* Picture(GameObject* parent, const char* name, std::shared_ptr<Texture> sp
 GameObject* Sparkles(GameObject* parent) {
     GameObject* sparkles = UiKit::CreateElement(parent, "Sparkling", {0, 0.5f}, {120, 100}, {70, 0});
     constexpr std::array<Vector2, 3> kAt{{{-42, 30}, {44, 22}, {36, -36}}};
-    constexpr std::array<float, 3> kSize{34, 26, 20};
+    constexpr std::array<float, 3> kSize{40, 30, 24};
     for (size_t i = 0; i < kAt.size(); ++i) {
         Image* star = Picture(sparkles, "Star", Star(), {0.5f, 0.5f}, {kSize[i], kSize[i]}, kAt[i]);
-        star->color = Color::FromBytes(255, 246, 190);
+        star->color = Color::FromBytes(255, 190, 30);
         auto* twinkle = star->gameObject().AddComponent<Twinkle>();
         twinkle->phase = static_cast<float>(i) / 3;
         twinkle->period = 1.1f + 0.25f * static_cast<float>(i);
@@ -127,7 +129,7 @@ LeaderboardCellView* BuildCell(GameObject& parent, const char* name, float heigh
     }
     cell->goEffectSparkling = Sparkles(row);
     GameObject* rankBox = UiKit::CreateElement(row, "Rank", {0, 0.5f}, {120, height}, {70, -6});
-    cell->txtRank = UiKit::CreateLabel(rankBox, "Text", "", 46, Color::white);
+    cell->txtRank = UiKit::CreateLabel(rankBox, "Text", "", 50, Color::white);
     cell->txtRank->wrap = false;
     cell->txtRank->outlineWidth = 5;
     cell->outlineTextRank = cell->txtRank;
@@ -179,15 +181,18 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     GameObject* root = UiKit::CreateElement(canvas, "LeaderboardPanel", {0.5f, 0.5f}, {0, 0});
     root->GetComponent<RectTransform>()->Stretch();
     root->AddComponent<Image>()->color = UiKit::kDim;
-    root->SetActive(false);  // built hidden: the screen's set-up runs each time it is shown
     Animator* animator = root->AddComponent<Animator>();
     animator->controller = UiKit::PopupController();
     animator->ignoreTimeScale = true;
-    GameObject* card = &UiKit::CreatePanel(root, "Panel", {0.5f, 0.5f}, kCardSize)->gameObject();
+    // "Panel" is what the popup animation scales; the card inside it fits screens wider than portrait.
+    GameObject* holder = UiKit::CreateElement(root, "Panel", {0.5f, 0.5f}, {0, 0});
+    holder->GetComponent<RectTransform>()->Stretch();
+    GameObject* card = &UiKit::CreatePanel(holder, "Card", {0.5f, 0.5f}, kCardSize)->gameObject();
+    card->AddComponent<FitToParent>()->margin = {20, 20 + kRibbonOverhang};
 
     // Title ribbon with a trophy on each side.
     Image* ribbon = UiKit::CreatePanel(card, "Ribbon", {0.5f, 1}, {760, 150}, UiKit::kSecondary, 75);
-    ribbon->GetComponent<RectTransform>()->anchoredPosition = {0, -10};
+    ribbon->GetComponent<RectTransform>()->anchoredPosition = {0, kRibbonOverhang - 75};
     Text* title = UiKit::CreateLabel(&ribbon->gameObject(), "Title", "LEADERBOARD", 80, Color::white);
     title->outlineWidth = 6;
     title->outlineColor = Color::FromBytes(40, 90, 170);
@@ -221,11 +226,16 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     controller->localUserCell =
         BuildCell(pinnedBack->gameObject(), "LocalUserCell", 104, kOwnRowColor, kOwnRowColor);
 
+    AnimatedButton* close = UiKit::CreateButton(card, "Close", "CLOSE", {0.5f, 0}, {440, 140});
+    close->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
+
+    // The widgets woke while built; the panel comes hidden, so that it wakes and shows at the first
+    // opening, when the list below it is ready to make its cells.
+    root->SetActive(false);
     auto* panel = root->AddComponent<LeaderboardPanel>();
     panel->leaderboardScrollController = controller;
+    panel->btnClose = close;
     controller->leaderboardPanel = panel;
-    panel->btnClose = UiKit::CreateButton(card, "Close", "CLOSE", {0.5f, 0}, {440, 140});
-    panel->btnClose->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
     return panel;
 }
 

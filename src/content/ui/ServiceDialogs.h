@@ -4,8 +4,10 @@ namespace bumpfall {
 
 class GameObject;
 
-// The rating request dialog on its own canvas above the screens, hidden; its RateMeDialog keeps the
-// canvas across scene loads. Returns the canvas.
+// Each dialog on its own canvas above the screens, hidden; its component keeps the canvas across scene
+// loads. Each returns the canvas.
 GameObject* BuildRateMeDialog();
+GameObject* BuildEULADialog();
+GameObject* BuildInAppUpdateDialog();
 
 }  // namespace bumpfall
