@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Text.h"
+#include "progression/RotateShowCase.h"
 
 namespace bumpfall {
 
@@ -87,6 +88,8 @@ GameObject* BuildStage(Camera& camera) {
     cat->transform().SetLocalPosition({0, 0.35f, kStageDistance});
     cat->transform().SetLocalRotation(Quaternion::Euler(0, 165, 0));
     cat->transform().SetLocalScale({0.62f, 0.62f, 0.62f});
+    // A swipe spins the cat on its stand, as in the lobby.
+    cat->AddComponent<RotateShowCase>()->cam = &camera;
     // After the body, so that dressing still finds the body as the first mesh.
     GameObject* stand = GameObject::Create("Stand");
     stand->transform().SetParent(&cat->transform(), false);
