@@ -7,6 +7,7 @@
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/EffectGetCoin.h"
 #include "content/ArenaLook.h"
+#include "content/EffectLibrary.h"
 #include "content/FighterModel.h"
 #include "content/ui/LobbyIcons.h"
 #include "content/ui/UiKit.h"
@@ -192,6 +193,8 @@ UIEndGame* BuildEndGameScreen(Camera& closeUpCamera) {
     next->GetComponent<RectTransform>()->anchoredPosition = {0, 190};
 
     GameObject* cat = BuildStage(closeUpCamera);
+    GameObject* cheer = EffectLibrary::Build(EffectLibrary::Kind::Celebration, &closeUpCamera.transform());
+    cheer->transform().SetLocalPosition({0, 0.1f, kStageDistance + 0.4f});
     EffectGetCoin* burst = BuildCoinBurst(closeUpCamera, *cat, *coinIcon);
 
     root->SetActive(false);
@@ -208,6 +211,7 @@ UIEndGame* BuildEndGameScreen(Camera& closeUpCamera) {
     endGame->colorWin = kWin;
     endGame->colorLose = kLose;
     endGame->catPreview = cat;
+    endGame->goWinEffect = cheer;
     endGame->effectGetCoin = burst;
     return endGame;
 }
