@@ -99,7 +99,7 @@ GameObject* BuildStage(Camera& camera) {
 }
 
 GameObject* BuildCoin(Transform& parent) {
-    static const std::shared_ptr<Mesh> mesh = MeshBuilder::Cylinder(0.13f, 0.035f, 20);
+    static const std::shared_ptr<Mesh> mesh = MeshBuilder::Cylinder(0.085f, 0.025f, 20);
     static const std::shared_ptr<Material> gold = [] {
         auto material = std::make_shared<Material>();
         material->color = Color::FromBytes(255, 200, 40);
@@ -137,7 +137,7 @@ EffectGetCoin* BuildCoinBurst(Camera& camera, GameObject& cat, Image& coinIcon) 
     effect->coinPrefab = BuildCoin;
     effect->pointsContainer = points;
     effect->amountCoinElement = 12;
-    effect->maxDistanceExpand = 0.9f;
+    effect->maxDistanceExpand = 0.6f;
     effect->startObj = &cat;
     effect->endObj = end;
     effect->objWillScale = &coinIcon.gameObject();
