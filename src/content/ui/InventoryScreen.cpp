@@ -35,7 +35,7 @@ constexpr float kCardSize = 204;
 constexpr Color kLockedShade{0.16f, 0.1f, 0.3f, 0.35f};
 constexpr Color kGoldText = Color::FromBytes(255, 214, 64);
 constexpr Color kSheet = Color::FromBytes(250, 246, 255);
-constexpr float kPreviewScale = 0.85f;
+constexpr float kPreviewScale = 0.8f;
 
 struct RarityLook {
     const char* name;
@@ -88,6 +88,7 @@ InventoryCellViewElement* BuildElement(GameObject* row, int column) {
     view->btnItem = view->imgBgRarelity->gameObject().AddComponent<Button>();
     GameObject* card = &view->imgBgRarelity->gameObject();
     view->imgItem = Picture(card, "Item", nullptr, {0.5f, 0.5f}, {170, 170});
+    view->spEmpty = InventoryIcons::Empty();
     Image* locked =
         UiKit::CreatePanel(card, "MarkLocked", {0.5f, 0.5f}, {kCardSize, kCardSize}, kLockedShade, 28);
     locked->shadowColor = Color::clear;
@@ -96,6 +97,15 @@ InventoryCellViewElement* BuildElement(GameObject* row, int column) {
     Image* lock = Picture(view->goMarkLocked, "Lock", InventoryIcons::Lock(), {1, 1}, {78, 78}, {-36, -36});
     view->animLock = lock->gameObject().AddComponent<Animator>();
     view->animLock->controller = UiKit::ShakeController();
+    Image* tag = UiKit::CreatePanel(view->goMarkLocked, "Price", {0.5f, 0}, {150, 50},
+                                    Color(0.16f, 0.1f, 0.3f, 0.75f), 25);
+    tag->GetComponent<RectTransform>()->anchoredPosition = {0, 34};
+    tag->shadowColor = Color::clear;
+    tag->raycastTarget = false;
+    Picture(&tag->gameObject(), "Coin", LobbyIcons::Coin(), {0, 0.5f}, {40, 40}, {26, 0});
+    GameObject* priceBox = UiKit::CreateElement(&tag->gameObject(), "Text", {0, 0.5f}, {100, 46}, {92, 0});
+    view->txtPrice = OutlinedLabel(priceBox, "Value", "", 32, kGoldText);
+    view->txtPrice->outlineWidth = 3;
     view->goMarkUsed =
         &Picture(card, "MarkUsed", InventoryIcons::Tick(), {1, 1}, {70, 70}, {-30, -30})->gameObject();
     return view;
@@ -153,7 +163,7 @@ void BuildStage(Transform& showcaseParent, InventoryController& controller) {
     GameObject* stage = GameObject::Create("InventoryShowcase");
     stage->transform().SetParent(&showcaseParent, false);
     // In the upper part of the picture, above the tabs and the list.
-    stage->transform().SetLocalPosition({0, 1.25f, 4.6f});
+    stage->transform().SetLocalPosition({0, 1.02f, 4.6f});
     stage->transform().SetLocalScale({kPreviewScale, kPreviewScale, kPreviewScale});
     GameObject* disc = GameObject::Create("Stand");
     disc->transform().SetParent(&stage->transform(), false);
@@ -165,7 +175,7 @@ void BuildStage(Transform& showcaseParent, InventoryController& controller) {
     preview->name = "InventoryPreview";
     preview->AddComponent<RotateShowCase>()->cam = showcaseParent.gameObject().GetComponent<Camera>();
     // The screen faces the model to the camera; the stand turns it a little towards the light.
-    stage->transform().SetLocalRotation(Quaternion::Euler(8, 160, 0));
+    stage->transform().SetLocalRotation(Quaternion::Euler(18, 160, 0));
     stage->SetActive(false);
     controller.goShowcase = stage;
     controller.goPlayerPreview = preview;
@@ -190,7 +200,7 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
     for (const RarityLook& rarity : kRarities) {
         Image* mark = UiKit::CreatePanel(root, std::string("Mark") + rarity.name, {0.5f, 1}, {330, 76},
                                          rarity.color, 38);
-        mark->GetComponent<RectTransform>()->anchoredPosition = {0, -850};
+        mark->GetComponent<RectTransform>()->anchoredPosition = {0, -895};
         mark->raycastTarget = false;
         OutlinedLabel(&mark->gameObject(), "Text", rarity.name, 42, Color::white,
                       Color(rarity.color.r * 0.55f, rarity.color.g * 0.55f, rarity.color.b * 0.55f, 1));
@@ -198,21 +208,22 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
         controller->listMarkRarelity.push_back(&mark->gameObject());
     }
 
-    // The pet bonus box, left of the preview.
-    Image* infor = UiKit::CreatePanel(root, "Infor", {0, 1}, {400, 230}, Color(0.16f, 0.1f, 0.3f, 0.72f), 32);
-    infor->GetComponent<RectTransform>()->anchoredPosition = {230, -330};
+    // The pet bonus box, above the preview.
+    Image* infor =
+        UiKit::CreatePanel(root, "Infor", {0.5f, 1}, {560, 190}, Color(0.16f, 0.1f, 0.3f, 0.72f), 32);
+    infor->GetComponent<RectTransform>()->anchoredPosition = {0, -262};
     infor->raycastTarget = false;
-    GameObject* inforText = UiKit::CreateElement(&infor->gameObject(), "Text", {0.5f, 0.5f}, {360, 200});
+    GameObject* inforText = UiKit::CreateElement(&infor->gameObject(), "Text", {0.5f, 0.5f}, {520, 170});
     controller->txtInfor =
-        UiKit::CreateLabel(inforText, "Value", "", 34, Color::white, TextAnchor::MiddleLeft, true);
+        UiKit::CreateLabel(inforText, "Value", "", 34, Color::white, TextAnchor::MiddleCenter, true);
     controller->goInfor = &infor->gameObject();
     controller->goInfor->SetActive(false);
 
     controller->btnBuyCoin = PriceButton(root, "BtnBuyCoin", LobbyIcons::Coin(), UiKit::kPrimary,
-                                         {-195, -990}, controller->txtCoin);
+                                         {-195, -1005}, controller->txtCoin);
     controller->txtCoin->color = kGoldText;
-    controller->btnBuyAds = PriceButton(root, "BtnBuyAds", LobbyIcons::Video(), UiKit::kPositive, {195, -990},
-                                        controller->txtAds);
+    controller->btnBuyAds = PriceButton(root, "BtnBuyAds", LobbyIcons::Video(), UiKit::kPositive,
+                                        {195, -1005}, controller->txtAds);
     controller->SetActiveButtonBuy(false, false);
 
     // The sheet with the tabs and the list, over the lower part of the screen.
