@@ -143,6 +143,9 @@ void UIEndGame::RewardStep() {
     if (cameraController != nullptr) {
         cameraController->SwitchCamera(1);
     }
+    if (lastTop == 1 && goWinEffect != nullptr) {
+        goWinEffect->SetActive(true);
+    }
     if (sceneController != nullptr && sceneController->playerInfor != nullptr) {
         sceneController->playerInfor->gameObject().SetActive(false);
     }

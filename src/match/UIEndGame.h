@@ -49,7 +49,8 @@ public:
     Text* txtResult = nullptr;
     Color colorWin = Color::white;
     Color colorLose = Color::white;
-    GameObject* catPreview = nullptr;  // dressed like the player; its pet pays the coin bonus
+    GameObject* catPreview = nullptr;   // dressed like the player; its pet pays the coin bonus
+    GameObject* goWinEffect = nullptr;  // shown with a win's rewards: a one-shot cheer
 
     void Awake() override;
 

@@ -126,6 +126,7 @@ TEST_F(EndGameTest, RewardsAreWorkedOutStoredAtOnceAndShown) {
         EXPECT_EQ(screen.txtKill->text, "Kill " + std::to_string(c.kill));
         EXPECT_EQ(screen.imgBg->color, c.top == 1 ? screen.colorWin : screen.colorLose);
         EXPECT_FALSE(Player().activeSelf());
+        EXPECT_EQ(screen.goWinEffect->activeSelf(), c.top == 1) << "confetti for a win only";
 
         // Stored before any coin is counted: leaving the app now loses nothing.
         const int total = 1000 + c.coinPlus + c.coinPetPlus;

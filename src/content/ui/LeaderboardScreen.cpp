@@ -124,7 +124,7 @@ LeaderboardCellView* BuildCell(GameObject& parent, const char* name, float heigh
     cell->listColorOutline = kRankOutlines;
 
     for (int place = 0; place < 3; ++place) {
-        Image* medal = Picture(row, "Top", Medal(place), {0, 0.5f}, {96, 96}, {70, 2});
+        Image* medal = Picture(row, "Top", Medal(place), {0, 0.5f}, {86, 86}, {70, 0});
         cell->listImageTop.push_back(&medal->gameObject());
     }
     cell->goEffectSparkling = Sparkles(row);
