@@ -103,6 +103,10 @@ void PlayerMovement::FallCheck() {
     if (sceneController->isWin || sceneController->isGameOver) {
         return;
     }
+    if (sceneController->isGuide) {
+        sceneController->ReturnToGuideStart();
+        return;
+    }
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->PlayOneHit(SoundFX::FallOut);
     }

@@ -127,6 +127,28 @@ void SceneController::SetUpTutorial() {
     }
 }
 
+void SceneController::ReturnToGuideStart() {
+    if (isReturningToGuideStart) {
+        return;
+    }
+    isReturningToGuideStart = true;
+    if (AudioController::Instance != nullptr) {
+        AudioController::Instance->PlayOneHit(SoundFX::FallOut);
+    }
+    StartRoutine(DelayedCall(
+        [this] {
+            isReturningToGuideStart = false;
+            Transform& fighter = playerInfor->transform();
+            playerInfor->gameObject().SetActive(true);  // the elimination zone may have hidden it
+            if (guideStartPoint != nullptr) {
+                fighter.SetPosition(guideStartPoint->position());
+            }
+            fighter.SetLocalRotation(Quaternion::identity);
+            playerRigid->SetVelocity(Vector3::zero);
+        },
+        kGuideReturnDelay));
+}
+
 void SceneController::SetUpArena() {
     groundController->GetRandomMap(amountOfEnemy, false);
     gameManager->targetPoint->ResetTargetPos();

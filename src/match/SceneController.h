@@ -59,8 +59,15 @@ public:
     void PlayGame(int numEnemyPlay);
     void GameOver();
     void ReloadScene();
+    // A fall from the tutorial's platform is no defeat: a moment later the fighter stands at the
+    // tutorial's start again. Repeated calls during one fall are ignored.
+    void ReturnToGuideStart();
+
+    static constexpr float kGuideReturnDelay = 0.5f;  // seconds from the fall check to the return
 
 private:
+    bool isReturningToGuideStart = false;
+
     Routine DemoRoutine(float period);
     void SetUpTutorial();
     void SetUpArena();

@@ -1,8 +1,10 @@
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/UIManager.h"
 #include "match/MatchFixture.h"
+#include "match/UIEndGame.h"
 #include "match/UIGamePlay.h"
 #include "match/UIGuide.h"
+#include "match/UIRevive.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/tween/TweenSystem.h"
@@ -101,6 +103,28 @@ TEST_F(GuideTest, ChargedSkillLeadsToTheFinalPanelAndAFourEnemyMatch) {
     EXPECT_EQ(scene->amountOfEnemy, 4);
     EXPECT_EQ(Pool().listEnemyUsed.size(), 4u);
     EXPECT_FALSE(SceneController::isPlayWith4Player);
+}
+
+TEST_F(GuideTest, AFallFromTheTutorialPlatformReturnsTheFighterToItsStart) {
+    Press();
+    Step();
+    Release();
+    const Vector3 start = scene->guideStartPoint->position();
+    Player().transform().SetPosition(start + Vector3(14, 0, 0));  // just past the edge
+    StepSeconds(0.5f);
+    EXPECT_LT(Player().transform().position().y, start.y - 0.5f);  // falling
+    StepSeconds(2);
+
+    EXPECT_FALSE(scene->isGameOver);
+    EXPECT_FALSE(scene->uiManager->uiRevive->gameObject().activeSelf());
+    EXPECT_FALSE(scene->uiManager->uiEndGame->gameObject().activeSelf());
+    EXPECT_TRUE(Player().activeSelf());
+    // Back on the platform, running on from the start point.
+    const Vector3 now = Player().transform().position();
+    EXPECT_LT((now - start).magnitude(), 5.0f);
+    EXPECT_GT(now.y, 0.2f);
+    EXPECT_TRUE(scene->isGuide);
+    EXPECT_TRUE(scene->isPlay);  // the tutorial goes on where it was
 }
 
 }  // namespace
