@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     RenderSystem* window = nullptr;
     if (!options.headless) {
         window = OpenGameWindow(engine, options.gles);
-        engine.AddSystem<AudioSystem>();
+        engine.AddSystem<AudioSystem>(AudioDeviceDef{}, AudioSystem::Opening::Background);
     }
     RegisterGameScenes();
     if (options.startupReport) {

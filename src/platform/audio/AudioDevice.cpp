@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/audio/MixerChannels.h"
 #include "platform/core/Log.h"
 
@@ -14,6 +17,9 @@ struct DeviceState {
     bool open = false;
     int generation = 0;
     bool failureLogged = false;
+    std::thread opener;
+    std::atomic<bool> openerDone{false};
+    std::string openerError;  // written by the opener before openerDone
 };
 
 DeviceState& State() {
@@ -30,27 +36,35 @@ void ReportFailure(const std::string& reason) {
     Log::Warning("Audio: no audio device (" + reason + "), running silent");
 }
 
-}  // namespace
-
-bool AudioDevice::Open(const AudioDeviceDef& def) {
-    DeviceState& state = State();
-    if (state.open) {
-        return true;
-    }
+// Hints are set on the main thread only: SDL reads them without a lock.
+void SetDriverHint(const AudioDeviceDef& def) {
     if (def.driver.empty()) {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     } else {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, def.driver.c_str(), SDL_HINT_OVERRIDE);
     }
+}
+
+// The slow part of opening, safe off the main thread; the failure's reason, or empty.
+std::string OpenOutput(const AudioDeviceDef& def) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        ReportFailure(SDL_GetError());
-        return false;
+        return SDL_GetError();
     }
     if (Mix_OpenAudio(def.frequency, MIX_DEFAULT_FORMAT, 2, def.chunkSamples) != 0) {
-        ReportFailure(Mix_GetError());
+        std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return reason;
+    }
+    return {};
+}
+
+// Main thread, after OpenOutput.
+bool CompleteOpen(const std::string& error) {
+    if (!error.empty()) {
+        ReportFailure(error);
         return false;
     }
+    DeviceState& state = State();
     Mix_AllocateChannels(0);
     state.open = true;
     ++state.generation;
@@ -58,7 +72,48 @@ bool AudioDevice::Open(const AudioDeviceDef& def) {
     return true;
 }
 
+// Main thread: waits for a background open and completes it.
+void JoinOpener() {
+    DeviceState& state = State();
+    if (state.opener.joinable()) {
+        state.opener.join();
+        state.openerDone = false;
+        CompleteOpen(state.openerError);
+    }
+}
+
+}  // namespace
+
+bool AudioDevice::Open(const AudioDeviceDef& def) {
+    JoinOpener();
+    if (State().open) {
+        return true;
+    }
+    SetDriverHint(def);
+    return CompleteOpen(OpenOutput(def));
+}
+
+void AudioDevice::OpenInBackground(const AudioDeviceDef& def) {
+    DeviceState& state = State();
+    if (state.open || state.opener.joinable()) {
+        return;
+    }
+    SetDriverHint(def);
+    state.opener = std::thread([def, &state] {
+        state.openerError = OpenOutput(def);
+        state.openerDone = true;
+    });
+}
+
+bool AudioDevice::Poll() {
+    if (State().openerDone) {
+        JoinOpener();
+    }
+    return State().open;
+}
+
 void AudioDevice::Close() {
+    JoinOpener();
     DeviceState& state = State();
     if (!state.open) {
         return;
