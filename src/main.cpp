@@ -18,6 +18,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/StartupPhases.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
@@ -68,7 +69,10 @@ int main(int argc, char** argv) {
     }
     Application::SetEditor(options.dev);
     DataDirectory::Set(options.dataDir);
-    PlayerPrefs::Open(DataDirectory::Get());
+    {
+        StartupPhases::Scope timing("preferences");
+        PlayerPrefs::Open(DataDirectory::Get());
+    }
     if (!options.screenshotFile.empty()) {
         return RunScreenshotMode(options);
     }
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
     }
     RegisterGameScenes();
     if (options.startupReport) {
-        StartupReport::Install();
+        StartupReport::Install(window);
         SceneManager::RegisterScene(kMainSceneIndex, "Main",
                                     StartupReport::TimeMainScene([] { BuildMainScene(); }));
     }
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
         }
         NotePlayerStart();
     } else {
+        StartupPhases::Scope timing("start-up scene");
         SceneManager::LoadScene(kStartupSceneIndex);
     }
     if (!options.scriptInput.empty() && !ScriptedInput::Attach(options.scriptInput)) {

@@ -14,7 +14,8 @@ class GameObject;
 // in the coat, or the worn item alone, framed to fill the picture. Every item gets its icon
 // texture at start (blank, so screens can hold on to it) and the pictures are drawn a few per
 // frame within a small budget, from the frame after the first: the first snapshot builds the
-// offscreen target and the shading of its materials, far more than a frame can spare. Without a window (headless) nothing is drawn and icons stay null.
+// offscreen target and the shading of its materials, far more than a frame can spare. Without a window
+// (headless) nothing is drawn and icons stay null.
 class ItemIconRenderer : public Component {
 public:
     static constexpr int kIconSize = 128;  // pixels, square

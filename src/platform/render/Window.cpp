@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/StartupPhases.h"
 #include "platform/render/GlApi.h"
 
 namespace bumpfall {
@@ -26,6 +27,7 @@ void KeepFreedHeap() {
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def) {
     KeepFreedHeap();
+    StartupPhases::Scope timing("window and GL context");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         ReportFailure("no video");
         return nullptr;
