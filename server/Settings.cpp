@@ -42,7 +42,8 @@ options:
   --account-per-minute R      per-account rate, 0 for none (600)
   --account-burst N           per-account burst (100)
   --trusted-proxy ADDR        peer whose X-Forwarded-For is believed
-  --geo-country CC            country code the geolocation route answers (us)
+  --geo-country CC            country code the geolocation routes answer loopback callers
+                              (or BUMPFALL_GEO_COUNTRY; US)
   --sqlite-sync normal|full   SQLite durability (normal)
   --pg-pool N                 PostgreSQL connections per process (16)
 )";
@@ -108,6 +109,9 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
     }
     if (const char* id = std::getenv("BUMPFALL_GOOGLE_CLIENT_ID")) {
         s.googleClientId = id;
+    }
+    if (const char* country = std::getenv("BUMPFALL_GEO_COUNTRY")) {
+        s.geoCountry = country;
     }
 
     using Setter = std::function<bool(const std::string&)>;

@@ -43,7 +43,7 @@ struct Settings {
     double accountBurst = 100;
     std::string trustedProxy;  // peer whose X-Forwarded-For names the client
 
-    std::string geoCountry = "us";
+    std::string geoCountry = "US";      // the geolocation stand-in's answer, sent as it stands
     std::string sqliteSync = "normal";  // "normal" survives a crash of the process, "full" a power cut
     int pgPoolSize = 16;
 

@@ -7,6 +7,7 @@
 #include "app/startup/BotMatchRunner.h"
 #include "app/startup/GameWindow.h"
 #include "app/startup/LaunchOptions.h"
+#include "app/startup/OutsideServices.h"
 #include "app/startup/PlayerReport.h"
 #include "app/startup/ScreenshotRun.h"
 #include "app/startup/ScriptedInput.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
 
     Engine engine;
     CloudApp::GetInstance().Configure(options.serverUrl, DataDirectory::Get(), engine.dispatcherShared());
+    InstallOutsideServices(DataDirectory::Get(), options.serverUrl, engine.dispatcherShared());
     if (options.seed) {
         Random::InitState(*options.seed);
     }

@@ -6,10 +6,6 @@ namespace bumpfall {
 
 namespace {
 
-EventParam TextOrMissing(const std::optional<std::string>& text) {
-    return text ? EventParam(*text) : EventParam(std::monostate{});
-}
-
 const char* StatusName(GUIDE_STATUS status) {
     switch (status) {
         case GUIDE_STATUS::START:
@@ -43,6 +39,10 @@ void GameEventTracker::LogImpressionSuccessEvent(const ImpressionData* impressio
 
 void GameEventTracker::LogGameGuide(GUIDE_STATUS status) {
     LogEvent("game_guide", {"status", StatusName(status)});
+}
+
+void GameEventTracker::LogLeaderboardShow() {
+    LogEventWithDays("leaderboard_show", {});
 }
 
 }  // namespace bumpfall

@@ -11,6 +11,8 @@ enum class GUIDE_STATUS { START, MOVED, POWER, FINISH };
 // The game's own analytics events, on top of the common ones.
 class GameEventTracker : public CorvaneEventTracker::GeneralGameEventTracker {
 public:
+    using GUIDE_STATUS = bumpfall::GUIDE_STATUS;
+
     static constexpr const char* kAdPlatform = "bumpfall_test_ads";
 
     // "remoteconfig_fetched", after the fetched configuration has been activated and pushed.
@@ -19,6 +21,8 @@ public:
     static void LogImpressionSuccessEvent(const ImpressionData* impressionData);
     // "game_guide" with the status's member name.
     static void LogGameGuide(GUIDE_STATUS status);
+    // "leaderboard_show" with "days", each time the leaderboard screen is shown.
+    static void LogLeaderboardShow();
 };
 
 }  // namespace bumpfall

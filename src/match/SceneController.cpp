@@ -58,6 +58,7 @@ void SceneController::Awake() {
     if (playerInfor != nullptr) {
         playerRigid = playerInfor->gameObject().GetComponent<Rigidbody>();
     }
+    GameEventTracker::LogFirstOpenTime();
     if (gameManager != nullptr && gameManager->targetPoint != nullptr) {
         gameManager->targetPoint->InitTargetTranform();
     }
@@ -103,6 +104,7 @@ void SceneController::PlayGame(int numEnemyPlay) {
             amountOfEnemy = max_enemy;
         }
         SetUpArena();
+        GameEventTracker::LogGamePlay(std::nullopt, std::nullopt);
         isPlayWith4Player = false;
     }
     fps->StartRecordFPS();

@@ -5,6 +5,7 @@
 
 #include "platform/cloud/CloudAnalytics.h"
 #include "platform/cloud/CloudApp.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
 namespace bumpfall {
@@ -94,7 +95,8 @@ void FirebaseManager::CheckAndFixDependenciesAsync(std::function<void()> OnSucce
 }
 
 void FirebaseManager::LogEvent(const std::string& nameEvent, const std::vector<EventParam>& eventParams) {
-    if (!GetInstance().IsInitSuccessful()) {
+    // The development environment sends nothing.
+    if (Application::isEditor() || !GetInstance().IsInitSuccessful()) {
         return;
     }
     if (eventParams.empty()) {

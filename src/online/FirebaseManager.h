@@ -36,7 +36,8 @@ public:
                                       std::function<void()> OnFail = nullptr);
 
     // Sends one analytics event; `eventParams` alternates names and values (an odd last element is
-    // ignored, missing values are skipped). Dropped while the gate is closed.
+    // ignored, missing values are skipped). Dropped while the gate is closed, and
+    // always in the development environment (`--dev`).
     static void LogEvent(const std::string& nameEvent, const std::vector<EventParam>& eventParams = {});
 
 private:

@@ -1,5 +1,6 @@
 #include "online/RemoteConfig.h"
 
+#include "ads/AdsManager.h"
 #include "analytics/GameEventTracker.h"
 #include "online/FirebaseManager.h"
 #include "online/GameConfig.h"
@@ -87,6 +88,10 @@ void RemoteConfig::UpdateRemoteConfig() {
         } else {
             value = remote.StringValue();
         }
+    }
+    // The ad manager reads the dictionary itself when it starts later.
+    if (AdsManager::Instance != nullptr) {
+        AdsManager::Instance->UpdateConfigData(configData);
     }
     GameConfig::GetInstance().UpdateConfigData(configData);
 }

@@ -23,6 +23,7 @@ void RotateShowCase::OnEnable() {
         SkinManager::Instance->ApplyCharacterSkin(transform(), SkinManager::Instance->GetPlayerSkin());
     }
     accel = 0;
+    isPressed = false;
 }
 
 void RotateShowCase::Update() {
@@ -42,6 +43,7 @@ void RotateShowCase::Update() {
         }
         switch (touch.phase) {
             case PointerPhase::Down: {
+                isPressed = true;
                 fingerUp = fingerDown = touch.position;
                 RaycastHit hit;
                 if (cam != nullptr) {
@@ -53,17 +55,19 @@ void RotateShowCase::Update() {
                 break;
             }
             case PointerPhase::Move:
-                if ((!isTriggerByCollider || isStartRotate) && !detectSwipeOnlyAfterRelease) {
+                // A mouse reports moves while hovering too; only a pressed pointer swipes.
+                if (isPressed && (!isTriggerByCollider || isStartRotate) && !detectSwipeOnlyAfterRelease) {
                     fingerDown = touch.position;
                     CheckSwipe();
                 }
                 break;
             case PointerPhase::Up:
-                if (!isTriggerByCollider || isStartRotate) {
+                if (isPressed && (!isTriggerByCollider || isStartRotate)) {
                     fingerDown = touch.position;
                     CheckSwipe();
                     isStartRotate = false;
                 }
+                isPressed = false;
                 break;
         }
     }

@@ -24,6 +24,7 @@ public:
     Vector2 fingerUp;
     float accel = 0;  // spin speed, degrees per second
     bool isStartRotate = false;
+    bool isPressed = false;  // between a press and its release
 
     void OnEnable() override;
     void Update() override;

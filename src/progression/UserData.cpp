@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -48,7 +49,8 @@ std::optional<double> ParseDouble(std::string_view text) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(owned.c_str(), &end);
-    if (end != owned.c_str() + owned.size() || errno == ERANGE) {
+    // Not finite would win every merge and make every later write of the profile unstorable.
+    if (end != owned.c_str() + owned.size() || errno == ERANGE || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -70,6 +72,14 @@ std::optional<std::int32_t> AsInt32(const JsonValue& value) {
     return static_cast<std::int32_t>(*integer);
 }
 
+// A text child; one of another type counts as missing, so that a record's number or object never
+// lands in a name or country of the profile.
+std::optional<std::string> StringChild(const DataSnapshot& record, std::string_view child) {
+    const JsonValue* value = record.value.Find(child);
+    return value != nullptr && value->IsString() ? std::optional<std::string>(value->AsString())
+                                                 : std::nullopt;
+}
+
 }  // namespace
 
 UserData::UserData() : Username(PlayerName::NameDefault()) {}
@@ -84,7 +94,7 @@ std::optional<UserData> UserData::CreateUserDataFromRecord(const DataSnapshot* r
         return std::nullopt;
     }
     UserData data(record->Key);
-    if (auto name = record->ChildText(UsernamePath)) {
+    if (auto name = StringChild(*record, UsernamePath)) {
         data.Username = *name;
     }
     const auto trophy = record->ChildText(TrophyPath);
@@ -93,10 +103,12 @@ std::optional<UserData> UserData::CreateUserDataFromRecord(const DataSnapshot* r
     data.Level = level ? ParseDouble(*level).value_or(kUnreadableDouble) : kUnreadableDouble;
     const auto coin = record->ChildText(CoinPath);
     data.Coin = coin ? ParseInt32(*coin).value_or(kUnreadableInt) : kUnreadableInt;
-    if (auto country = record->ChildText(CountryCodePath)) {
+    if (auto country = StringChild(*record, CountryCodePath)) {
         data.CountryCode = *country;
     }
-    if (auto gameData = record->ChildText(GameDataPath)) {
+    // Items that do not read as items would replace the player's own in a merge: they count as missing.
+    if (auto gameData = StringChild(*record, GameDataPath);
+        gameData && (gameData->empty() || bumpfall::UserGameData::FromJson(*gameData))) {
         data.GameData = *gameData;
         data.RefreshUserGameData();
     }

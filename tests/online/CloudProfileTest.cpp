@@ -1,9 +1,5 @@
-#include "content/scenes/PersistentObjects.h"
 #include "match/PlayerName.h"
-#include "online/AuthenticationController.h"
-#include "online/LeaderboardController.h"
 #include "online/OnlineFixture.h"
-#include "progression/UserDataManager.h"
 
 namespace bumpfall::test {
 namespace {
@@ -19,17 +15,6 @@ protected:
         OnlineFixture::TearDown();
         PlayerName::SetNameDefault(PlayerName::kUnsetName);
         GoogleSignIn::SetFlow(nullptr);
-    }
-
-    UserDataManager& StartSignedIn(const ServerProcess& server, const std::filesystem::path& device = {}) {
-        StartEngine(UrlOf(server), device);
-        BuildPersistentObjects();
-        EXPECT_TRUE(PlayUntil([] {
-            return UserDataManager::Instance->isDatabaseReady() &&
-                   LeaderboardController::Instance->isFirebaseInitialized &&
-                   AuthenticationController::Instance->GetUserId().has_value();
-        }));
-        return *UserDataManager::Instance;
     }
 
     DataSnapshot ReadOwnNode() {

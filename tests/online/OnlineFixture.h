@@ -9,11 +9,15 @@
 #include <thread>
 #include <vector>
 
+#include "content/scenes/PersistentObjects.h"
+#include "online/AuthenticationController.h"
 #include "online/FirebaseManager.h"
+#include "online/LeaderboardController.h"
 #include "platform/cloud/CloudFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "progression/UserDataManager.h"
 
 namespace bumpfall::test {
 
@@ -50,6 +54,19 @@ protected:
         if (!FirebaseManager::GetInstance().IsInitSuccessful()) {
             FirebaseManager::GetInstance().CheckAndFixDependenciesAsync();
         }
+    }
+
+    // The game's persistent components on `device`, signed in to `server` with the database ready.
+    UserDataManager& StartSignedIn(const server::test::ServerProcess& server,
+                                   const std::filesystem::path& device = {}) {
+        StartEngine(UrlOf(server), device);
+        BuildPersistentObjects();
+        EXPECT_TRUE(PlayUntil([] {
+            return UserDataManager::Instance->isDatabaseReady() &&
+                   LeaderboardController::Instance->isFirebaseInitialized &&
+                   AuthenticationController::Instance->GetUserId().has_value();
+        }));
+        return *UserDataManager::Instance;
     }
 
     // Plays frames of 0.1 s until `done` holds; false after 15 s of real time.

@@ -78,6 +78,16 @@ TEST(RotateShowCase, SwipesSpinByTheirDistanceOnceTheyPassTheThreshold) {
     }
 }
 
+TEST(RotateShowCase, AMouseMovingWithoutAPressDoesNotSpin) {
+    ShowcaseScene scene;
+    // A click elsewhere, then the mouse hovers across the model and is released nowhere.
+    scene.Pointer(PointerPhase::Down, kCentre);
+    scene.Pointer(PointerPhase::Up, kCentre);
+    scene.Pointer(PointerPhase::Move, {kCentre.x + 200, kCentre.y});
+    scene.Pointer(PointerPhase::Up, {kCentre.x + 300, kCentre.y});
+    EXPECT_EQ(scene.showcase->accel, 0);
+}
+
 TEST(RotateShowCase, TheSpinTurnsTheModelAndDiesDown) {
     ShowcaseScene scene;
     scene.showcase->accel = 1000;

@@ -106,6 +106,33 @@ TEST_F(UserDataTest, RecordFieldsThatAreMissingOrUnreadableNeverWinTheMerge) {
     EXPECT_FALSE(UserData::CreateUserDataFromRecord(nullptr).has_value());
 }
 
+TEST_F(UserDataTest, RecordChildrenOfTheWrongKindNeverReachTheProfile) {
+    // Each record's "gamedata" is longer than the local items, so that it would win if it counted.
+    for (const char* text :
+         {R"({"username":7,"countrycode":false,"level":"inf","gamedata":"not the items at all"})",
+          R"({"username":{"a":1},"countrycode":["vn"],"level":"1e999","gamedata":12345678901234567})",
+          R"({"username":null,"countrycode":null,"level":"nan","gamedata":"[\"00\",\"07\",\"55\"]"})"}) {
+        SCOPED_TRACE(text);
+        const std::optional<JsonValue> value = JsonValue::Parse(text);
+        ASSERT_TRUE(value.has_value());
+        DataSnapshot record{"uid-9", *value};
+        const std::optional<UserData> remote = UserData::CreateUserDataFromRecord(&record);
+        ASSERT_TRUE(remote.has_value());
+        EXPECT_EQ(remote->Username, "player0042");
+        EXPECT_EQ(remote->CountryCode, "us");
+        EXPECT_EQ(remote->Level, std::numeric_limits<double>::lowest());
+        EXPECT_EQ(remote->GameData, "");
+
+        UserData local = Profile("player0042", 12, 340, "us", kShortItems);
+        UserData::ResolveConflict(local, *remote);
+        EXPECT_EQ(local.Username, "player0042");
+        EXPECT_EQ(local.CountryCode, "us");
+        EXPECT_EQ(local.Level, 0);
+        EXPECT_EQ(local.GameData, kShortItems);
+        EXPECT_EQ(local.UserGameData.skinIdUse, "01");
+    }
+}
+
 TEST_F(UserDataTest, CloudFormAndLogText) {
     UserData data = Profile("Tom", 3, 9, "de", kShortItems);
     data.UserID = "u1";

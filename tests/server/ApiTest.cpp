@@ -174,6 +174,14 @@ TEST_P(ApiTest, HealthAndGeolocationStandIn) {
     const Reply country = server->Send("GET", "/v1/geo/country");
     EXPECT_EQ(country.status, 200);
     EXPECT_EQ(country.text, "fr");
+    // The game's plain-text shape answers exactly the configured text, line feed included.
+    const auto lined = StartServer({"--geo-country", "de\n"});
+    const Reply line = lined->Send("GET", "/line/?fields=countryCode");
+    EXPECT_EQ(line.status, 200);
+    EXPECT_EQ(line.text, "de\n");
+    const Reply privacy = lined->Send("GET", "/game/privacy.html");
+    EXPECT_EQ(privacy.status, 200);
+    EXPECT_NE(privacy.text.find("Privacy policy"), std::string::npos);
 }
 
 TEST_P(ApiTest, RateLimitsAnswer429WithRetryAfter) {

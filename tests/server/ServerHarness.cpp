@@ -99,11 +99,19 @@ ServerProcess::~ServerProcess() {
 }
 
 void ServerProcess::Start() {
+    Launch(0);
+}
+
+void ServerProcess::Restart() {
+    Launch(port_);
+}
+
+void ServerProcess::Launch(int port) {
     const std::string portFile = dir_.Path().string() + "/port";
     std::filesystem::remove(portFile);
     std::vector<std::string> argv = {BUMPFALL_SERVER_BINARY,
                                      "--port",
-                                     "0",
+                                     std::to_string(port),
                                      "--port-file",
                                      portFile,
                                      "--data-dir",

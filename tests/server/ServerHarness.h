@@ -61,6 +61,8 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     void Start();
+    // Starts again after Stop on the same port and data, as a restarted server would come back.
+    void Restart();
     // Sends the signal and waits for the exit; the exit status.
     int Stop(int signal);
     int Port() const { return port_; }
@@ -76,6 +78,8 @@ public:
     std::string DevIdToken(const std::string& subject, int64_t expiresIn = 3600) const;
 
 private:
+    void Launch(int port);
+
     std::string dbUrl_;
     std::vector<std::string> args_;
     std::vector<std::pair<std::string, std::string>> env_;

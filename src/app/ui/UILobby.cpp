@@ -6,6 +6,7 @@
 #include "app/ui/SettingDialog.h"
 #include "app/ui/UIManager.h"
 #include "match/SceneController.h"
+#include "online/RateMeDialog.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -47,6 +48,11 @@ void UILobby::Start() {
         }
     });
     OnClick(btnSetting, [this] { ShowObject(uiManager != nullptr ? uiManager->settingDialog : nullptr); });
+    OnClick(btnRate, [] {
+        if (RateMeDialog* rate = RateMeDialog::Instance()) {
+            rate->RateMeInStore();
+        }
+    });
     OnClick(btnLeaderboard, [this] {
         if (uiManager != nullptr) {
             uiManager->OpenLeaderboard();

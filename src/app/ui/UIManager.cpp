@@ -8,7 +8,9 @@
 #include "match/EnemyNameGenerator.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
+#include "online/LeaderboardPanel.h"
 #include "platform/core/GameObject.h"
+#include "progression/InventoryController.h"
 #include "progression/SkinManager.h"
 #include "progression/UserDataManager.h"
 
@@ -73,7 +75,7 @@ void UIManager::OpenLeaderboard() {
         return;  // the screen is not in this scene
     }
     SetLobbyOverlaid(true);
-    leaderboardPanel->SetActive(true);
+    leaderboardPanel->gameObject().SetActive(true);
 }
 
 void UIManager::CloseLeaderboard() {
@@ -81,7 +83,7 @@ void UIManager::CloseLeaderboard() {
         return;  // the screen is not in this scene
     }
     SetLobbyOverlaid(false);
-    leaderboardPanel->SetActive(false);
+    leaderboardPanel->gameObject().SetActive(false);
 }
 
 void UIManager::OpenInventory() {
@@ -92,7 +94,7 @@ void UIManager::OpenInventory() {
     if (sceneController != nullptr && sceneController->cameraController != nullptr) {
         sceneController->cameraController->SwitchCamera(1);
     }
-    inventoryController->SetActive(true);
+    inventoryController->gameObject().SetActive(true);
 }
 
 void UIManager::CloseInventory() {
@@ -106,7 +108,7 @@ void UIManager::CloseInventory() {
     if (uiLobby != nullptr) {
         uiLobby->UpdatePlayerPreview();
     }
-    inventoryController->SetActive(false);
+    inventoryController->gameObject().SetActive(false);
 }
 
 }  // namespace bumpfall

@@ -9,6 +9,8 @@ class CoinUI;
 class CountryPanel;
 class EnemyNameGenerator;
 class GameObject;
+class InventoryController;
+class LeaderboardPanel;
 class MoreCoinDialog;
 class PlayerName;
 class SceneController;
@@ -32,9 +34,8 @@ public:
     EnemyNameGenerator* enemyNameGenerator = nullptr;
     PlayerName* playerName = nullptr;
     CoinUI* coinUI = nullptr;
-    // The inventory and leaderboard screens, by their objects until their components come.
-    GameObject* inventoryController = nullptr;
-    GameObject* leaderboardPanel = nullptr;
+    InventoryController* inventoryController = nullptr;
+    LeaderboardPanel* leaderboardPanel = nullptr;
     MoreCoinDialog* moreCoinDialog = nullptr;
     CountryPanel* countryPanel = nullptr;
     SettingDialog* settingDialog = nullptr;

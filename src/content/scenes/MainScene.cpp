@@ -15,6 +15,8 @@
 #include "content/ui/EndGameScreen.h"
 #include "content/ui/GuideScreen.h"
 #include "content/ui/HudScreen.h"
+#include "content/ui/InventoryScreen.h"
+#include "content/ui/LeaderboardScreen.h"
 #include "content/ui/LobbyDialogs.h"
 #include "content/ui/LobbyScreen.h"
 #include "content/ui/NameTag.h"
@@ -38,6 +40,7 @@
 #include "match/UIRevive.h"
 #include "online/CountryFlags.h"
 #include "online/CountryPanel.h"
+#include "online/LeaderboardPanel.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -46,6 +49,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/InventoryController.h"
 
 namespace bumpfall {
 
@@ -100,6 +104,8 @@ SceneController& BuildMainScene() {
     GameObject* lobbyDecor = Child(mainCameraObject->transform(), "LobbyDecor");
     GameObject* otherCameraObject = Child(top, "OtherCamera");
     auto* otherCamera = otherCameraObject->AddComponent<Camera>();
+    // High above the arena, so the inventory's showcase has only the sky behind it.
+    otherCameraObject->transform().SetLocalPosition(Vector3(0, 300, 0));
     otherCameraObject->SetActive(false);
     GameObject* camView = Child(top, "CamView");
     camView->transform().SetLocalPosition(Vector3(0, 0, 1));
@@ -155,6 +161,8 @@ SceneController& BuildMainScene() {
     UIRevive* revive = BuildReviveScreen();
     UIEndGame* endGame = BuildEndGameScreen();
     UIGuide* guide = BuildGuideScreen();
+    InventoryController* inventory = BuildInventoryScreen(otherCameraObject->transform());
+    LeaderboardPanel* leaderboard = BuildLeaderboardPanel();
     auto* listName = screens->AddComponent<ListName>();
     listName->allName = std::string(EnemyNamesJson());
     GameObject* tagsObject = Child(screens->transform(), "EnemyNames");
@@ -215,6 +223,9 @@ SceneController& BuildMainScene() {
     uiManager->settingDialog = dialogs.settingDialog;
     uiManager->changeNameDialog = dialogs.changeNameDialog;
     uiManager->moreCoinDialog = dialogs.moreCoinDialog;
+    uiManager->inventoryController = inventory;
+    inventory->uiManager = uiManager;
+    inventory->sceneController = sceneController;
     uiManager->countryPanel = dialogs.countryPanel;
     dialogs.countryPanel->uiManager = uiManager;
     lobby.lobby->uiManager = uiManager;
@@ -231,6 +242,8 @@ SceneController& BuildMainScene() {
     uiManager->enemyNameGenerator = tags;
     uiManager->playerName = playerTag;
     uiManager->joystickCanvas = joystick;
+    uiManager->leaderboardPanel = leaderboard;
+    leaderboard->uiManager = uiManager;
     hud->uiManager = uiManager;
     hud->sceneController = sceneController;
     guide->uiManager = uiManager;

@@ -1,5 +1,6 @@
 #include "content/scenes/StartupScene.h"
 
+#include "analytics/FacebookSDKInit.h"
 #include "app/startup/LoadingScreen.h"
 #include "app/startup/SingletonLoaderScript.h"
 #include "app/startup/StartupSceneManager.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "progression/DateTimePlayGame.h"
 
 namespace bumpfall {
 namespace {
@@ -125,6 +127,8 @@ GameObject* BuildLoadingScreen() {
 }
 
 void BuildStartupScene() {
+    // First, so that the first start is on record before any event asks for the days since.
+    GameObject::Create("DateTimePlayGame")->AddComponent<DateTimePlayGame>();
     GameObject* loader = GameObject::Create("SingletonLoader");
     auto* script = loader->AddComponent<SingletonLoaderScript>();
     script->listPersistentObject = {
@@ -138,6 +142,7 @@ void BuildStartupScene() {
     };
     // The loading screen covers the whole view; the camera only stands for the scene's own.
     GameObject::Create("StartupCamera")->AddComponent<Camera>();
+    GameObject::Create("FacebookSDKInit")->AddComponent<FacebookSDKInit>();
     GameObject::Create("StartupSceneManager")->AddComponent<StartupSceneManager>()->isEnableLog = true;
 }
 

@@ -27,6 +27,7 @@ void CloudAnalytics::LogEvent(const std::string& name, JsonValue params) {
     event.Set("params", std::move(params));
     event.Set("time", NowSeconds());
     queue.push_back(std::move(event));
+    ++loggedCount;
     while (queue.size() > kMaxQueued) {
         queue.pop_front();
     }
@@ -60,17 +61,23 @@ void CloudAnalytics::Flush() {
     request.url = "/v1/analytics/events";
     request.body = body.Dump();
     inFlight = true;
-    CloudAuth::GetInstance().SendAuthorized(std::move(request), [this, count](const HttpResponse& response) {
-        inFlight = false;
-        // A refused batch (400) would be refused again: it is dropped like a delivered one.
-        const bool settled = response.status == 200 || response.status == 400;
-        if (!settled) {
-            return;
-        }
-        queue.erase(queue.begin(),
-                    queue.begin() + static_cast<std::ptrdiff_t>(std::min(count, queue.size())));
-        Flush();
-    });
+    CloudAuth::GetInstance().SendAuthorized(
+        std::move(request), [this, count, loggedAtSend = loggedCount](const HttpResponse& response) {
+            inFlight = false;
+            // A refused batch (400) would be refused again: it is dropped like a delivered one.
+            const bool settled = response.status == 200 || response.status == 400;
+            if (!settled) {
+                // Events logged while this batch was out found it in flight and did not try; they try
+                // once now, so the first event after the server returns is not held back.
+                if (loggedCount != loggedAtSend) {
+                    Flush();
+                }
+                return;
+            }
+            queue.erase(queue.begin(),
+                        queue.begin() + static_cast<std::ptrdiff_t>(std::min(count, queue.size())));
+            Flush();
+        });
 }
 
 }  // namespace bumpfall

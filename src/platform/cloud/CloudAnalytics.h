@@ -10,8 +10,8 @@ namespace bumpfall {
 
 // Analytics intake of the game services. Events are queued and sent in batches: one request in
 // flight at a time, and whatever was logged meanwhile goes in the next. A batch that cannot be
-// delivered (no session yet, no network) waits for the next event; beyond the cap the oldest
-// events are dropped.
+// delivered (no session yet, no network) waits for the next event, or is tried once more at once
+// when events came in while it was out; beyond the cap the oldest events are dropped.
 class CloudAnalytics {
 public:
     static constexpr std::size_t kMaxBatch = 100;
@@ -35,6 +35,7 @@ private:
     std::deque<JsonValue> queue;
     JsonValue userProperties = JsonValue::MakeObject();
     bool inFlight = false;
+    std::size_t loggedCount = 0;  // events logged in this run, for telling whether any came in meanwhile
 };
 
 }  // namespace bumpfall

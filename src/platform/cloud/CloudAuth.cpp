@@ -139,12 +139,14 @@ void CloudAuth::ChangeProviders(const std::string& url, const std::string& key, 
     request.body = body.Dump();
     SendAuthorized(std::move(request), [this, done = std::move(done)](const HttpResponse& response) {
         AuthResult result;
-        if (const auto account = ObjectBody(response); account && user) {
+        // Only an answer naming the signed-in account is one; anything else is not a change made.
+        if (const auto account = ObjectBody(response);
+            account && user && TextOf(*account, "uid") == user->UserId) {
             ApplyAccount(*account);
             Save();
             result.ok = true;
         } else {
-            result.error = ErrorCode(response);
+            result.error = response.status == 200 ? "malformed_answer" : ErrorCode(response);
         }
         if (done) {
             done(result);

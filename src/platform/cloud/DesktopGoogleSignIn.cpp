@@ -4,8 +4,6 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,8 +14,7 @@
 #include "platform/cloud/HttpClient.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/json/JsonValue.h"
-
-extern char** environ;
+#include "platform/system/BrowserProcess.h"
 
 namespace bumpfall {
 
@@ -98,22 +95,6 @@ std::string DisplayName(const std::string& idToken) {
     return claims ? TextOf(*claims, "name") : std::string();
 }
 
-bool RunBrowser(const std::string& command, const std::string& url) {
-    if (command.empty()) {
-        return false;
-    }
-    // No shell: the URL is one argument, whatever it holds.
-    std::string program = command;
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return false;
-    }
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
-}
-
 GoogleSignInResult Failure(std::string statusName, std::string message) {
     GoogleSignInResult result;
     result.statusName = std::move(statusName);
@@ -128,7 +109,7 @@ GoogleSignIn::Flow DesktopGoogleSignIn::MakeFlow(DesktopGoogleSignInSettings set
                                                  OpenBrowser openBrowser) {
     if (!openBrowser) {
         openBrowser = [command = settings.browserCommand](const std::string& url) {
-            return RunBrowser(command, url);
+            return OpenInBrowser(command, url);
         };
     }
     return [settings, dispatcher, openBrowser](GoogleSignIn::Done done) {

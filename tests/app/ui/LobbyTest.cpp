@@ -17,6 +17,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/system/ExternalUrl.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -123,6 +124,12 @@ TEST_F(LobbyTest, PlayButtonsAskForTheirEnemyCounts) {
     Lobby().btnPlay->onClick.Invoke();
     StepSeconds(0.1f);
     EXPECT_EQ(Scene().amountOfEnemy, SceneController::min_enemy);
+}
+
+TEST_F(LobbyTest, RateButtonOpensTheStorePage) {
+    ExternalUrl::ResetRecord();
+    Lobby().btnRate->onClick.Invoke();
+    EXPECT_EQ(ExternalUrl::opened(), std::vector<std::string>{"market://details?id=com.corvane.bumpfall"});
 }
 
 TEST_F(LobbyTest, AProfileMergeRefreshesTheLobbyATenthOfASecondLaterAndOnlyThroughTheLiveScene) {

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/cloud/CloudApp.h"
 #include "platform/cloud/CloudAuth.h"
@@ -36,6 +43,61 @@ public:
     int port = 0;
 
 private:
+    std::thread thread;
+};
+
+// Accepts connections on a free loopback port and never answers; DropAll closes them, as a hung
+// server that finally goes away.
+class SilentServer {
+public:
+    SilentServer() {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] {
+            while (!stopping) {
+                pollfd waiting{listener, POLLIN, 0};
+                if (::poll(&waiting, 1, 10) == 1) {
+                    const int connection = ::accept(listener, nullptr, nullptr);
+                    std::lock_guard<std::mutex> lock(mutex);
+                    held.push_back(connection);
+                    ++accepted;
+                }
+            }
+        });
+    }
+    ~SilentServer() {
+        stopping = true;
+        thread.join();
+        DropAll();
+        ::close(listener);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+    int Accepted() const { return accepted; }
+    void DropAll() {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const int connection : held) {
+            ::close(connection);
+        }
+        held.clear();
+    }
+
+private:
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> accepted{0};
+    std::mutex mutex;
+    std::vector<int> held;
     std::thread thread;
 };
 

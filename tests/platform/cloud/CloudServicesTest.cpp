@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
+#include "platform/cloud/CloudAnalytics.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudFixture.h"
 
@@ -220,6 +222,47 @@ TEST_F(CloudServicesTest, MalformedDatabaseAnswersAreErrors) {
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.error, "malformed_answer");
     }
+}
+
+TEST_F(CloudServicesTest, EventsLoggedWhileABatchFailsGoOutWhenItComesBack) {
+    StubServer stub;
+    std::atomic<bool> release{false};
+    std::atomic<int> batches{0};
+    std::mutex mutex;
+    std::vector<std::string> delivered;
+    stub.server.Post("/v1/auth/anonymous", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"uid":"u1","accessToken":"a","refreshToken":"r","isNewAccount":true})",
+                        "application/json");
+    });
+    stub.server.Get("/v1/auth/me", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"uid":"u1","isAnonymous":true,"providers":[]})", "application/json");
+    });
+    stub.server.Post("/v1/analytics/events", [&](const httplib::Request& req, httplib::Response& res) {
+        if (++batches == 1) {
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            res.status = 503;
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        delivered.push_back(req.body);
+        res.set_content(R"({"accepted":2})", "application/json");
+    });
+    Connect(stub.Url());
+    ASSERT_TRUE(SignInAnonymously().ok);
+    CloudAnalytics& analytics = CloudAnalytics::GetInstance();
+
+    analytics.LogEvent("first", JsonValue::MakeObject());
+    ASSERT_TRUE(PumpUntil([&] { return batches == 1; }));
+    analytics.LogEvent("second", JsonValue::MakeObject());  // the first batch is still out
+    release = true;
+    ASSERT_TRUE(PumpUntil([&] { return analytics.queuedCount() == 0; }));
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_NE(delivered[0].find("\"first\""), std::string::npos);
+    EXPECT_NE(delivered[0].find("\"second\""), std::string::npos);
+    analytics.Reset();
 }
 
 }  // namespace

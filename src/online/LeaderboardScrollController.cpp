@@ -1,0 +1,103 @@
+#include "online/LeaderboardScrollController.h"
+
+#include <optional>
+#include <string>
+
+#include "online/LeaderboardCellView.h"
+#include "online/LeaderboardController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "progression/UserDataManager.h"
+
+namespace bumpfall {
+
+void LeaderboardScrollController::Show() {
+    LeaderboardController* board = LeaderboardController::Instance;
+    if (goLoading != nullptr) {
+        goLoading->SetActive(board == nullptr || !board->isFetchSuccess);
+    }
+    if (board != nullptr && boardListener == 0) {
+        boardListener = board->eventListTopUserByTrophyUpdated.AddListener(
+            [this](const std::vector<UserScore>& rows) { OnListTopUserByTrophyUpdated(rows); });
+    }
+    SetRankByTrophy();
+    if (myScroller != nullptr) {
+        myScroller->RefreshActiveCellViews();
+    }
+    if (board != nullptr) {
+        board->RefreshUserScore();
+    }
+}
+
+void LeaderboardScrollController::Hide() {
+    // The service outlives the scene; a listener left behind would call into a destroyed screen.
+    if (boardListener != 0 && LeaderboardController::Instance != nullptr) {
+        LeaderboardController::Instance->eventListTopUserByTrophyUpdated.RemoveListener(boardListener);
+    }
+    boardListener = 0;
+}
+
+void LeaderboardScrollController::OnDestroy() {
+    Hide();
+}
+
+void LeaderboardScrollController::OnListTopUserByTrophyUpdated(const std::vector<UserScore>& rows) {
+    if (goLoading != nullptr) {
+        goLoading->SetActive(false);
+    }
+    LeaderboardController::PrintListUserScore("OnListTopUserByTrophyUpdated", rows);
+    SetRankByTrophy();
+}
+
+void LeaderboardScrollController::SetRankByTrophy() {
+    static const std::vector<UserScore> kNoBoard;
+    SetListData(LeaderboardController::Instance != nullptr
+                    ? LeaderboardController::Instance->listTopUserScoreByTrophy
+                    : kNoBoard);
+    SetLocalUserCellView();
+}
+
+void LeaderboardScrollController::SetListData(const std::vector<UserScore>& rows) {
+    LeaderboardController::PrintListUserScore("SetListData", rows);
+    listData.clear();
+    listData.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        listData.push_back({static_cast<int>(i) + 1, rows[i]});
+    }
+    if (myScroller != nullptr) {
+        // On the first showing the list has never been laid out, and a list of no height makes no cells.
+        myScroller->GetComponent<RectTransform>()->ForceLayout();
+        myScroller->ReloadData(0);
+    }
+}
+
+void LeaderboardScrollController::SetLocalUserCellView() {
+    LeaderboardScrollData local;
+    if (UserDataManager::Instance != nullptr) {
+        const UserData& profile = UserDataManager::Instance->userData;
+        local.userScore = UserScore(profile.Username, profile.Trophy, profile.Level, profile.CountryCode);
+    }
+    std::optional<std::string> userID;
+    local.userScore.UserID = LeaderboardController::GetUserId(userID) ? *userID : std::string();
+    local.rank =
+        LeaderboardController::Instance != nullptr ? LeaderboardController::Instance->GetLocalUserRank() : -1;
+    if (localUserCell != nullptr) {
+        localUserCell->SetData(local);
+    }
+}
+
+int LeaderboardScrollController::GetNumberOfCells(RecyclingListView&) {
+    return static_cast<int>(listData.size());
+}
+
+float LeaderboardScrollController::GetCellViewSize(RecyclingListView&, int) {
+    return cellHeight;
+}
+
+ListCellView* LeaderboardScrollController::GetCellView(RecyclingListView& scroller, int dataIndex, int) {
+    auto* cell = static_cast<LeaderboardCellView*>(scroller.GetCellView(leaderboardCellViewTemplate));
+    cell->SetData(listData[static_cast<size_t>(dataIndex)]);
+    return cell;
+}
+
+}  // namespace bumpfall

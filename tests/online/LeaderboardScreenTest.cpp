@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ui/AnimatedButton.h"
+#include "app/ui/UILobby.h"
+#include "app/ui/UIManager.h"
+#include "content/flags/FlagSprites.h"
+#include "content/scenes/MainScene.h"
+#include "content/scenes/PersistentObjects.h"
+#include "content/ui/LeaderboardScreen.h"
+#include "match/EnemyNameGenerator.h"
+#include "match/PlayerName.h"
+#include "match/SceneController.h"
+#include "online/CountryFlags.h"
+#include "online/LeaderboardCellView.h"
+#include "online/LeaderboardController.h"
+#include "online/LeaderboardPanel.h"
+#include "online/LeaderboardScrollController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTestScene.h"
+#include "progression/KeyGame.h"
+#include "support/TempDirectory.h"
+
+namespace bumpfall {
+namespace {
+
+std::vector<UserScore> Board(int rows) {
+    std::vector<UserScore> board;
+    for (int i = 0; i < rows; ++i) {
+        const std::string number = std::to_string(i);
+        board.emplace_back(std::string("p").append(number), 1000 - i, 0, "fr");
+        board.back().UserID = std::string("uid").append(number);
+    }
+    return board;
+}
+
+// The leaderboard screen on a 540x960 screen with the leaderboard service, offline: the tests put
+// boards into the service as a fetch would.
+struct BoardScene : testing_ui::UiTestScene {
+    BoardScene() {
+        PlayerPrefs::Open(directory.Path());
+        CountryFlags::LoadFlags(FlagSprites());
+        board = engine.CreateGameObject("LeaderboardController")->AddComponent<LeaderboardController>();
+        panel = BuildLeaderboardPanel();
+        controller = panel->leaderboardScrollController;
+    }
+    void Show() {
+        panel->gameObject().SetActive(true);
+        Frames(2);
+    }
+    void Hide() {
+        panel->gameObject().SetActive(false);
+        Frames(1);
+    }
+    void Fetched(int rows) {
+        board->listTopUserScoreByTrophy = Board(rows);
+        board->isFetchSuccess = true;
+    }
+    LeaderboardCellView* Cell(int dataIndex) const {
+        for (ListCellView* cell : controller->myScroller->ActiveCells()) {
+            if (cell->dataIndex == dataIndex) {
+                return static_cast<LeaderboardCellView*>(cell);
+            }
+        }
+        return nullptr;
+    }
+    bool Loading() const { return controller->goLoading->activeSelf(); }
+
+    ~BoardScene() { PlayerPrefs::Close(); }
+
+    test::TempDirectory directory;  // the preference store, closed before the directory goes
+    LeaderboardController* board = nullptr;
+    LeaderboardPanel* panel = nullptr;
+    LeaderboardScrollController* controller = nullptr;
+};
+
+TEST(LeaderboardScreenTest, TheTopThreeGetTheirMedalColourAndSparkleAndEveryOtherRankTheFourthStyle) {
+    struct Case {
+        int rank;
+        const char* text;
+        int style;
+    };
+    BoardScene scene;
+    scene.Show();
+    LeaderboardCellView& cell = *scene.controller->localUserCell;
+    for (const Case c : {Case{1, "1", 1}, Case{2, "2", 2}, Case{3, "3", 3}, Case{4, "4", 4},
+                         Case{100, "100", 4}, Case{0, "-", 4}, Case{-1, "-", 4}}) {
+        SCOPED_TRACE(c.rank);
+        cell.SetData({c.rank, UserScore()});
+        EXPECT_EQ(cell.txtRank->text, c.text);
+        for (size_t medal = 0; medal < cell.listImageTop.size(); ++medal) {
+            EXPECT_EQ(cell.listImageTop[medal]->activeSelf(), static_cast<int>(medal) + 1 == c.style);
+        }
+        const Color outline = cell.listColorOutline.at(static_cast<size_t>(c.style - 1));
+        EXPECT_EQ(cell.outlineTextRank->outlineColor, outline);
+        EXPECT_EQ(cell.imgOutlineFlag->color, outline);
+        EXPECT_EQ(cell.outlineTextName->outlineColor, outline);
+        EXPECT_EQ(cell.goEffectSparkling->activeSelf(), c.style <= 3);
+    }
+}
+
+TEST(LeaderboardScreenTest, ABoardOf37RowsGives37CellsRankedFromTheTop) {
+    BoardScene scene;
+    scene.Fetched(37);
+    scene.Show();
+
+    EXPECT_FALSE(scene.Loading());
+    ASSERT_EQ(scene.controller->GetNumberOfCells(*scene.controller->myScroller), 37);
+    for (size_t i = 0; i < scene.controller->listData.size(); ++i) {
+        EXPECT_EQ(scene.controller->listData[i].rank, static_cast<int>(i) + 1);
+        EXPECT_EQ(scene.controller->listData[i].userScore.UserID,
+                  std::string("uid").append(std::to_string(i)));
+    }
+    ASSERT_NE(scene.Cell(0), nullptr);
+    EXPECT_EQ(scene.Cell(0)->txtRank->text, "1");
+    EXPECT_EQ(scene.Cell(0)->txtTrophy->text, "1000");
+    EXPECT_FLOAT_EQ(scene.controller->myScroller->ScrollPosition(), 0);
+
+    scene.controller->myScroller->SetScrollPosition(scene.controller->myScroller->ScrollSize());
+    ASSERT_NE(scene.Cell(36), nullptr);
+    EXPECT_EQ(scene.Cell(36)->txtRank->text, "37");
+    EXPECT_EQ(scene.Cell(36)->txtName->text, "p36");
+    EXPECT_EQ(scene.controller->localUserCell->txtRank->text, "-") << "not signed in";
+}
+
+TEST(LeaderboardScreenTest, NamesAreShownAsTypedAndShrunkToFitTheirBox) {
+    BoardScene scene;
+    scene.Show();
+    LeaderboardCellView& cell = *scene.controller->localUserCell;
+    for (const char* name :
+         {"<color=#ff0000>Red", "<b>Bold</b>",
+          "\xE2\x80\xAE"
+          "evil",
+          "{0} %s \\n",
+          "\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7"
+          "\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7"}) {
+        SCOPED_TRACE(name);
+        UserScore row;
+        row.Username = name;
+        cell.SetData({5, row});
+        EXPECT_EQ(cell.txtName->text, name);
+        EXPECT_FALSE(cell.txtName->richText);
+        const float room = cell.txtName->rectTransform().rect().width;
+        EXPECT_TRUE(cell.txtName->preferredWidth() <= room || cell.txtName->fontSize == cell.nameFontSizeMin);
+    }
+}
+
+TEST(LeaderboardScreenTest, LoadingShowsUntilTheFirstBoardThenReopeningShowsTheCachedOneAtOnce) {
+    BoardScene scene;
+    scene.Show();
+    EXPECT_TRUE(scene.Loading());
+    EXPECT_TRUE(scene.controller->listData.empty());
+    EXPECT_EQ(scene.board->eventListTopUserByTrophyUpdated.listenerCount(), 1);
+
+    // A board arrives while the screen is open.
+    scene.Fetched(3);
+    scene.board->eventListTopUserByTrophyUpdated.Invoke(scene.board->listTopUserScoreByTrophy);
+    EXPECT_FALSE(scene.Loading());
+    EXPECT_EQ(scene.controller->listData.size(), 3u);
+
+    // Hidden, it stops listening; shown again, it reads the newest board without the spinner.
+    scene.Hide();
+    EXPECT_EQ(scene.board->eventListTopUserByTrophyUpdated.listenerCount(), 0);
+    scene.Fetched(5);
+    scene.Show();
+    EXPECT_FALSE(scene.Loading());
+    EXPECT_EQ(scene.controller->listData.size(), 5u);
+
+    // The service outlives the screen: a screen destroyed while open leaves no listener behind.
+    Object::Destroy(&scene.panel->gameObject());
+    scene.Frames(1);
+    EXPECT_EQ(scene.board->eventListTopUserByTrophyUpdated.listenerCount(), 0);
+    scene.board->eventListTopUserByTrophyUpdated.Invoke(scene.board->listTopUserScoreByTrophy);
+}
+
+TEST(LeaderboardScreenTest, TheLobbyOpensTheScreenOverItselfAndTheCloseButtonReturnsToIt) {
+    test::TempDirectory directory;
+    PlayerPrefs::Open(directory.Path());
+    PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
+    {
+        Engine engine;
+        engine.AddSystem<TweenSystem>();
+        BuildPersistentObjects();
+        RegisterGameScenes();
+        SceneManager::LoadScene(kMainSceneIndex);
+        engine.StepFrame(0.02f);
+        UIManager& screens = *FindSceneController()->uiManager;
+        GameObject& board = screens.leaderboardPanel->gameObject();
+        const auto listeners = [] {
+            return LeaderboardController::Instance->eventListTopUserByTrophyUpdated.listenerCount();
+        };
+
+        for (AnimatedButton* button : {screens.uiLobby->btnLeaderboard, screens.uiLobby->btnTrophy}) {
+            button->onClick.Invoke();
+            EXPECT_TRUE(board.activeInHierarchy());
+            EXPECT_FALSE(screens.uiLobby->goContainer->activeSelf());
+            EXPECT_FALSE(screens.enemyNameGenerator->gameObject().activeSelf());
+            EXPECT_EQ(listeners(), 1);
+            screens.leaderboardPanel->btnClose->onClick.Invoke();
+            EXPECT_FALSE(board.activeSelf());
+            EXPECT_TRUE(screens.uiLobby->goContainer->activeSelf());
+            EXPECT_TRUE(screens.enemyNameGenerator->gameObject().activeSelf());
+            EXPECT_EQ(listeners(), 0);
+        }
+
+        // Open when the scene reloads after a match: the service keeps no listener of the old screen.
+        screens.OpenLeaderboard();
+        SceneManager::LoadScene(kMainSceneIndex);
+        engine.StepFrame(0.02f);
+        EXPECT_EQ(listeners(), 0);
+    }
+    PlayerPrefs::Close();
+    PlayerName::SetNameDefault(PlayerName::kUnsetName);
+}
+
+}  // namespace
+}  // namespace bumpfall
