@@ -50,7 +50,8 @@ bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* 
                           const char* defines, ProgramCache* cache) {
     StartupPhases::Scope timing("shader programs");
     tried = true;
-    const std::string key = std::string(name) + "\n" + defines;
+    // Desktop and ES builds of a program keep separate entries.
+    const std::string key = std::string(name) + (gles ? " es\n" : " gl\n") + defines;
     const std::string sources = std::string(Header(gles)) + defines + vertexBody + '\0' + fragmentBody;
     if (cache != nullptr) {
         program = cache->Load(key, sources);

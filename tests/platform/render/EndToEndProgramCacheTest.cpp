@@ -130,6 +130,8 @@ TEST_P(EndToEndProgramCacheTest, AWarmStartLinksFromTheCacheAndDrawsTheSame) {
     }
     EXPECT_EQ(cold.stats.loaded, 0);
     EXPECT_EQ(static_cast<int>(Entries().size()), cold.stats.stored);
+    // The other kind of context (desktop or ES) keeps its own entries beside these.
+    EXPECT_EQ(DrawScene(!GetParam(), dir).stats.rejected, 0);
     const Drawn warm = DrawScene(GetParam(), dir);
     EXPECT_EQ(warm.stats.loaded, cold.stats.stored);
     EXPECT_EQ(warm.stats.stored, 0);
