@@ -5,6 +5,7 @@
 #include "app/ui/ToastUIScript.h"
 #include "app/util/ToolUtils.h"
 #include "platform/ads/TestAdNetwork.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -36,6 +37,10 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnDestroy() {
+    if (pauseListener != 0) {
+        Application::RemovePauseListener(pauseListener);
+        pauseListener = 0;
+    }
     if (Instance == this) {
         Instance = nullptr;
         TestAdNetwork::GetInstance().onImpressionDataReady = nullptr;
@@ -50,6 +55,7 @@ void AdsManager::Initialise() {
     network.onImpressionDataReady = &GameEventTracker::LogImpressionSuccessEvent;
     rewardedAdManager = std::make_unique<RewardedAdManager>(*adsConfig);
     rewardedAdManager->InitAdCallback();
+    pauseListener = Application::AddPauseListener([this](bool isPaused) { OnApplicationPause(isPaused); });
 }
 
 void AdsManager::UpdateConfigData(const ConfigData& configData) {

@@ -34,7 +34,7 @@ public:
 
     // Takes the activated remote configuration.
     void UpdateConfigData(const ConfigData& configData);
-    // Passes the app's pause state on to the ad network.
+    // Passes the app's pause state on to the ad network; called whenever the app is paused or resumed.
     void OnApplicationPause(bool isPaused);
 
     // Missing skip and not-available actions only log. With isShowLoadingAdsScreen the waiting screen
@@ -47,6 +47,8 @@ public:
 
 private:
     void Initialise();
+
+    int pauseListener = 0;
 };
 
 }  // namespace bumpfall

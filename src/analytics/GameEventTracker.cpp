@@ -41,6 +41,17 @@ void GameEventTracker::LogGameGuide(GUIDE_STATUS status) {
     LogEvent("game_guide", {"status", StatusName(status)});
 }
 
+void GameEventTracker::LogGameOver(GameResult gameResult, std::optional<std::int32_t> progress,
+                                   std::optional<std::int32_t> gold, std::optional<std::int32_t> kill,
+                                   std::optional<std::int32_t> trophy, std::optional<std::int32_t> fps) {
+    const auto number = [](std::optional<std::int32_t> value) {
+        return value ? EventParam(*value) : EventParam(std::monostate{});
+    };
+    LogEventWithDays("game_over",
+                     {"result", ToString(gameResult), "progress", number(progress), "gold", number(gold),
+                      "kill", number(kill), "trophy", number(trophy), "fps", number(fps)});
+}
+
 void GameEventTracker::LogLeaderboardShow() {
     LogEventWithDays("leaderboard_show", {});
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "analytics/GeneralGameEventTracker.h"
 #include "platform/ads/ImpressionData.h"
 
@@ -21,6 +24,12 @@ public:
     static void LogImpressionSuccessEvent(const ImpressionData* impressionData);
     // "game_guide" with the status's member name.
     static void LogGameGuide(GUIDE_STATUS status);
+    // "game_over" when the result screen opens: the result, the place (1 = won), the coins earned
+    // with the pet's bonus, the knock-outs, the trophy change and the average frame rate; a missing
+    // value is dropped.
+    static void LogGameOver(GameResult gameResult, std::optional<std::int32_t> progress,
+                            std::optional<std::int32_t> gold, std::optional<std::int32_t> kill,
+                            std::optional<std::int32_t> trophy, std::optional<std::int32_t> fps);
     // "leaderboard_show" with "days", each time the leaderboard screen is shown.
     static void LogLeaderboardShow();
 };

@@ -1,40 +1,99 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Color.h"
 
 namespace bumpfall {
 
 class AnimatedButton;
 class CameraController;
+class CanvasGroup;
+class EffectGetCoin;
+class GameObject;
+class Image;
 class SceneController;
 class Text;
 class UIManager;
 
-// The end-of-match screen: opened with the player's place and knock-outs.
+// The screen that closes every match: place, knock-outs and trophy change, the coins counted up,
+// the pet's bonus flying in, and an ad that doubles the coins. The new totals are stored the moment
+// the rewards are worked out; the counting is only a display.
 class UIEndGame : public Component {
 public:
     static constexpr const char* kCountGamePlayKey = "count_game_play";
+    static constexpr float kWinRewardDelay = 3;      // seconds the winner is shown before the rewards
+    static constexpr float kCountDelay = 1;          // seconds from the rewards to the count-up
+    static constexpr float kCountSeconds = 1;        // one count-up
+    static constexpr float kNextGameWait = 1.6f;     // seconds before the continue button grows
+    static constexpr float kNextGameWaitPet = 3;     // the same with a pet bonus to fly in
+    static constexpr float kNextGameGrow = 0.7f;     // seconds the continue button grows
+    static constexpr float kRateDialogDelay = 0.7f;  // seconds
+    static constexpr float kFadeInSeconds = 0.3f;    // the screen appearing with the rewards
 
     UIManager* uiManager = nullptr;
     SceneController* sceneController = nullptr;
     CameraController* cameraController = nullptr;
-    Text* txtTop = nullptr;                 // the finishing place
-    Text* txtKill = nullptr;                // the knock-outs
-    AnimatedButton* btnNextGame = nullptr;  // continue: back to the lobby
+    CanvasGroup* canvasGroup = nullptr;  // touches reach the screen only once the rewards are out
+    Text* txtTop = nullptr;
+    Text* txtKill = nullptr;
+    Text* txtCoinReward = nullptr;  // the coins counted so far
+    Text* txtTrophy = nullptr;      // the trophy change, signed
+    EffectGetCoin* effectGetCoin = nullptr;
+    AnimatedButton* btnRewardX2 = nullptr;
+    AnimatedButton* btnNextGame = nullptr;
+    Image* imgBg = nullptr;
+    Text* txtResult = nullptr;
+    Color colorWin = Color::white;
+    Color colorLose = Color::white;
+    GameObject* catPreview = nullptr;   // dressed like the player; its pet pays the coin bonus
+    GameObject* goWinEffect = nullptr;  // shown with a win's rewards: a one-shot cheer
 
     void Awake() override;
 
-    // Place `top` (1 = won) with `kill` knock-outs.
+    // Opens the screen for place `top` (1 = won) with `kill` knock-outs.
     void SetActive(int top, int kill);
+    // The trophy change for finishing `currentrank` with `currentTrophy` trophies; places beyond the
+    // table's last count as the last.
+    std::int32_t GetTrophyRewarded(std::int32_t currentTrophy, int currentrank) const;
+    // Counts the finished match and schedules a rating request when it deserves one.
+    bool CheckShowRateMe(int rank);
+    // Counts the coin display up by `plus` over `duration` seconds; counts running side by side add up.
+    void UpdateCoinUI(std::int32_t plus, float duration, std::function<void()> onComplete);
+    void SetUpUI(int top, int kill);
+    // The double-reward button: a rewarded ad that pays the match's coins once more.
+    void ShowReward();
 
     bool IsOpen() const { return opened; }
+    bool IsRewarded() const { return rewarded; }
     int Top() const { return lastTop; }
     int Kill() const { return lastKill; }
+    std::int32_t CoinPlus() const { return coinPlus; }
+    std::int32_t CoinPetPlus() const { return coinPetPlus; }
+    std::int32_t TotalCoin() const { return totalCoin; }
+    std::int32_t TrophyPlus() const { return trophyPlus; }
+    std::int32_t TotalTrophy() const { return totalTrophy; }
+    std::int32_t CurCoinUI() const { return curCoinUI; }
 
 private:
     void RewardStep();
+    void CountMatchCoins(bool hasPetBonus);
+    void Collect();
+    Routine GrowNextGame(float wait);
+    void ShowCoinUI();
 
+    std::int32_t coinPlus = 0;
+    std::int32_t coinPetPlus = 0;
+    std::int32_t totalCoin = 0;
+    std::int32_t trophyPlus = 0;
+    std::int32_t totalTrophy = 0;
+    std::int32_t curCoinUI = 0;
     bool opened = false;
+    bool rewarded = false;
+    bool doubled = false;
     int lastTop = 0;
     int lastKill = 0;
 };

@@ -1,5 +1,6 @@
 #include "progression/GameData.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace bumpfall {
@@ -38,6 +39,21 @@ std::int32_t GameData::TrophyChange(std::int32_t trophy, int place) {
         }
     }
     return 0;
+}
+
+std::int32_t GameData::PlaceCoin(int place) {
+    if (place < 1) {
+        return 0;
+    }
+    return Rank2Coin[static_cast<std::size_t>(std::min(place, kLastTablePlace))];
+}
+
+std::int32_t GameData::KillCoin(int kill) {
+    const int last = static_cast<int>(Kill2Coin.size()) - 1;
+    if (kill <= last) {
+        return kill < 1 ? 0 : Kill2Coin[static_cast<std::size_t>(kill)];
+    }
+    return Kill2Coin[static_cast<std::size_t>(last)] + kCoinPerKill * (kill - last);
 }
 
 }  // namespace bumpfall

@@ -27,6 +27,15 @@ public:
     // The trophy change for `place` (1-based) with `trophy` trophies before the match; 0 when no
     // bracket holds the count or the place is outside 1..13.
     static std::int32_t TrophyChange(std::int32_t trophy, int place);
+
+    // The large match runs past the tables: every place beyond the last entry earns what the last
+    // place does (coins and trophies), and every knock-out beyond the table keeps paying 50 coins.
+    static constexpr int kLastTablePlace = 13;
+    static constexpr std::int32_t kCoinPerKill = 50;
+    // Coins for finishing `place` (1-based); 0 for no place.
+    static std::int32_t PlaceCoin(int place);
+    // Coins for `kill` knock-outs; 0 for none.
+    static std::int32_t KillCoin(int kill);
 };
 
 }  // namespace bumpfall

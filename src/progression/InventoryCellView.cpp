@@ -23,7 +23,7 @@ void InventoryCellViewHeader::RefreshCellView() {
 }
 
 void InventoryCellViewRow::SetData(InventoryScrollData* data) {
-    InventoryCellView::SetData(data);
+    // The elements get their new entries first: the old ones may be gone.
     auto* row = dynamic_cast<InventoryScrollRowData*>(data);
     for (size_t i = 0; i < cellViews.size(); ++i) {
         if (cellViews[i] == nullptr) {
@@ -32,6 +32,7 @@ void InventoryCellViewRow::SetData(InventoryScrollData* data) {
         std::optional<InventoryScrollElementData>* place = row != nullptr ? &row->cellDatas[i] : nullptr;
         cellViews[i]->SetData(place != nullptr && place->has_value() ? &**place : nullptr);
     }
+    InventoryCellView::SetData(data);
 }
 
 void InventoryCellViewRow::RefreshCellView() {

@@ -1,9 +1,12 @@
 #include "progression/InventoryCellViewElement.h"
 
+#include <string>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "progression/InventoryScrollController.h"
 #include "progression/InventoryScrollData.h"
 
@@ -32,9 +35,7 @@ void InventoryCellViewElement::RefreshData() {
         imgBgRarelity->sprite = listSpRarelity[rarity];
     }
     if (imgItem != nullptr) {
-        imgItem->sprite = data->itemData.image;
-        // A slot's empty default has no picture: its place stays clear.
-        imgItem->SetEnabled(data->itemData.image != nullptr);
+        imgItem->sprite = data->itemData.image != nullptr ? data->itemData.image : spEmpty;
     }
     if (goOutLine != nullptr) {
         goOutLine->SetActive(data->isSelected);
@@ -44,6 +45,9 @@ void InventoryCellViewElement::RefreshData() {
     }
     if (goMarkLocked != nullptr) {
         goMarkLocked->SetActive(!data->isUnlocked);
+    }
+    if (txtPrice != nullptr) {
+        txtPrice->text = std::to_string(data->itemData.priceGold);
     }
 }
 

@@ -11,6 +11,7 @@ class Animator;
 class Button;
 class GameObject;
 class Image;
+class Text;
 class Texture;
 struct InventoryScrollElementData;
 
@@ -25,7 +26,9 @@ public:
     GameObject* goOutLine = nullptr;     // selection outline
     GameObject* goMarkUsed = nullptr;    // worn mark
     GameObject* goMarkLocked = nullptr;  // lock
+    Text* txtPrice = nullptr;            // the coin price, on the lock mark
     Animator* animLock = nullptr;        // trigger "Shake"
+    std::shared_ptr<Texture> spEmpty;    // the icon of a slot's empty default, which has no picture
     // Background pictures indexed by SkinRarity.
     std::vector<std::shared_ptr<Texture>> listSpRarelity;
 

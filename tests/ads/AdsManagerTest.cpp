@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ads/AdsTestScene.h"
+#include "platform/core/Application.h"
 
 namespace bumpfall {
 namespace {
@@ -98,6 +99,20 @@ TEST(AdsManagerTest, RepeatedOrLateReportsRunNoSecondOutcome) {
     RewardedAdManager& unit = *scene.ads().rewardedAdManager;
     unit.RewardedVideoAdClosedEvent();
     unit.RewardedVideoAdShowFailedEvent({1, "late"});
+    scene.Seconds(3);
+    EXPECT_EQ(scene.outcomes, std::vector<std::string>{"completed"});
+}
+
+TEST(AdsManagerTest, AnAdWaitsWhileTheAppIsPausedAndGoesOnWhenItResumes) {
+    AdsTestScene scene("countdown=0.5;auto_close=true");
+    scene.Request();
+    Application::SetPaused(true);
+    EXPECT_TRUE(scene.network().IsPaused());
+    scene.Seconds(3);
+    EXPECT_TRUE(scene.outcomes.empty());
+    EXPECT_TRUE(scene.network().IsShowing());
+    Application::SetPaused(false);
+    EXPECT_FALSE(scene.network().IsPaused());
     scene.Seconds(3);
     EXPECT_EQ(scene.outcomes, std::vector<std::string>{"completed"});
 }

@@ -38,6 +38,16 @@ TEST_F(GameEventTrackerTest, EventsReachTheServerWithTheirParameters) {
          "CvnLogEvent: game_guide :::::  status:POWER  ||  "},
         {[] { GameEventTracker::LogGameGuide(GUIDE_STATUS::FINISH); }, "game_guide", R"({"status":"FINISH"})",
          "CvnLogEvent: game_guide :::::  status:FINISH  ||  "},
+        {[] { GameEventTracker::LogGameOver(GameResult::Lose, 3, 250, 1, -4, 58); }, "game_over",
+         R"({"days":0,"fps":58,"gold":250,"kill":1,"progress":3,"result":"Lose","trophy":-4})",
+         "CvnLogEvent: game_over :::::  result:Lose  ||  progress:3  ||  gold:250  ||  kill:1  ||  trophy:-4 "
+         " ||  "
+         "fps:58  ||  days:0  ||  "},
+        {[] { GameEventTracker::LogGameOver(GameResult::Win, 1, 690, 2, 20, std::nullopt); }, "game_over",
+         R"({"days":0,"gold":690,"kill":2,"progress":1,"result":"Win","trophy":20})",
+         "CvnLogEvent: game_over :::::  result:Win  ||  progress:1  ||  gold:690  ||  kill:2  ||  trophy:20  "
+         "||  "
+         "days:0  ||  "},
         {[&] { GameEventTracker::LogImpressionSuccessEvent(&noRevenue); }, "ad_impression",
          R"({"ad_format":"rewarded_video","ad_platform":"bumpfall_test_ads","ad_source":"TestAdNetwork","currency":"USD","value":0.0})",
          "CvnLogEvent: ad_impression :::::  ad_platform:bumpfall_test_ads  ||  ad_source:TestAdNetwork  ||  "

@@ -149,8 +149,8 @@ TEST_F(MatchFlowTest, TheResultScreenShowsThePlaceAndContinuesToANewScene) {
     Player().transform().SetPosition(Vector3(40, -5, 0));
     StepSeconds(1);
     ASSERT_TRUE(EndGame().gameObject().activeInHierarchy());
-    EXPECT_EQ(EndGame().txtTop->text, "#5");
-    EXPECT_EQ(EndGame().txtKill->text, "0");
+    EXPECT_EQ(EndGame().txtTop->text, "Top 5");
+    EXPECT_EQ(EndGame().txtKill->text, "Kill 0");
 
     GameObject::Create("LeftFromTheMatch");
     EndGame().btnNextGame->onClick.Invoke();

@@ -137,6 +137,36 @@ TEST_F(ReviveTest, EveryOtherOutcomeOfThePressEndsTheMatchWithItsToast) {
     }
 }
 
+TEST_F(ReviveTest, NoOfferWithoutAnAdOrWithOnlyFallingEnemiesLeft) {
+    struct Case {
+        const char* name;
+        bool noAd;            // no ad to show at the fall
+        bool lastOneFalling;  // one enemy left in play, already falling
+        int rank;
+    };
+    const Case cases[] = {{"no ad to show", true, false, 5},
+                          {"the last enemy already falling", false, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.noAd) {
+            Network().settings.fill = false;
+            Network().ApplySettings();
+        }
+        if (c.lastOneFalling) {
+            while (Pool().listEnemyUsed.size() > 1) {
+                Pool().KillEnemy(&Enemy(0));
+            }
+            Enemy(0).information->isDead = true;
+        }
+        Fall();
+        EXPECT_FALSE(Revive().gameObject().activeInHierarchy());
+        ASSERT_TRUE(EndGame().IsOpen());
+        EXPECT_EQ(EndGame().Top(), c.rank);
+    }
+}
+
 TEST_F(ReviveTest, APressWithoutAnAdKeepsTheOfferCounting) {
     Fall();
     Network().settings.fill = false;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/ui/AnimatedButton.h"
 #include "app/ui/UIManager.h"
 #include "match/EnemyMovement.h"
 #include "match/EnemyPool.h"
@@ -12,6 +13,7 @@
 #include "match/UIEndGame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace bumpfall {
 
@@ -37,6 +39,15 @@ BotMatchResult BotMatch::Play(Engine& engine, SceneController& scene, int enemie
     result.seconds = static_cast<float>(frames) * kFrameSeconds;
     result.timedOut = !endGame.IsOpen();
     result.place = result.timedOut ? 0 : endGame.Top();
+    for (int i = 0;
+         !result.timedOut && !endGame.IsRewarded() && i < static_cast<int>(kResultSeconds / kFrameSeconds);
+         ++i) {
+        engine.StepFrame(kFrameSeconds);
+    }
+    if (endGame.IsRewarded()) {
+        result.coins = endGame.CoinPlus() + endGame.CoinPetPlus();
+        result.trophies = endGame.TrophyPlus();
+    }
     result.kills = scene.playerInfor->countKill;
     result.eliminated = result.enemies - static_cast<int>(pool.listEnemyUsed.size());
     result.credited = result.kills;
@@ -46,6 +57,22 @@ BotMatchResult BotMatch::Play(Engine& engine, SceneController& scene, int enemie
         result.allFell = result.allFell && !enemy->gameObject().activeSelf() && enemy->information->isDead;
     }
     return result;
+}
+
+bool BotMatch::Continue(Engine& engine, SceneController& scene) {
+    AnimatedButton* next = scene.uiManager->uiEndGame->btnNextGame;
+    const auto grown = [next] {
+        return next->gameObject().activeInHierarchy() && next->transform().localScale().x >= 1;
+    };
+    for (int i = 0; !grown() && i < static_cast<int>(kResultSeconds / kFrameSeconds); ++i) {
+        engine.StepFrame(kFrameSeconds);
+    }
+    if (!grown()) {
+        return false;
+    }
+    next->onClick.Invoke();
+    engine.StepFrame(kFrameSeconds);
+    return true;
 }
 
 }  // namespace bumpfall

@@ -10,6 +10,8 @@ struct BotMatchResult {
     int enemies = 0;
     int place = 0;          // 1 for a win; 0 when the watchdog ended the match
     int kills = 0;          // knock-outs credited to the player
+    int coins = 0;          // coins the result screen awarded, the pet's bonus included
+    int trophies = 0;       // the trophy change it awarded
     float seconds = 0;      // simulated, from PlayGame to the end
     int eliminated = 0;     // enemies that fell into the elimination zone
     int credited = 0;       // knock-outs credited to any fighter
@@ -18,13 +20,19 @@ struct BotMatchResult {
 };
 
 // Plays one match on a freshly opened main scene, the player's fighter steered by a bot through
-// its drag input, stepping the engine at 60 frames per second until the end-of-match screen opens.
+// its drag input, stepping the engine at 60 frames per second until the end-of-match screen has
+// handed out the rewards.
 class BotMatch {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60;
     static constexpr float kWatchdogSeconds = 600;
+    // Longest wait for the result screen's rewards and its continue button, in seconds.
+    static constexpr float kResultSeconds = 10;
 
     static BotMatchResult Play(Engine& engine, SceneController& scene, int enemies);
+    // Waits for the result screen's continue button to have grown in, presses it and steps into the
+    // reloaded main scene. False when the button never came.
+    static bool Continue(Engine& engine, SceneController& scene);
 };
 
 }  // namespace bumpfall

@@ -4,6 +4,7 @@
 
 #include "app/startup/BotMatch.h"
 #include "content/scenes/MainScene.h"
+#include "content/scenes/PersistentObjects.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -19,9 +20,11 @@ int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
     } catch (const PlayerPrefsException& error) {
         Log::Warning(std::string("bots: tutorial switch not stored: ") + error.what());
     }
+    // The profile the rewards go to, and the rest of what the start-up scene keeps for the run.
+    BuildPersistentObjects();
+    SceneManager::LoadScene(kMainSceneIndex);
     int status = 0;
     for (int i = 1; i <= matches; ++i) {
-        SceneManager::LoadScene(kMainSceneIndex);
         engine.StepFrame(BotMatch::kFrameSeconds);  // the lobby opens
         SceneController* scene = FindSceneController();
         if (scene == nullptr) {
@@ -30,12 +33,17 @@ int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
         }
         const BotMatchResult result = BotMatch::Play(engine, *scene, enemies);
         char line[160];
-        std::snprintf(line, sizeof line, "match %d: enemies=%d place=%d kills=%d seconds=%.2f%s", i,
-                      result.enemies, result.place, result.kills, result.seconds,
-                      result.timedOut ? " (watchdog)" : "");
+        std::snprintf(line, sizeof line,
+                      "match %d: enemies=%d place=%d kills=%d coins=%d trophies=%d seconds=%.2f%s", i,
+                      result.enemies, result.place, result.kills, result.coins, result.trophies,
+                      result.seconds, result.timedOut ? " (watchdog)" : "");
         out << line << '\n' << std::flush;
         if (result.timedOut) {
             status = 1;
+            SceneManager::LoadScene(kMainSceneIndex);
+        } else if (!BotMatch::Continue(engine, *scene)) {
+            Log::Error("bots: the result screen never offered to continue");
+            return 1;
         }
     }
     return status;

@@ -159,7 +159,7 @@ SceneController& BuildMainScene() {
     const LobbyDialogs dialogs = BuildLobbyDialogs();
     UIGamePlay* hud = BuildHudScreen();
     UIRevive* revive = BuildReviveScreen();
-    UIEndGame* endGame = BuildEndGameScreen();
+    UIEndGame* endGame = BuildEndGameScreen(*otherCamera);
     UIGuide* guide = BuildGuideScreen();
     InventoryController* inventory = BuildInventoryScreen(otherCameraObject->transform());
     LeaderboardPanel* leaderboard = BuildLeaderboardPanel();

@@ -1,45 +1,218 @@
 #include "content/ui/EndGameScreen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "app/ui/AnimatedButton.h"
+#include "app/ui/EffectGetCoin.h"
+#include "content/ArenaLook.h"
+#include "content/EffectLibrary.h"
+#include "content/FighterModel.h"
+#include "content/ui/LobbyIcons.h"
 #include "content/ui/UiKit.h"
 #include "match/UIEndGame.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PixelCanvas.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Text.h"
+#include "progression/RotateShowCase.h"
 
 namespace bumpfall {
 
-UIEndGame* BuildEndGameScreen() {
+namespace {
+
+constexpr Color kWin = Color::FromBytes(255, 176, 46);
+constexpr Color kLose = Color::FromBytes(104, 112, 214);
+constexpr Color kGoldText = Color::FromBytes(255, 206, 64);
+constexpr float kStageDistance = 4;  // world units from the close-up camera to the cat
+// Where the cat stands on the screen: a fraction of the height from the top, as the backdrop's
+// window is cut.
+constexpr float kSpotFromTop = 0.34f;
+
+// The backdrop: white, tinted by the screen's colour, with a clear window round the cat and soft
+// rays coming out of it.
+std::shared_ptr<Texture> BackdropTexture() {
+    constexpr int kWidth = 216;
+    constexpr int kHeight = 384;
+    PixelCanvas canvas(kWidth, kHeight);
+    const float cx = kWidth * 0.5f;
+    const float cy = kHeight * kSpotFromTop;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - cx;
+            const float dy = static_cast<float>(y) + 0.5f - cy;
+            const float r = std::sqrt(dx * dx + dy * dy) / kWidth;
+            const float window = std::clamp((r - 0.36f) / 0.22f, 0.0f, 1.0f);
+            const float ray = std::cos(std::atan2(dy, dx) * 10) > 0.55f ? 0.12f : 0.0f;
+            const float alpha =
+                std::clamp(window * 0.94f + ray * (1 - window) * std::min(r * 3, 1.0f), 0.0f, 1.0f);
+            canvas.SetPixel(x, y, Color(1, 1, 1, alpha));
+        }
+    }
+    return canvas.ToTexture(false, false);
+}
+
+Image* Icon(GameObject* parent, const char* name, std::shared_ptr<Texture> sprite, Vector2 anchor,
+            Vector2 size, Vector2 position = {}) {
+    Image* image = UiKit::CreateElement(parent, name, anchor, size, position)->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+// A pill with a caption, for the place and the knock-outs.
+Text* Chip(GameObject* parent, const char* name, Vector2 position, Color color) {
+    Image* pill = UiKit::CreatePanel(parent, name, {0.5f, 1}, {380, 130}, color, 65);
+    pill->GetComponent<RectTransform>()->anchoredPosition = position;
+    Text* text = UiKit::CreateLabel(&pill->gameObject(), "Text", "", 66, Color::white);
+    text->outlineWidth = 5;
+    text->outlineColor = Color(0, 0, 0, 0.25f);
+    return text;
+}
+
+// The cat on its round stand, in front of the camera and turned a little towards the light.
+GameObject* BuildStage(Camera& camera) {
+    GameObject* cat = FighterModel::Build(&camera.transform());
+    cat->name = "CatPreview";
+    cat->transform().SetLocalPosition({0, 0.35f, kStageDistance});
+    cat->transform().SetLocalRotation(Quaternion::Euler(0, 165, 0));
+    cat->transform().SetLocalScale({0.62f, 0.62f, 0.62f});
+    // A swipe spins the cat on its stand, as in the lobby.
+    cat->AddComponent<RotateShowCase>()->cam = &camera;
+    // After the body, so that dressing still finds the body as the first mesh.
+    GameObject* stand = GameObject::Create("Stand");
+    stand->transform().SetParent(&cat->transform(), false);
+    stand->transform().SetLocalPosition({0, -FighterModel::kRadius, 0});
+    stand->transform().SetLocalScale({1, 0.12f, 1});
+    stand->AddComponent<MeshFilter>(ArenaLook::PlatformMesh(ArenaLook::Disc(0.9f)));
+    stand->AddComponent<MeshRenderer>(ArenaLook::FloorMaterials()[1]);
+    cat->SetActive(false);
+    return cat;
+}
+
+GameObject* BuildCoin(Transform& parent) {
+    static const std::shared_ptr<Mesh> mesh = MeshBuilder::Cylinder(0.085f, 0.025f, 20);
+    static const std::shared_ptr<Material> gold = [] {
+        auto material = std::make_shared<Material>();
+        material->color = Color::FromBytes(255, 200, 40);
+        material->emission = Color(0.25f, 0.18f, 0.0f, 1);
+        return material;
+    }();
+    GameObject* coin = GameObject::Create("Coin");
+    coin->transform().SetParent(&parent, false);
+    // Tilted off the camera's axis, so the spin about z shows as a tumbling coin.
+    GameObject* face = GameObject::Create("Face");
+    face->transform().SetParent(&coin->transform(), false);
+    face->transform().SetLocalRotation(Quaternion::Euler(60, 0, 0));
+    face->AddComponent<MeshFilter>(mesh);
+    face->AddComponent<MeshRenderer>(gold);
+    return coin;
+}
+
+EffectGetCoin* BuildCoinBurst(Camera& camera, GameObject& cat, Image& coinIcon) {
+    GameObject* root = GameObject::Create("EffectGetCoin");
+    root->transform().SetParent(&camera.transform(), false);
+    GameObject* coins = GameObject::Create("Coins");
+    coins->transform().SetParent(&root->transform(), false);
+    GameObject* points = GameObject::Create("Points");
+    points->transform().SetParent(&root->transform(), false);
+    GameObject* end = GameObject::Create("End");
+    end->transform().SetParent(&root->transform(), false);
+    auto* anchor = end->AddComponent<ScreenAnchor>();
+    anchor->cam = &camera;
+    anchor->element = coinIcon.GetComponent<RectTransform>();
+    anchor->distance = kStageDistance;
+
+    auto* effect = root->AddComponent<EffectGetCoin>();
+    effect->cameraTarget = &camera;
+    effect->coinContainer = coins;
+    effect->coinPrefab = BuildCoin;
+    effect->pointsContainer = points;
+    effect->amountCoinElement = 12;
+    effect->maxDistanceExpand = 0.6f;
+    effect->startObj = &cat;
+    effect->endObj = end;
+    effect->objWillScale = &coinIcon.gameObject();
+    return effect;
+}
+
+}  // namespace
+
+UIEndGame* BuildEndGameScreen(Camera& closeUpCamera) {
     GameObject* canvas = UiKit::CreateCanvas("EndGameCanvas", 20);
     GameObject* root = UiKit::CreateElement(canvas, "UIEndGame", {0.5f, 0.5f}, {0, 0});
     root->GetComponent<RectTransform>()->Stretch();
-    root->AddComponent<Image>()->color = UiKit::kDim;
+    CanvasGroup* group = root->AddComponent<CanvasGroup>();
+    Image* background = root->AddComponent<Image>();
+    background->sprite = BackdropTexture();
+    background->color = kLose;
     root->AddComponent<Animator>()->controller = UiKit::PopController();
 
-    GameObject* panel = &UiKit::CreatePanel(root, "Panel", {0.5f, 0.52f}, {820, 900})->gameObject();
-    Text* place = UiKit::CreateLabel(panel, "Top", "#1", 150, UiKit::kPrimary);
-    place->outlineWidth = 6;
-    place->outlineColor = Color::white;
-    place->GetComponent<RectTransform>()->Place({0.5f, 1}, {760, 220}, {0, -170});
+    GameObject* content = UiKit::CreateElement(root, "Content", {0.5f, 0.5f}, {0, 0});
+    content->GetComponent<RectTransform>()->Stretch();
 
-    Image* killCard =
-        UiKit::CreatePanel(panel, "KillCard", {0.5f, 0.5f}, {560, 200}, {0.95f, 0.92f, 0.98f, 1}, 40);
-    killCard->shadowColor = Color::clear;
-    Text* caption = UiKit::CreateLabel(&killCard->gameObject(), "Caption", "KNOCK-OUTS", 48);
-    caption->GetComponent<RectTransform>()->Place({0.5f, 1}, {520, 80}, {0, -50});
-    Text* kills = UiKit::CreateLabel(&killCard->gameObject(), "Kill", "0", 90, UiKit::kSecondary);
-    kills->GetComponent<RectTransform>()->Place({0.5f, 0}, {520, 110}, {0, 65});
+    Text* result = UiKit::CreateLabel(content, "Result", "YOU ARE #1 !", 132, Color::white);
+    result->outlineWidth = 9;
+    result->outlineColor = UiKit::kInk;
+    result->GetComponent<RectTransform>()->Place({0.5f, 1}, {1040, 200}, {0, -170});
 
+    Text* place = Chip(content, "Top", {-210, -1080}, UiKit::kPrimary);
+    Text* kills = Chip(content, "Kill", {210, -1080}, UiKit::kSecondary);
+
+    // The rewards: coins counted up, and the trophy change.
+    Image* card = UiKit::CreatePanel(content, "RewardCard", {0.5f, 1}, {860, 250});
+    card->GetComponent<RectTransform>()->anchoredPosition = {0, -1330};
+    GameObject* cardObject = &card->gameObject();
+    Image* coinIcon = Icon(cardObject, "CoinIcon", LobbyIcons::Coin(), {0, 0.5f}, {130, 130}, {100, 0});
+    Text* coins = UiKit::CreateLabel(cardObject, "Coins", "0", 96, kGoldText, TextAnchor::MiddleLeft);
+    coins->outlineWidth = 6;
+    coins->outlineColor = UiKit::kInk;
+    coins->GetComponent<RectTransform>()->Place({0, 0.5f}, {320, 140}, {340, 0});
+    Icon(cardObject, "TrophyIcon", LobbyIcons::Trophy(), {0.5f, 0.5f}, {120, 120}, {130, 0});
+    Text* trophies = UiKit::CreateLabel(cardObject, "Trophy", "0", 84, UiKit::kInk, TextAnchor::MiddleLeft);
+    trophies->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {230, 140}, {325, 0});
+
+    AnimatedButton* x2 = UiKit::CreateButton(content, "BtnRewardX2", "   x2 COINS", {0.5f, 0}, {600, 150},
+                                             Color::FromBytes(236, 92, 160));
+    x2->GetComponent<RectTransform>()->anchoredPosition = {0, 400};
+    Icon(&x2->gameObject(), "Video", LobbyIcons::Video(), {0, 0.5f}, {96, 96}, {90, 0});
     AnimatedButton* next =
-        UiKit::CreateButton(panel, "BtnNextGame", "CONTINUE", {0.5f, 0.14f}, {560, 150}, UiKit::kPositive);
+        UiKit::CreateButton(content, "BtnNextGame", "CONTINUE", {0.5f, 0}, {600, 160}, UiKit::kPositive);
+    next->GetComponent<RectTransform>()->anchoredPosition = {0, 190};
+
+    GameObject* cat = BuildStage(closeUpCamera);
+    GameObject* cheer = EffectLibrary::Build(EffectLibrary::Kind::Celebration, &closeUpCamera.transform());
+    cheer->transform().SetLocalPosition({0, 0.1f, kStageDistance + 0.4f});
+    EffectGetCoin* burst = BuildCoinBurst(closeUpCamera, *cat, *coinIcon);
 
     root->SetActive(false);
     UIEndGame* endGame = root->AddComponent<UIEndGame>();
+    endGame->canvasGroup = group;
+    endGame->imgBg = background;
+    endGame->txtResult = result;
     endGame->txtTop = place;
     endGame->txtKill = kills;
+    endGame->txtCoinReward = coins;
+    endGame->txtTrophy = trophies;
+    endGame->btnRewardX2 = x2;
     endGame->btnNextGame = next;
+    endGame->colorWin = kWin;
+    endGame->colorLose = kLose;
+    endGame->catPreview = cat;
+    endGame->goWinEffect = cheer;
+    endGame->effectGetCoin = burst;
     return endGame;
 }
 

@@ -159,6 +159,17 @@ std::shared_ptr<Texture> Lock() {
     return texture;
 }
 
+std::shared_ptr<Texture> Empty() {
+    static const auto texture = [] {
+        PixelCanvas c(kCard, kCard);
+        const Color faint(0.38f, 0.33f, 0.55f, 0.45f);
+        c.StrokeArc(64, 64, 34, 0, 360, 10, faint);
+        c.StrokeLine(40, 88, 88, 40, 10, faint);
+        return c.ToTexture();
+    }();
+    return texture;
+}
+
 std::shared_ptr<Texture> Tick() {
     static const auto texture = [] {
         PixelCanvas c(kCard, kCard);

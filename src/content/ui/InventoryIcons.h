@@ -16,6 +16,8 @@ std::shared_ptr<Texture> Tab(SkinType slot, bool selected);
 // The card behind an item, coloured by its rarity.
 std::shared_ptr<Texture> RarityCard(SkinRarity rarity);
 std::shared_ptr<Texture> Lock();
+// "Nothing": a slot's empty default.
+std::shared_ptr<Texture> Empty();
 // The green tick of the worn item.
 std::shared_ptr<Texture> Tick();
 

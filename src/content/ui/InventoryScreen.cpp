@@ -8,6 +8,7 @@
 #include "content/FighterModel.h"
 #include "content/ui/InventoryIcons.h"
 #include "content/ui/LobbyIcons.h"
+#include "content/ui/ShowcaseFit.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
@@ -29,13 +30,26 @@
 namespace bumpfall {
 namespace {
 
-constexpr float kListWidth = 960;  // canvas units
-constexpr float kElementWidth = kListWidth / InventoryScrollController::numberOfCellsPerColumn;
+constexpr float kListWidth = 960;  // canvas units, at the reference width; the list takes the screen's width
+constexpr float kElementWidth = 230;
 constexpr float kCardSize = 204;
 constexpr Color kLockedShade{0.16f, 0.1f, 0.3f, 0.35f};
 constexpr Color kGoldText = Color::FromBytes(255, 214, 64);
 constexpr Color kSheet = Color::FromBytes(250, 246, 255);
-constexpr float kPreviewScale = 0.85f;
+constexpr float kSheetHeight = 840;  // the tabs and the list, from the bottom
+constexpr float kButtonsY = kSheetHeight + 85;
+constexpr float kMarkY = kButtonsY + 128;
+constexpr float kPreviewBottom = kMarkY + 30;  // the preview's area ends above the rarity mark
+constexpr float kPreviewTop = 300;             // and below the top bar and the pet bonus box
+
+// Stretched across its parent's width less `margin`, `height` tall, anchored at the bottom (y 0) or top (1).
+void StretchWide(RectTransform& rect, float y, float height, float margin, float offset) {
+    rect.anchorMin = {0, y};
+    rect.anchorMax = {1, y};
+    rect.pivot = {0.5f, y};
+    rect.sizeDelta = {-margin, height};
+    rect.anchoredPosition = {0, offset};
+}
 
 struct RarityLook {
     const char* name;
@@ -69,8 +83,9 @@ Text* OutlinedLabel(GameObject* parent, const char* name, const std::string& tex
 }
 
 InventoryCellViewElement* BuildElement(GameObject* row, int column) {
-    GameObject* element = UiKit::CreateElement(row, "Element", {0, 0.5f}, {kElementWidth, 230},
-                                               {kElementWidth * (static_cast<float>(column) + 0.5f), 0});
+    const float place =
+        (static_cast<float>(column) + 0.5f) / InventoryScrollController::numberOfCellsPerColumn;
+    GameObject* element = UiKit::CreateElement(row, "Element", {place, 0.5f}, {kElementWidth, 230});
     auto* view = element->AddComponent<InventoryCellViewElement>();
     view->goContainer = UiKit::CreateElement(element, "Container", {0.5f, 0.5f}, {kElementWidth, 230});
     Image* outline = UiKit::CreatePanel(view->goContainer, "OutLine", {0.5f, 0.5f},
@@ -88,6 +103,7 @@ InventoryCellViewElement* BuildElement(GameObject* row, int column) {
     view->btnItem = view->imgBgRarelity->gameObject().AddComponent<Button>();
     GameObject* card = &view->imgBgRarelity->gameObject();
     view->imgItem = Picture(card, "Item", nullptr, {0.5f, 0.5f}, {170, 170});
+    view->spEmpty = InventoryIcons::Empty();
     Image* locked =
         UiKit::CreatePanel(card, "MarkLocked", {0.5f, 0.5f}, {kCardSize, kCardSize}, kLockedShade, 28);
     locked->shadowColor = Color::clear;
@@ -96,6 +112,15 @@ InventoryCellViewElement* BuildElement(GameObject* row, int column) {
     Image* lock = Picture(view->goMarkLocked, "Lock", InventoryIcons::Lock(), {1, 1}, {78, 78}, {-36, -36});
     view->animLock = lock->gameObject().AddComponent<Animator>();
     view->animLock->controller = UiKit::ShakeController();
+    Image* tag = UiKit::CreatePanel(view->goMarkLocked, "Price", {0.5f, 0}, {150, 50},
+                                    Color(0.16f, 0.1f, 0.3f, 0.75f), 25);
+    tag->GetComponent<RectTransform>()->anchoredPosition = {0, 34};
+    tag->shadowColor = Color::clear;
+    tag->raycastTarget = false;
+    Picture(&tag->gameObject(), "Coin", LobbyIcons::Coin(), {0, 0.5f}, {40, 40}, {26, 0});
+    GameObject* priceBox = UiKit::CreateElement(&tag->gameObject(), "Text", {0, 0.5f}, {100, 46}, {92, 0});
+    view->txtPrice = OutlinedLabel(priceBox, "Value", "", 32, kGoldText);
+    view->txtPrice->outlineWidth = 3;
     view->goMarkUsed =
         &Picture(card, "MarkUsed", InventoryIcons::Tick(), {1, 1}, {70, 70}, {-30, -30})->gameObject();
     return view;
@@ -114,6 +139,7 @@ GameObject* SectionTitle(GameObject* parent, const char* name, const char* capti
     GameObject* title = UiKit::CreateElement(parent, name, {0.5f, 0.5f}, {kListWidth, 90});
     title->GetComponent<RectTransform>()->Stretch();
     Image* line = UiKit::CreatePanel(title, "Line", {0.5f, 0.5f}, {kListWidth - 40, 6}, color, 3);
+    StretchWide(*line->GetComponent<RectTransform>(), 0.5f, 6, 40, 0);
     line->shadowColor = Color::clear;
     line->color.a = 0.35f;
     Image* pill = UiKit::CreatePanel(title, "Pill", {0.5f, 0.5f}, {380, 70}, color, 35);
@@ -140,7 +166,7 @@ ListCellView* BuildFooter(GameObject& parent) {
 // A pill button with an icon at its left and a caption; returns the button and its caption.
 AnimatedButton* PriceButton(GameObject* parent, const char* name, std::shared_ptr<Texture> icon, Color color,
                             Vector2 position, Text*& caption) {
-    AnimatedButton* button = UiKit::CreateButton(parent, name, "", {0.5f, 1}, {360, 140}, color);
+    AnimatedButton* button = UiKit::CreateButton(parent, name, "", {0.5f, 0}, {360, 140}, color);
     button->GetComponent<RectTransform>()->anchoredPosition = position;
     Picture(&button->gameObject(), "Icon", std::move(icon), {0, 0.5f}, {96, 96}, {78, 0});
     GameObject* box = UiKit::CreateElement(&button->gameObject(), "Caption", {0, 0.5f}, {220, 110}, {232, 0});
@@ -149,12 +175,12 @@ AnimatedButton* PriceButton(GameObject* parent, const char* name, std::shared_pt
     return button;
 }
 
-void BuildStage(Transform& showcaseParent, InventoryController& controller) {
+void BuildStage(Transform& showcaseParent, RectTransform& area, InventoryController& controller) {
     GameObject* stage = GameObject::Create("InventoryShowcase");
     stage->transform().SetParent(&showcaseParent, false);
-    // In the upper part of the picture, above the tabs and the list.
-    stage->transform().SetLocalPosition({0, 1.25f, 4.6f});
-    stage->transform().SetLocalScale({kPreviewScale, kPreviewScale, kPreviewScale});
+    auto* fit = stage->AddComponent<ShowcaseFit>();
+    fit->cam = showcaseParent.gameObject().GetComponent<Camera>();
+    fit->area = &area;
     GameObject* disc = GameObject::Create("Stand");
     disc->transform().SetParent(&stage->transform(), false);
     disc->transform().SetLocalPosition({0, -FighterModel::kRadius, 0});
@@ -165,7 +191,7 @@ void BuildStage(Transform& showcaseParent, InventoryController& controller) {
     preview->name = "InventoryPreview";
     preview->AddComponent<RotateShowCase>()->cam = showcaseParent.gameObject().GetComponent<Camera>();
     // The screen faces the model to the camera; the stand turns it a little towards the light.
-    stage->transform().SetLocalRotation(Quaternion::Euler(8, 160, 0));
+    stage->transform().SetLocalRotation(Quaternion::Euler(18, 160, 0));
     stage->SetActive(false);
     controller.goShowcase = stage;
     controller.goPlayerPreview = preview;
@@ -190,7 +216,7 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
     for (const RarityLook& rarity : kRarities) {
         Image* mark = UiKit::CreatePanel(root, std::string("Mark") + rarity.name, {0.5f, 1}, {330, 76},
                                          rarity.color, 38);
-        mark->GetComponent<RectTransform>()->anchoredPosition = {0, -850};
+        mark->GetComponent<RectTransform>()->Place({0.5f, 0}, {330, 76}, {0, kMarkY});
         mark->raycastTarget = false;
         OutlinedLabel(&mark->gameObject(), "Text", rarity.name, 42, Color::white,
                       Color(rarity.color.r * 0.55f, rarity.color.g * 0.55f, rarity.color.b * 0.55f, 1));
@@ -198,27 +224,29 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
         controller->listMarkRarelity.push_back(&mark->gameObject());
     }
 
-    // The pet bonus box, left of the preview.
-    Image* infor = UiKit::CreatePanel(root, "Infor", {0, 1}, {400, 230}, Color(0.16f, 0.1f, 0.3f, 0.72f), 32);
-    infor->GetComponent<RectTransform>()->anchoredPosition = {230, -330};
+    // The pet bonus box, above the preview.
+    Image* infor =
+        UiKit::CreatePanel(root, "Infor", {0.5f, 1}, {560, 190}, Color(0.16f, 0.1f, 0.3f, 0.72f), 32);
+    infor->GetComponent<RectTransform>()->anchoredPosition = {0, -262};
     infor->raycastTarget = false;
-    GameObject* inforText = UiKit::CreateElement(&infor->gameObject(), "Text", {0.5f, 0.5f}, {360, 200});
+    GameObject* inforText = UiKit::CreateElement(&infor->gameObject(), "Text", {0.5f, 0.5f}, {520, 170});
     controller->txtInfor =
-        UiKit::CreateLabel(inforText, "Value", "", 34, Color::white, TextAnchor::MiddleLeft, true);
+        UiKit::CreateLabel(inforText, "Value", "", 34, Color::white, TextAnchor::MiddleCenter, true);
     controller->goInfor = &infor->gameObject();
     controller->goInfor->SetActive(false);
 
     controller->btnBuyCoin = PriceButton(root, "BtnBuyCoin", LobbyIcons::Coin(), UiKit::kPrimary,
-                                         {-195, -990}, controller->txtCoin);
+                                         {-195, kButtonsY}, controller->txtCoin);
     controller->txtCoin->color = kGoldText;
-    controller->btnBuyAds = PriceButton(root, "BtnBuyAds", LobbyIcons::Video(), UiKit::kPositive, {195, -990},
-                                        controller->txtAds);
+    controller->btnBuyAds = PriceButton(root, "BtnBuyAds", LobbyIcons::Video(), UiKit::kPositive,
+                                        {195, kButtonsY}, controller->txtAds);
     controller->SetActiveButtonBuy(false, false);
 
     // The sheet with the tabs and the list, over the lower part of the screen.
-    Image* sheet = UiKit::CreatePanel(root, "Sheet", {0.5f, 0}, {1060, 840}, kSheet, 56);
-    sheet->GetComponent<RectTransform>()->Place({0.5f, 0}, {1060, 840}, {0, 0}, {0.5f, 0});
-    GameObject* tabs = UiKit::CreateElement(&sheet->gameObject(), "Tabs", {0.5f, 1}, {1020, 190}, {0, -110});
+    Image* sheet = UiKit::CreatePanel(root, "Sheet", {0.5f, 0}, {1060, kSheetHeight}, kSheet, 56);
+    StretchWide(*sheet->GetComponent<RectTransform>(), 0, kSheetHeight, 20, 0);
+    GameObject* tabs = UiKit::CreateElement(&sheet->gameObject(), "Tabs", {0.5f, 1}, {1020, 190});
+    StretchWide(*tabs->GetComponent<RectTransform>(), 1, 190, 40, -15);
     AnimatedButton** tabButtons[kSkinTypeCount] = {&controller->btnSkin,  &controller->btnFace,
                                                    &controller->btnNose,  &controller->btnHat,
                                                    &controller->btnScarf, &controller->btnPet};
@@ -226,20 +254,20 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
         const auto type = static_cast<SkinType>(slot);
         controller->listBtnSpActive.push_back(InventoryIcons::Tab(type, true));
         controller->listBtnSpInactive.push_back(InventoryIcons::Tab(type, false));
-        const float x = 85 + 170 * static_cast<float>(slot);
+        const float x = (static_cast<float>(slot) + 0.5f) / kSkinTypeCount;
         GameObject* tab =
-            UiKit::CreateElement(tabs, kTabCaptions[static_cast<size_t>(slot)], {0, 1}, {160, 140}, {x, -70});
+            UiKit::CreateElement(tabs, kTabCaptions[static_cast<size_t>(slot)], {x, 1}, {156, 136}, {0, -70});
         Image* face = tab->AddComponent<Image>();
         face->sprite = controller->listBtnSpInactive.back();
         *tabButtons[slot] = tab->AddComponent<AnimatedButton>();
         GameObject* caption =
             UiKit::CreateElement(tabs, std::string(kTabCaptions[static_cast<size_t>(slot)]) + "Caption",
-                                 {0, 1}, {160, 44}, {x, -164});
+                                 {x, 1}, {160, 44}, {0, -164});
         UiKit::CreateLabel(caption, "Text", kTabCaptions[static_cast<size_t>(slot)], 32, UiKit::kInk);
     }
 
     GameObject* list = UiKit::CreateElement(&sheet->gameObject(), "ScrollView", {0.5f, 0}, {kListWidth, 620});
-    list->GetComponent<RectTransform>()->Place({0.5f, 0}, {kListWidth, 620}, {0, 16}, {0.5f, 0});
+    StretchWide(*list->GetComponent<RectTransform>(), 0, 620, 60, 16);
     auto* scroller = list->AddComponent<RecyclingListView>();
     auto* scroll = list->AddComponent<InventoryScrollController>();
     scroll->inventoryController = controller;
@@ -249,7 +277,12 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
     scroll->footerTemplate = {"Footer", BuildFooter};
     controller->inventoryScrollController = scroll;
 
-    BuildStage(showcaseParent, *controller);
+    RectTransform* area =
+        UiKit::CreateElement(root, "PreviewArea", {0.5f, 0.5f}, {0, 0})->GetComponent<RectTransform>();
+    area->Stretch();
+    area->sizeDelta = {0, -(kPreviewBottom + kPreviewTop)};
+    area->anchoredPosition = {0, (kPreviewBottom - kPreviewTop) / 2};
+    BuildStage(showcaseParent, *area, *controller);
     root->SetActive(false);
     return controller;
 }

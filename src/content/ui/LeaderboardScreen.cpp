@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/ui/AnimatedButton.h"
+#include "content/ui/FitToParent.h"
 #include "content/ui/LobbyIcons.h"
 #include "content/ui/UiKit.h"
 #include "content/ui/UiMotion.h"
@@ -25,6 +26,7 @@ constexpr Vector2 kCardSize{1000, 1700};
 constexpr float kRowWidth = 900;  // canvas units
 constexpr float kListHeight = 1000;
 constexpr float kRowGap = 12;
+constexpr float kRibbonOverhang = 65;  // the title ribbon reaches above the card
 
 struct MedalLook {
     Color ribbon, rim, face, shine;
@@ -122,7 +124,7 @@ LeaderboardCellView* BuildCell(GameObject& parent, const char* name, float heigh
     cell->listColorOutline = kRankOutlines;
 
     for (int place = 0; place < 3; ++place) {
-        Image* medal = Picture(row, "Top", Medal(place), {0, 0.5f}, {96, 96}, {70, 2});
+        Image* medal = Picture(row, "Top", Medal(place), {0, 0.5f}, {86, 86}, {70, 0});
         cell->listImageTop.push_back(&medal->gameObject());
     }
     cell->goEffectSparkling = Sparkles(row);
@@ -182,11 +184,15 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     Animator* animator = root->AddComponent<Animator>();
     animator->controller = UiKit::PopupController();
     animator->ignoreTimeScale = true;
-    GameObject* card = &UiKit::CreatePanel(root, "Panel", {0.5f, 0.5f}, kCardSize)->gameObject();
+    // "Panel" is what the popup animation scales; the card inside it fits screens wider than portrait.
+    GameObject* holder = UiKit::CreateElement(root, "Panel", {0.5f, 0.5f}, {0, 0});
+    holder->GetComponent<RectTransform>()->Stretch();
+    GameObject* card = &UiKit::CreatePanel(holder, "Card", {0.5f, 0.5f}, kCardSize)->gameObject();
+    card->AddComponent<FitToParent>()->margin = {20, 20 + kRibbonOverhang};
 
     // Title ribbon with a trophy on each side.
     Image* ribbon = UiKit::CreatePanel(card, "Ribbon", {0.5f, 1}, {760, 150}, UiKit::kSecondary, 75);
-    ribbon->GetComponent<RectTransform>()->anchoredPosition = {0, -10};
+    ribbon->GetComponent<RectTransform>()->anchoredPosition = {0, kRibbonOverhang - 75};
     Text* title = UiKit::CreateLabel(&ribbon->gameObject(), "Title", "LEADERBOARD", 80, Color::white);
     title->outlineWidth = 6;
     title->outlineColor = Color::FromBytes(40, 90, 170);

@@ -27,6 +27,9 @@ void TestAdNetwork::ApplySettings() {
 }
 
 void TestAdNetwork::OnApplicationPause(bool paused) {
+    if (isPaused != paused) {
+        Log::Info(paused ? "TestAds: paused" : "TestAds: resumed");
+    }
     isPaused = paused;
 }
 

@@ -42,7 +42,9 @@ public:
     void Init(const std::string& appKey);
     // Applies the reachability of `settings` (call again after changing them).
     void ApplySettings();
+    // While paused, an ad on screen stands still: its countdown and a due reward wait.
     void OnApplicationPause(bool isPaused);
+    bool IsPaused() const { return isPaused; }
 
     // Started, filled, and no ad on screen.
     bool IsRewardedVideoAvailable() const;

@@ -178,7 +178,9 @@ void TestAdView::Update() {
     for (const std::function<void()>& report : due) {
         report();
     }
-    Tick(Time::unscaledDeltaTime());
+    if (!TestAdNetwork::GetInstance().IsPaused()) {
+        Tick(Time::unscaledDeltaTime());
+    }
 }
 
 void TestAdView::OnDestroy() {

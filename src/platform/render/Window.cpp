@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 #include <malloc.h>
 
+#include <optional>
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/StartupPhases.h"
 #include "platform/render/GlApi.h"
@@ -21,6 +23,30 @@ void ReportFailure(const char* what) {
 void KeepFreedHeap() {
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+}
+
+// True when the event sends the app to the background, false when it brings it back, none otherwise.
+std::optional<bool> PauseChange(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    return false;
+                default:
+                    return std::nullopt;
+            }
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -94,6 +120,9 @@ bool Window::PollEvents() {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             running = false;
+        }
+        if (const std::optional<bool> paused = PauseChange(event)) {
+            Application::SetPaused(*paused);
         }
         for (const EventListener& listener : listeners) {
             listener(event);

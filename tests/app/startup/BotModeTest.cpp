@@ -2,9 +2,13 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "platform/prefs/PlayerPrefs.h"
+#include "progression/KeyGame.h"
+#include "progression/UserData.h"
 #include "support/TempDirectory.h"
 
 namespace bumpfall {
@@ -15,9 +19,8 @@ struct BotRun {
     int status = -1;
 };
 
-// The game's bot mode in its own process, on a fresh data directory.
-BotRun PlayBots(const std::string& arguments) {
-    test::TempDirectory data;
+// The game's bot mode in its own process, on the given data directory.
+BotRun PlayBots(const std::string& arguments, const test::TempDirectory& data = test::TempDirectory()) {
     const std::string command = std::string(BUMPFALL_BINARY) + " --headless --bots " + arguments +
                                 " --data-dir " + data.Path().string() + " 2>/dev/null";
     BotRun run;
@@ -34,18 +37,25 @@ BotRun PlayBots(const std::string& arguments) {
 }
 
 TEST(BotModeTest, PrintsOneLinePerMatchAndRepeatsForTheSameSeed) {
-    const BotRun first = PlayBots("--matches 2 --enemies 4 --seed 11");
+    const test::TempDirectory data;
+    const BotRun first = PlayBots("--matches 2 --enemies 4 --seed 11", data);
     ASSERT_EQ(first.status, 0);
     std::istringstream lines(first.out);
     std::string text;
     int count = 0;
+    int coinSum = 0;
+    int trophySum = 0;
     while (std::getline(lines, text)) {
-        int index = 0, enemies = 0, place = 0, kills = 0;
+        int index = 0, enemies = 0, place = 0, kills = 0, coins = 0, trophies = 0;
         float seconds = 0;
         char end = 0;
-        const int fields = std::sscanf(text.c_str(), "match %d: enemies=%d place=%d kills=%d seconds=%f%c",
-                                       &index, &enemies, &place, &kills, &seconds, &end);
-        EXPECT_EQ(fields, 5) << text;  // nothing after the seconds
+        const int fields = std::sscanf(
+            text.c_str(), "match %d: enemies=%d place=%d kills=%d coins=%d trophies=%d seconds=%f%c", &index,
+            &enemies, &place, &kills, &coins, &trophies, &seconds, &end);
+        EXPECT_EQ(fields, 7) << text;  // nothing after the seconds
+        EXPECT_GT(coins, 0) << text;
+        coinSum += coins;
+        trophySum += trophies;
         ++count;
         EXPECT_EQ(index, count);
         EXPECT_EQ(enemies, 4);
@@ -55,6 +65,15 @@ TEST(BotModeTest, PrintsOneLinePerMatchAndRepeatsForTheSameSeed) {
     }
     EXPECT_EQ(count, 2);
     EXPECT_EQ(PlayBots("--matches 2 --enemies 4 --seed 11").out, first.out);
+
+    // What the result screens awarded is in the stored profile (a new profile starts at 0 and 0).
+    PlayerPrefs::Open(data.Path());
+    const std::optional<UserData> profile =
+        UserData::FromJson(PlayerPrefs::GetString(KeyGame::USER_DATA_KEY));
+    PlayerPrefs::Close();
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->Coin, coinSum);
+    EXPECT_EQ(profile->Trophy, trophySum);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -13,22 +11,15 @@
 #include "app/ui/UIManager.h"
 #include "content/scenes/MainScene.h"
 #include "match/SceneController.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/InterfaceSetup.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/KeyGame.h"
+#include "support/GameWindow.h"
 #include "support/TempDirectory.h"
 
 namespace bumpfall {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 // The game's scenes in a real window, from the start-up scene on, driven by real mouse events.
 class EndToEndLobbyTest : public ::testing::Test {
@@ -40,58 +31,22 @@ protected:
         PlayerPrefs::Open(directory.Path());
         // The tutorial would take the first play; this test starts an ordinary match.
         PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
-        WindowDef def;
-        def.vsync = false;
-        render = RenderSystem::Open(engine, def);
-        ASSERT_NE(render, nullptr);
-        InstallInterface(engine, render);
-        RegisterGameScenes();
-        SceneManager::LoadScene(kStartupSceneIndex);
+        ASSERT_TRUE(game.Open());
     }
 
-    void TearDown() override { PlayerPrefs::Close(); }
+    void TearDown() override {
+        game.Close();
+        PlayerPrefs::Close();
+    }
 
-    // Plays frames until `done` holds; false after `seconds` of game time without it.
     bool FramesUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) {
-                return true;
-            }
-            engine.StepFrame(kFrame);
-        }
-        return done();
+        return game.FramesUntil(done, seconds);
     }
-
-    // Clicks the centre of an element through the window's event queue (window pixels, y down).
-    void Click(Component& element) {
-        Vector3 corners[4];
-        element.GetComponent<RectTransform>()->GetWorldCorners(corners);
-        const int x = static_cast<int>((corners[0].x + corners[2].x) / 2);
-        const int y = Screen::height() - static_cast<int>((corners[0].y + corners[2].y) / 2);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-            e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-            SDL_PushEvent(&e);
-            engine.StepFrame(kFrame);
-        }
-    }
-
-    void Screenshot(const std::string& name) {
-        const char* dir = std::getenv("BUMPFALL_SCREENSHOT_DIR");
-        const std::filesystem::path path =
-            (dir != nullptr ? std::filesystem::path(dir) : directory.Path()) / (name + ".png");
-        bool done = false;
-        render->CaptureAfter(1, path.string(), [&](bool) { done = true; });
-        FramesUntil([&] { return done; }, 1);
-    }
+    void Click(Component& element) { game.Click(element); }
+    void Screenshot(const std::string& name) { game.Screenshot(directory.Path(), name); }
 
     test::TempDirectory directory;
-    Engine engine;
-    RenderSystem* render = nullptr;
+    test::GameWindow game;
 };
 
 TEST_F(EndToEndLobbyTest, LoadingScreenLeadsToTheLobbyWhosePlayButtonStartsAMatch) {

@@ -13,6 +13,7 @@
 #include "content/scenes/PersistentObjects.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
+#include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -201,6 +202,11 @@ TEST_F(LobbyTest, TwoQuickRewardsCountAtTheSecondStartAndAgainAtItsEnd) {
 
 class ChangeNameTest : public LobbyTest {
 protected:
+    void TearDown() override {
+        LobbyTest::TearDown();
+        TestAdNetwork::GetInstance().Reset();
+    }
+
     ChangeNameDialog& Open() {
         ChangeNameDialog& dialog = *Scene().uiManager->changeNameDialog;
         dialog.gameObject().SetActive(true);
@@ -244,6 +250,21 @@ TEST_F(ChangeNameTest, TheFirstRenameIsFreeAndTheNextCostsAnAd) {
     Type(dialog, "Mittens");
     StepSeconds(0.7f);
     EXPECT_EQ(Profile().Username, "Whiskers");
+}
+
+TEST_F(ChangeNameTest, APaidRenameTakesTheNameAsItWasWhenTheButtonWasPressed) {
+    PlayerPrefX::SetBool(KeyGame::IS_CHANGED_NAME, true);
+    TestAdNetwork& network = TestAdNetwork::GetInstance();
+    network.settings.network = true;
+    network.settings.Apply("countdown=0.5;auto_close=true");
+    network.ApplySettings();
+    ChangeNameDialog& dialog = Open();
+    Type(dialog, "Mittens");
+    dialog.inputFieldName->SetText("Tom");  // typed while the ad plays
+    StepSeconds(3);
+    EXPECT_EQ(Profile().Username, "Mittens");
+    EXPECT_EQ(Lobby().txtName->text, "Mittens");
+    EXPECT_FALSE(dialog.gameObject().activeSelf());
 }
 
 TEST_F(ChangeNameTest, AHostileNameIsKeptAndShownExactlyAsTyped) {
