@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
-#include <thread>
 
 #include "platform/audio/MixerChannels.h"
 #include "platform/core/Log.h"
@@ -17,7 +16,10 @@ struct DeviceState {
     bool open = false;
     int generation = 0;
     bool failureLogged = false;
-    std::thread opener;
+    // An SDL thread, not a std::thread: SDL frees what it keeps per thread (its error text) only
+    // for threads it made.
+    SDL_Thread* opener = nullptr;
+    AudioDeviceDef openerDef;
     std::atomic<bool> openerDone{false};
     std::string openerError;  // written by the opener before openerDone
 };
@@ -75,8 +77,9 @@ bool CompleteOpen(const std::string& error) {
 // Main thread: waits for a background open and completes it.
 void JoinOpener() {
     DeviceState& state = State();
-    if (state.opener.joinable()) {
-        state.opener.join();
+    if (state.opener != nullptr) {
+        SDL_WaitThread(state.opener, nullptr);
+        state.opener = nullptr;
         state.openerDone = false;
         CompleteOpen(state.openerError);
     }
@@ -95,14 +98,22 @@ bool AudioDevice::Open(const AudioDeviceDef& def) {
 
 void AudioDevice::OpenInBackground(const AudioDeviceDef& def) {
     DeviceState& state = State();
-    if (state.open || state.opener.joinable()) {
+    if (state.open || state.opener != nullptr) {
         return;
     }
     SetDriverHint(def);
-    state.opener = std::thread([def, &state] {
-        state.openerError = OpenOutput(def);
-        state.openerDone = true;
-    });
+    state.openerDef = def;
+    state.opener = SDL_CreateThread(
+        [](void*) {
+            DeviceState& s = State();
+            s.openerError = OpenOutput(s.openerDef);
+            s.openerDone = true;
+            return 0;
+        },
+        "AudioOpen", nullptr);
+    if (state.opener == nullptr) {
+        CompleteOpen(OpenOutput(def));  // no thread to spare: open here
+    }
 }
 
 bool AudioDevice::Poll() {
