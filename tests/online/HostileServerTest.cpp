@@ -8,7 +8,6 @@
 #include "online/RemoteConfig.h"
 #include "platform/cloud/GoogleSignIn.h"
 #include "progression/KeyGame.h"
-#include "support/ChildProcess.h"
 
 namespace bumpfall::test {
 namespace {
@@ -218,43 +217,46 @@ TEST_F(HostileServerTest, SignInAnswersThatAreNotSessionsLeaveThePlayerLocal) {
     EXPECT_EQ(AuthenticationController::Instance->GetUserId(), "u1");
 }
 
-TEST_F(HostileServerTest, RemoteConfigAnswersThatAreNotConfigsKeepTheDefaults) {
-    struct Case {
-        const char* name;
-        int status;
-        std::string answer;
-        const char* line;
-    };
-    for (
-        const Case& c :
-        {Case{"malformed", 200, kMalformed, "Fetch failed for unknown reason"},
-         Case{"huge", 200, Huge(), "Fetch failed for unknown reason"},
-         Case{"throttled", 429, R"({"error":"rate_limited"})", "Fetch throttled until "},
-         Case{
-             "wrong types", 200,
-             R"({"values":{"EnableReward":"no","AllowGuide":0,"new_version":6.1,"update_mode":"2","enable_new_map":"true"}})",
-             "Remote data loaded and ready"}}) {
-        SCOPED_TRACE(c.name);
-        Answer("GET", "/v1/config", c.status, c.answer);
-        TempDirectory device;
-        // The remote configuration lives once per process: each case is a run of its own.
-        const ChildEnd end = RunInChild([&] {
-            StartEngine(stub.Url(), device.Path());
-            const RemoteConfig& config = RemoteConfig::GetInstance();
-            if (!PlayUntil([&] { return config.IsFetched() && Logged(c.line); })) {
-                return 1;
-            }
-            GameConfig view;
-            view.UpdateConfigData(config.configData);
-            const bool defaults = std::get<bool>(config.configData.at(RemoteConfig::kEnableReward)) &&
-                                  view.AllowGuide && view.NewVersion == "5.4" &&
-                                  view.UpdateMode == UPDATE_MODE::Disable && !view.EnableNewMap;
-            return defaults ? 0 : 2;
-        });
-        EXPECT_TRUE(end.exited);
-        EXPECT_EQ(end.exitCode, 0);
-    }
+struct ConfigCase {
+    const char* name;
+    int status;
+    std::string answer;
+    const char* line;  // what the remote configuration logs of the outcome
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+// The remote configuration lives once per process: one case a test.
+class HostileConfigTest : public HostileServerTest, public ::testing::WithParamInterface<ConfigCase> {};
+
+TEST_P(HostileConfigTest, RemoteConfigAnswersThatAreNotConfigsKeepTheDefaults) {
+    const ConfigCase& c = GetParam();
+    Answer("GET", "/v1/config", c.status, c.answer);
+    StartEngine(stub.Url());
+    const RemoteConfig& config = RemoteConfig::GetInstance();
+    ASSERT_TRUE(PlayUntil([&] { return config.IsFetched() && Logged(c.line); }));
+    GameConfig view;
+    view.UpdateConfigData(config.configData);
+    EXPECT_TRUE(std::get<bool>(config.configData.at(RemoteConfig::kEnableReward)));
+    EXPECT_TRUE(view.AllowGuide);
+    EXPECT_EQ(view.NewVersion, "5.4");
+    EXPECT_EQ(view.UpdateMode, UPDATE_MODE::Disable);
+    EXPECT_FALSE(view.EnableNewMap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HostileConfigTest,
+    testing::Values(
+        ConfigCase{"Malformed", 200, kMalformed, "Fetch failed for unknown reason"},
+        ConfigCase{"Huge", 200, Huge(), "Fetch failed for unknown reason"},
+        ConfigCase{"Throttled", 429, R"({"error":"rate_limited"})", "Fetch throttled until "},
+        ConfigCase{
+            "WrongTypes", 200,
+            R"({"values":{"EnableReward":"no","AllowGuide":0,"new_version":6.1,"update_mode":"2","enable_new_map":"true"}})",
+            "Remote data loaded and ready"}),
+    [](const testing::TestParamInfo<ConfigCase>& param) { return std::string(param.param.name); });
 
 TEST_F(HostileServerTest, AServerThatNeverAnswersLeavesTheGamePlayingOffline) {
     SilentServer silent;

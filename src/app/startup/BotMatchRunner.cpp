@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/startup/BotMatch.h"
+#include "app/startup/CloudWait.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
 #include "platform/core/Engine.h"
@@ -13,6 +14,13 @@
 
 namespace bumpfall {
 
+namespace {
+
+constexpr float kSignInSeconds = 10;   // real time
+constexpr float kDeliverySeconds = 5;  // real time
+
+}  // namespace
+
 int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
     // Bot matches never play the tutorial.
     try {
@@ -22,6 +30,9 @@ int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
     }
     // The profile the rewards go to, and the rest of what the start-up scene keeps for the run.
     BuildPersistentObjects();
+    // With a server, results count only once signed in, and only if they get there before the end.
+    // The wait comes before the main scene, whose demo match would draw on the seeded random source.
+    CloudWait::UntilSignedIn(engine, kSignInSeconds);
     SceneManager::LoadScene(kMainSceneIndex);
     int status = 0;
     for (int i = 1; i <= matches; ++i) {
@@ -46,6 +57,7 @@ int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
             return 1;
         }
     }
+    CloudWait::UntilDelivered(engine, kDeliverySeconds);
     return status;
 }
 

@@ -36,9 +36,13 @@ constexpr Color kWin = Color::FromBytes(255, 176, 46);
 constexpr Color kLose = Color::FromBytes(104, 112, 214);
 constexpr Color kGoldText = Color::FromBytes(255, 206, 64);
 constexpr float kStageDistance = 4;  // world units from the close-up camera to the cat
-// Where the cat stands on the screen: a fraction of the height from the top, as the backdrop's
-// window is cut.
-constexpr float kSpotFromTop = 0.34f;
+// The middle of the backdrop's clear window, a fraction of the height from the top: about where the
+// cat stands on portrait screens from 3:4 to 9:21.
+constexpr float kSpotFromTop = 0.36f;
+// The rewards block at the bottom and the result line at the top, in canvas units; the cat stands
+// in the space between them.
+constexpr float kRewardsTop = 920;
+constexpr float kResultBottom = 280;
 
 // The backdrop: white, tinted by the screen's colour, with a clear window round the cat and soft
 // rays coming out of it.
@@ -53,7 +57,7 @@ std::shared_ptr<Texture> BackdropTexture() {
             const float dx = static_cast<float>(x) + 0.5f - cx;
             const float dy = static_cast<float>(y) + 0.5f - cy;
             const float r = std::sqrt(dx * dx + dy * dy) / kWidth;
-            const float window = std::clamp((r - 0.36f) / 0.22f, 0.0f, 1.0f);
+            const float window = std::clamp((r - 0.38f) / 0.26f, 0.0f, 1.0f);
             const float ray = std::cos(std::atan2(dy, dx) * 10) > 0.55f ? 0.12f : 0.0f;
             const float alpha =
                 std::clamp(window * 0.94f + ray * (1 - window) * std::min(r * 3, 1.0f), 0.0f, 1.0f);
@@ -74,7 +78,7 @@ Image* Icon(GameObject* parent, const char* name, std::shared_ptr<Texture> sprit
 
 // A pill with a caption, for the place and the knock-outs.
 Text* Chip(GameObject* parent, const char* name, Vector2 position, Color color) {
-    Image* pill = UiKit::CreatePanel(parent, name, {0.5f, 1}, {380, 130}, color, 65);
+    Image* pill = UiKit::CreatePanel(parent, name, {0.5f, 0}, {380, 130}, color, 65);
     pill->GetComponent<RectTransform>()->anchoredPosition = position;
     Text* text = UiKit::CreateLabel(&pill->gameObject(), "Text", "", 66, Color::white);
     text->outlineWidth = 5;
@@ -83,10 +87,14 @@ Text* Chip(GameObject* parent, const char* name, Vector2 position, Color color) 
 }
 
 // The cat on its round stand, in front of the camera and turned a little towards the light.
-GameObject* BuildStage(Camera& camera) {
+GameObject* BuildStage(Camera& camera, RectTransform& spot) {
     GameObject* cat = FighterModel::Build(&camera.transform());
     cat->name = "CatPreview";
     cat->transform().SetLocalPosition({0, 0.35f, kStageDistance});
+    auto* anchor = cat->AddComponent<ScreenAnchor>();
+    anchor->cam = &camera;
+    anchor->element = &spot;
+    anchor->distance = kStageDistance;
     cat->transform().SetLocalRotation(Quaternion::Euler(0, 165, 0));
     cat->transform().SetLocalScale({0.62f, 0.62f, 0.62f});
     // A swipe spins the cat on its stand, as in the lobby.
@@ -168,12 +176,19 @@ UIEndGame* BuildEndGameScreen(Camera& closeUpCamera) {
     result->outlineColor = UiKit::kInk;
     result->GetComponent<RectTransform>()->Place({0.5f, 1}, {1040, 200}, {0, -170});
 
-    Text* place = Chip(content, "Top", {-210, -1080}, UiKit::kPrimary);
-    Text* kills = Chip(content, "Kill", {210, -1080}, UiKit::kSecondary);
+    // Where the cat stands: between the result line and the rewards.
+    GameObject* spot = UiKit::CreateElement(content, "CatSpot", {0.5f, 0.5f}, {0, 0});
+    auto* spotRect = spot->GetComponent<RectTransform>();
+    spotRect->Stretch();
+    spotRect->anchoredPosition = {0, (kRewardsTop - kResultBottom) / 2};
+    spotRect->sizeDelta = {0, -(kRewardsTop + kResultBottom)};
+
+    Text* place = Chip(content, "Top", {-210, 850}, UiKit::kPrimary);
+    Text* kills = Chip(content, "Kill", {210, 850}, UiKit::kSecondary);
 
     // The rewards: coins counted up, and the trophy change.
-    Image* card = UiKit::CreatePanel(content, "RewardCard", {0.5f, 1}, {860, 250});
-    card->GetComponent<RectTransform>()->anchoredPosition = {0, -1330};
+    Image* card = UiKit::CreatePanel(content, "RewardCard", {0.5f, 0}, {860, 250});
+    card->GetComponent<RectTransform>()->anchoredPosition = {0, 610};
     GameObject* cardObject = &card->gameObject();
     Image* coinIcon = Icon(cardObject, "CoinIcon", LobbyIcons::Coin(), {0, 0.5f}, {130, 130}, {100, 0});
     Text* coins = UiKit::CreateLabel(cardObject, "Coins", "0", 96, kGoldText, TextAnchor::MiddleLeft);
@@ -192,7 +207,7 @@ UIEndGame* BuildEndGameScreen(Camera& closeUpCamera) {
         UiKit::CreateButton(content, "BtnNextGame", "CONTINUE", {0.5f, 0}, {600, 160}, UiKit::kPositive);
     next->GetComponent<RectTransform>()->anchoredPosition = {0, 190};
 
-    GameObject* cat = BuildStage(closeUpCamera);
+    GameObject* cat = BuildStage(closeUpCamera, *spotRect);
     GameObject* cheer = EffectLibrary::Build(EffectLibrary::Kind::Celebration, &closeUpCamera.transform());
     cheer->transform().SetLocalPosition({0, 0.1f, kStageDistance + 0.4f});
     EffectGetCoin* burst = BuildCoinBurst(closeUpCamera, *cat, *coinIcon);

@@ -40,6 +40,9 @@ public:
     // Asks the server's /healthz; `done` runs on the main thread with the status.
     void CheckDependencies(std::function<void(DependencyStatus)> done);
 
+    // Nothing sent that has not completed on the main thread (also true when not configured).
+    bool IsIdle() const { return !client || client->IsIdle(); }
+
     // Sends to ServerUrl() + `path`; without a configuration `done` is called at once with no answer.
     void Send(HttpRequest request, HttpClient::Completion done);
 

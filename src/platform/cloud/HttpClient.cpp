@@ -49,6 +49,7 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::Send(HttpRequest request, Completion done) {
+    ++*pending;
     {
         std::lock_guard<std::mutex> lock(mutex);
         jobs.push_back({std::move(request), std::move(done)});
@@ -69,10 +70,14 @@ void HttpClient::Run() {
             jobs.pop_front();
         }
         HttpResponse response = Perform(job.request);
-        if (job.done) {
-            dispatcher->Post(
-                [done = std::move(job.done), response = std::move(response)] { done(response); });
+        if (!job.done) {
+            --*pending;
+            continue;
         }
+        dispatcher->Post([pending = pending, done = std::move(job.done), response = std::move(response)] {
+            done(response);
+            --*pending;
+        });
     }
 }
 

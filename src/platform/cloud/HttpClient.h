@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -44,6 +45,8 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void Send(HttpRequest request, Completion done);
+    // No request queued or on its way, and every completion has run.
+    bool IsIdle() const { return *pending == 0; }
 
     // Runs on the calling thread; for the worker and for callers that must block.
     static HttpResponse Perform(const HttpRequest& request);
@@ -61,6 +64,8 @@ private:
     std::condition_variable wake;
     std::deque<Job> jobs;
     bool stopping = false;
+    // Sent and not yet completed on the main thread; shared with completions that may outlive the client.
+    std::shared_ptr<std::atomic<int>> pending = std::make_shared<std::atomic<int>>(0);
     std::thread worker;
 };
 
