@@ -19,6 +19,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/StartupPhases.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
@@ -70,7 +71,10 @@ int main(int argc, char** argv) {
     }
     Application::SetEditor(options.dev);
     DataDirectory::Set(options.dataDir);
-    PlayerPrefs::Open(DataDirectory::Get());
+    {
+        StartupPhases::Scope timing("preferences");
+        PlayerPrefs::Open(DataDirectory::Get());
+    }
     if (!options.screenshotFile.empty()) {
         return RunScreenshotMode(options);
     }
@@ -84,14 +88,14 @@ int main(int argc, char** argv) {
     RenderSystem* window = nullptr;
     if (!options.headless) {
         window = OpenGameWindow(engine, options.gles);
-        engine.AddSystem<AudioSystem>();
+        engine.AddSystem<AudioSystem>(AudioDeviceDef{}, AudioSystem::Opening::Background);
     } else {
         // No interface is drawn, but screens still animate: the result screen's continue button grows in.
         engine.AddSystem<TweenSystem>();
     }
     RegisterGameScenes();
     if (options.startupReport) {
-        StartupReport::Install();
+        StartupReport::Install(window);
         SceneManager::RegisterScene(kMainSceneIndex, "Main",
                                     StartupReport::TimeMainScene([] { BuildMainScene(); }));
     }
@@ -104,6 +108,7 @@ int main(int argc, char** argv) {
         }
         NotePlayerStart();
     } else {
+        StartupPhases::Scope timing("start-up scene");
         SceneManager::LoadScene(kStartupSceneIndex);
     }
     if (!options.scriptInput.empty() && !ScriptedInput::Attach(options.scriptInput)) {

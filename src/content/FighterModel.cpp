@@ -153,15 +153,21 @@ const Color FighterModel::kFurColors[8] = {
 };
 
 std::shared_ptr<Texture> FighterModel::FaceTexture(const FaceDef& face) {
-    // Transparent white, so that filtered edges fade to nothing rather than to a dark fringe.
-    PixelCanvas canvas(256, 256, Color(1, 1, 1, 0));
-    if (face.blush) {
-        canvas.FillEllipse(60, 150, 21, 12, Color(1, 0.45f, 0.55f, 0.45f));
-        canvas.FillEllipse(196, 150, 21, 12, Color(1, 0.45f, 0.55f, 0.45f));
-    }
-    DrawEyes(canvas, face);
-    DrawMouth(canvas, face);
-    return canvas.ToTexture(false, true);
+    constexpr int kSize = 256;
+    TextureDef def;
+    def.width = def.height = kSize;
+    // Drawn on a worker: the catalogue makes every face at start-up, long before most are seen.
+    return Texture::CreateInBackground(std::move(def), [face] {
+        // Transparent white, so that filtered edges fade to nothing rather than to a dark fringe.
+        PixelCanvas canvas(kSize, kSize, Color(1, 1, 1, 0));
+        if (face.blush) {
+            canvas.FillEllipse(60, 150, 21, 12, Color(1, 0.45f, 0.55f, 0.45f));
+            canvas.FillEllipse(196, 150, 21, 12, Color(1, 0.45f, 0.55f, 0.45f));
+        }
+        DrawEyes(canvas, face);
+        DrawMouth(canvas, face);
+        return canvas.ToBytes();
+    });
 }
 
 std::shared_ptr<Material> FighterModel::BodyMaterial(const Color& fur) {

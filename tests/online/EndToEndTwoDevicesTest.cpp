@@ -162,7 +162,7 @@ protected:
     UIManager& Screens() { return *FindSceneController()->uiManager; }
 
     // The rows the leaderboard screen shows, opened from the lobby, best first.
-    std::vector<Row> OpenLeaderboard() {
+    std::vector<Row> OpenLeaderboard(const std::string& screenshot) {
         window.Click(*Screens().uiLobby->btnLeaderboard);
         LeaderboardPanel& panel = *Screens().leaderboardPanel;
         LeaderboardScrollController& list = *panel.leaderboardScrollController;
@@ -184,7 +184,7 @@ protected:
         };
         EXPECT_TRUE(window.FramesUntil([&] { return shown().size() == 2; }, 10));
         window.Frames(0.5f);
-        window.Screenshot(deviceA.Path(), "leaderboard");
+        window.Screenshot(tools.Path(), screenshot);
         const std::vector<Row> rows = shown();
         window.Click(*panel.btnClose);
         window.Frames(0.5f);
@@ -257,20 +257,20 @@ TEST_F(EndToEndTwoDevicesTest, BothBoardsRankBothPlayersAndAGoogleAccountCarries
     ASSERT_EQ(board.size(), 2u);
     Launch(deviceA.Path());
     const UserData playerA = UserDataManager::Instance->userData;
-    EXPECT_EQ(OpenLeaderboard(), board);
+    EXPECT_EQ(OpenLeaderboard("leaderboard-a"), board);
     SignInWithGoogle();
     EXPECT_EQ(AuthenticationController::Instance->GetUserId(), uidA);
 
     Launch(deviceB.Path());
     const UserData playerB = UserDataManager::Instance->userData;
-    EXPECT_EQ(OpenLeaderboard(), board);
+    EXPECT_EQ(OpenLeaderboard("leaderboard-b"), board);
     int synced = 0;
     UserDataManager::Instance->eventSyncUserData.AddListener(
         [&](UserDataManager*, const UserDataArgs&) { ++synced; });
     SignInWithGoogle();
     ASSERT_TRUE(window.FramesUntil([&] { return synced == 1; }, 10));
     window.Frames(0.5f);
-    window.Screenshot(deviceB.Path(), "merged-lobby");
+    window.Screenshot(tools.Path(), "merged-profile");
 
     // Device B is now player A's account, with the larger trophies and coins of the two. Neither
     // player chose a name, so none is in the cloud and device B keeps its own.
@@ -284,6 +284,7 @@ TEST_F(EndToEndTwoDevicesTest, BothBoardsRankBothPlayersAndAGoogleAccountCarries
     EXPECT_EQ(Screens().uiLobby->txtName->text, playerB.Username);
     EXPECT_EQ(Screens().uiLobby->txtTrophy->text, std::to_string(playerA.Trophy));
     EXPECT_EQ(Screens().coinUI->txtTotalCoin->text, std::to_string(playerA.Coin));
+    ASSERT_TRUE(window.FramesUntil([] { return CloudApp::GetInstance().IsIdle(); }, 10));
     const auto node = server.Send(
         "GET", "/v1/db/userdata/" + uidA, "",
         nlohmann::json::parse(ReadText(deviceB.Path() / "cloud_session.json")).value("accessToken", ""));

@@ -6,13 +6,19 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/DataDirectory.h"
 #include "platform/ui/InterfaceSetup.h"
 
 namespace bumpfall {
 
+std::string ProgramCacheDirectory() {
+    return (DataDirectory::Get() / "shaders").string();
+}
+
 RenderSystem* OpenGameWindow(Engine& engine, bool gles) {
     WindowDef def;
     def.gles = gles;
+    def.programCacheDir = ProgramCacheDirectory();
     RenderSystem* render = RenderSystem::Open(engine, def);
     if (render == nullptr) {
         Log::Warning("no window: the game runs without a display");

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace bumpfall {
 
 class Engine;
 class RenderSystem;
+
+// Where the game keeps its linked shader programs between runs: in the data directory.
+std::string ProgramCacheDirectory();
 
 // Opens the game's window (an OpenGL ES context when gles) with the interface on it; null, and the
 // game goes on without a window, when there is no display or no usable GL.

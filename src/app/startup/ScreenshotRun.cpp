@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/startup/GameWindow.h"
 #include "app/startup/PlayerReport.h"
 #include "app/startup/ScriptedInput.h"
 #include "app/startup/StartScene.h"
@@ -25,6 +26,7 @@ int RunScreenshot(const ScreenshotRequest& request) {
     def.height = request.height;
     def.gles = request.gles;
     def.vsync = false;
+    def.programCacheDir = ProgramCacheDirectory();
     RenderSystem* render = RenderSystem::Open(engine, def);
     if (render == nullptr) {
         return 1;

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StartupPhases.h"
+#include "platform/render/RenderSystem.h"
 
 namespace bumpfall {
 namespace {
@@ -20,17 +23,31 @@ double MillisecondsSince(Clock::time_point from, Clock::time_point to = Clock::n
 
 struct Timings {
     double firstFrameMs = -1;
+    Clock::time_point firstFrameStart;
     Clock::time_point mainBuildStart;
+    std::vector<StartupPhases::Phase> phasesToFirstFrame;
     bool reported = false;
 };
 Timings timings;
 
-// Notes the end of the first frame's drawing (OnGUI runs after the world and the interface).
+void NoteFirstFrame() {
+    if (timings.firstFrameMs < 0) {
+        timings.firstFrameMs = MillisecondsSince(processStart);
+        StartupPhases::Note("first frame", MillisecondsSince(timings.firstFrameStart));
+        timings.phasesToFirstFrame = StartupPhases::All();
+    }
+}
+
+// Marks the start of the first frame (made before any scene, its Start runs first); without a
+// window, also its end (OnGUI runs after the world and the interface are drawn).
 class FirstFrameProbe : public Component {
 public:
+    bool presented = false;  // a window notes the end after the swap instead
+
+    void Start() override { timings.firstFrameStart = Clock::now(); }
     void OnGUI() override {
-        if (timings.firstFrameMs < 0) {
-            timings.firstFrameMs = MillisecondsSince(processStart);
+        if (!presented) {
+            NoteFirstFrame();
         }
     }
 };
@@ -47,16 +64,22 @@ public:
         std::printf("startup: process start to first frame %.1f ms\n", timings.firstFrameMs);
         std::printf("startup: main scene build %.1f ms\n", buildMs);
         std::printf("startup: total %.1f ms\n", timings.firstFrameMs + buildMs);
+        for (const StartupPhases::Phase& phase : timings.phasesToFirstFrame) {
+            std::printf("startup:   %s %.1f ms\n", phase.name.c_str(), phase.ms);
+        }
         std::fflush(stdout);
     }
 };
 
 }  // namespace
 
-void StartupReport::Install() {
+void StartupReport::Install(RenderSystem* window) {
     GameObject* probe = GameObject::Create("StartupReport");
-    probe->AddComponent<FirstFrameProbe>();
+    probe->AddComponent<FirstFrameProbe>()->presented = window != nullptr;
     Object::DontDestroyOnLoad(probe);
+    if (window != nullptr) {
+        window->AddPresentedHook(NoteFirstFrame);
+    }
 }
 
 SceneBuilder StartupReport::TimeMainScene(SceneBuilder build) {

@@ -8,12 +8,12 @@ namespace bumpfall {
 namespace {
 
 std::vector<std::shared_ptr<Sprite>> LoadFlagSprites() {
-    RgbaImage atlas = ReadRawRgba(kFlagAtlasPath, kFlagAtlasWidth, kFlagAtlasHeight);
     TextureDef def;
-    def.width = atlas.width;
-    def.height = atlas.height;
-    def.pixels = std::move(atlas.pixels);
-    const std::shared_ptr<Texture> texture = Texture::Create(std::move(def));
+    def.width = kFlagAtlasWidth;
+    def.height = kFlagAtlasHeight;
+    // Read on a worker (it is megabytes) while the scene goes on building; a flag drawn first waits.
+    const std::shared_ptr<Texture> texture = Texture::CreateInBackground(
+        std::move(def), [] { return ReadRawRgba(kFlagAtlasPath, kFlagAtlasWidth, kFlagAtlasHeight).pixels; });
 
     const float width = kFlagAtlasWidth;
     const float height = kFlagAtlasHeight;

@@ -162,6 +162,10 @@ void ItemIconRenderer::Update() {
     if (render == nullptr || Pending() == 0) {
         return;
     }
+    if (!waitedAFrame) {
+        waitedAFrame = true;
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
     double frameMs = 0;
     const RenderEnvironment light = StudioLight();

@@ -13,7 +13,9 @@ class GameObject;
 // Draws the inventory icons of skins, noses, hats, scarves and pets from their own models: a cat
 // in the coat, or the worn item alone, framed to fill the picture. Every item gets its icon
 // texture at start (blank, so screens can hold on to it) and the pictures are drawn a few per
-// frame within a small budget. Without a window (headless) nothing is drawn and icons stay null.
+// frame within a small budget, from the frame after the first: the first snapshot builds the
+// offscreen target and the shading of its materials, far more than a frame can spare. Without a window
+// (headless) nothing is drawn and icons stay null.
 class ItemIconRenderer : public Component {
 public:
     static constexpr int kIconSize = 128;  // pixels, square
@@ -39,6 +41,7 @@ private:
     };
     std::vector<Job> pending;
     size_t next = 0;
+    bool waitedAFrame = false;
     double spentMs = 0;
 };
 

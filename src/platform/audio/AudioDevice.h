@@ -17,6 +17,13 @@ class AudioDevice {
 public:
     // Opens the output; answers whether sound will be heard. A failure is logged once.
     static bool Open(const AudioDeviceDef& def = {});
+    // Probes the drivers and opens the output on a worker thread (it can take a tenth of a second
+    // when no sound server answers); Poll finishes it. Call it after the video is up, from the
+    // main thread. The output counts as closed until then.
+    static void OpenInBackground(const AudioDeviceDef& def = {});
+    // Main thread: completes a background open that has finished; answers IsOpen().
+    static bool Poll();
+    // Waits for a background open first.
     static void Close();
     static bool IsOpen();
 

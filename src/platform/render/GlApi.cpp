@@ -24,6 +24,10 @@ bool Load() {
     }
     BUMPFALL_GL_FUNCTIONS(BUMPFALL_GL_LOAD)
 #undef BUMPFALL_GL_LOAD
+#define BUMPFALL_GL_LOAD_OPTIONAL(type, name) \
+    api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));
+    BUMPFALL_GL_OPTIONAL_FUNCTIONS(BUMPFALL_GL_LOAD_OPTIONAL)
+#undef BUMPFALL_GL_LOAD_OPTIONAL
     return ok;
 }
 

@@ -8,6 +8,7 @@ namespace bumpfall::gl {
 
 #define BUMPFALL_GL_FUNCTIONS(X)                                 \
     X(PFNGLGETSTRINGPROC, GetString)                             \
+    X(PFNGLGETSTRINGIPROC, GetStringi)                           \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
     X(PFNGLGETERRORPROC, GetError)                               \
     X(PFNGLVIEWPORTPROC, Viewport)                               \
@@ -78,10 +79,18 @@ namespace bumpfall::gl {
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)
 
+// Entry points some contexts lack (program binaries: GL 4.1, ARB_get_program_binary, GLES 3.0); null
+// when missing.
+#define BUMPFALL_GL_OPTIONAL_FUNCTIONS(X)            \
+    X(PFNGLPROGRAMPARAMETERIPROC, ProgramParameteri) \
+    X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary)   \
+    X(PFNGLPROGRAMBINARYPROC, ProgramBinary)
+
 // The loaded function table; one per process, filled after the first context is made current.
 struct Api {
 #define BUMPFALL_GL_DECLARE(type, name) type name = nullptr;
     BUMPFALL_GL_FUNCTIONS(BUMPFALL_GL_DECLARE)
+    BUMPFALL_GL_OPTIONAL_FUNCTIONS(BUMPFALL_GL_DECLARE)
 #undef BUMPFALL_GL_DECLARE
 };
 

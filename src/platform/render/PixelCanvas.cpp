@@ -183,17 +183,22 @@ void PixelCanvas::SetPixel(int x, int y, Color color) {
     p[3] = color.a;
 }
 
+std::vector<std::uint8_t> PixelCanvas::ToBytes() const {
+    std::vector<std::uint8_t> bytes(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        // Rounds half up, like lround on these non-negative values, without its library call.
+        bytes[i] = static_cast<std::uint8_t>(std::clamp(pixels[i], 0.0f, 1.0f) * 255 + 0.5f);
+    }
+    return bytes;
+}
+
 std::shared_ptr<Texture> PixelCanvas::ToTexture(bool repeat, bool mipmaps) const {
     TextureDef def;
     def.width = width;
     def.height = height;
     def.repeat = repeat;
     def.mipmaps = mipmaps;
-    def.pixels.resize(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        // Rounds half up, like lround on these non-negative values, without its library call.
-        def.pixels[i] = static_cast<std::uint8_t>(std::clamp(pixels[i], 0.0f, 1.0f) * 255 + 0.5f);
-    }
+    def.pixels = ToBytes();
     return Texture::Create(std::move(def));
 }
 

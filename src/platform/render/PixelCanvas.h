@@ -34,6 +34,8 @@ public:
     void SetPixel(int x, int y, Color color);
 
     std::shared_ptr<Texture> ToTexture(bool repeat = false, bool mipmaps = true) const;
+    // The image as RGBA8 bytes, rows from the top, as ToTexture stores it.
+    std::vector<std::uint8_t> ToBytes() const;
 
 private:
     // FillShape over the pixels whose centres lie in [x0, x1] x [y0, y1]: shapes know their extent,

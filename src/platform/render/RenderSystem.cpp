@@ -147,7 +147,7 @@ RenderSystem* RenderSystem::Open(Engine& engine, const WindowDef& def) {
         return nullptr;
     }
     auto renderer = std::make_unique<Renderer>();
-    if (!renderer->Init(window->IsGles())) {
+    if (!renderer->Init(window->IsGles(), def.programCacheDir)) {
         Log::Error("render: the shaders do not build on this GL");
         return nullptr;
     }
@@ -216,6 +216,9 @@ void RenderSystem::OnRender(RenderStage stage) {
                 }
             }
             windowPart->SwapBuffers();
+            for (const auto& hook : presentedHooks) {
+                hook();
+            }
             break;
     }
 }

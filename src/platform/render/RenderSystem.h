@@ -48,7 +48,11 @@ public:
     Window& window() { return *windowPart; }
     Canvas2D& Canvas() { return rendererPart->Canvas(); }
     const FrameStats& Stats() const { return lastStats; }
+    // Null when the window was opened without a program cache directory.
+    const ProgramCache* programCache() const { return rendererPart->Cache(); }
     void AddPresentHook(std::function<void()> hook) { presentHooks.push_back(std::move(hook)); }
+    // Runs right after the buffers swap: the frame has been handed to the display.
+    void AddPresentedHook(std::function<void()> hook) { presentedHooks.push_back(std::move(hook)); }
     // Writes the frame drawn after `frames` more frames to a PNG at `path`, then calls done(ok).
     void CaptureAfter(int frames, std::string path, std::function<void(bool ok)> done);
 
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<Window> windowPart;
     std::unique_ptr<Renderer> rendererPart;
     std::vector<std::function<void()>> presentHooks;
+    std::vector<std::function<void()>> presentedHooks;
     std::unique_ptr<RenderTarget> snapshotTarget;
     FrameStats lastStats;
     int captureCountdown = -1;

@@ -84,14 +84,14 @@ Renderer::~Renderer() {
     g.DeleteVertexArrays(3, arrays);
 }
 
-bool Renderer::Init(bool useGles) {
+bool Renderer::Init(bool useGles, const std::string& programCacheDir) {
     gles = useGles;
-    bool ok =
-        MeshProgram(Material{}, false).IsValid() &&
-        skyProgram.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles) &&
-        billboardProgram.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment, gles) &&
-        canvasProgram.Build("canvas", shaders::kCanvasVertex, shaders::kCanvasFragment, gles);
-    if (!ok) {
+    if (!programCacheDir.empty()) {
+        programCache = std::make_unique<ProgramCache>(programCacheDir, gles);
+    }
+    // Every frame draws the 2D layer; the rest is built when a frame first needs it, so the first
+    // frame waits only for what it shows.
+    if (!Built(canvasProgram, "canvas", shaders::kCanvasVertex, shaders::kCanvasFragment).IsValid()) {
         return false;
     }
     context = gl::ContextId();
@@ -305,7 +305,18 @@ void Renderer::SetSkyUniforms(const ShaderProgram& program) {
     Uniform3(program, "uSunColor", environment.sunColor);
 }
 
+const ShaderProgram& Renderer::Built(ShaderProgram& program, const char* name, const char* vertexBody,
+                                     const char* fragmentBody) {
+    if (!program.Tried()) {
+        program.Build(name, vertexBody, fragmentBody, gles, "", programCache.get());
+    }
+    return program;
+}
+
 void Renderer::DrawSky() {
+    if (!Built(skyProgram, "sky", shaders::kSkyVertex, shaders::kSkyFragment).IsValid()) {
+        return;
+    }
     const gl::Api& g = gl::Get();
     g.DepthMask(GL_FALSE);
     g.Disable(GL_CULL_FACE);
@@ -364,7 +375,11 @@ void Renderer::DrawMeshes(std::vector<MeshItem>& items, bool isTransparent) {
         std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
     }
     for (const Run& run : runs) {
-        UseMeshProgram(MeshProgram(*items[run.first].material, isTransparent));
+        const ShaderProgram& program = MeshProgram(*items[run.first].material, isTransparent);
+        if (!program.IsValid()) {
+            continue;  // its failure was logged when it was built
+        }
+        UseMeshProgram(program);
         DrawMeshRun(items, run.first, static_cast<int>(run.count));
     }
 }
@@ -380,7 +395,8 @@ const ShaderProgram& Renderer::MeshProgram(const Material& material, bool blende
         defines += unlit ? "#define UNLIT 1\n" : "";
         defines += blended ? "#define BLENDED 1\n" : "";
         slot = std::make_unique<ShaderProgram>();
-        slot->Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles, defines.c_str());
+        slot->Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles, defines.c_str(),
+                    programCache.get());
     }
     return *slot;
 }
@@ -454,7 +470,9 @@ void Renderer::DrawMeshRun(const std::vector<MeshItem>& items, size_t firstIndex
 }
 
 void Renderer::DrawBillboards(const std::vector<BillboardVertex>& vertices, bool groundAligned) {
-    if (vertices.empty()) {
+    if (vertices.empty() ||
+        !Built(billboardProgram, "billboard", shaders::kBillboardVertex, shaders::kBillboardFragment)
+             .IsValid()) {
         return;
     }
     const gl::Api& g = gl::Get();

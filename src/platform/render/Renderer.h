@@ -5,6 +5,7 @@
 // meshes → particles → 2D layer. Components feed it; game code rarely needs it directly.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
@@ -13,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace bumpfall {
@@ -61,8 +63,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Builds the shaders for the current context; false when one fails.
-    bool Init(bool gles);
+    // Sets up for the current context and builds the 2D layer's program; false when it fails. The
+    // other programs are built when first drawn with. With a cache directory, linked programs are
+    // kept there between runs.
+    bool Init(bool gles, const std::string& programCacheDir = {});
     void BeginFrame(const RenderView& view, const RenderEnvironment& environment);
     // The mesh and material must stay alive until EndFrame.
     void DrawMesh(Mesh& mesh, const Material& material, const Matrix4x4& model);
@@ -74,6 +78,8 @@ public:
     // no sky and no 2D layer, which stays queued for the window's frame.
     void EndSnapshot();
     const FrameStats& Stats() const { return stats; }
+    // Null without a cache directory.
+    const ProgramCache* Cache() const { return programCache.get(); }
 
     // Waits until the GPU has finished every command so far (benchmarks time whole frames with it).
     void Finish() const;
@@ -107,6 +113,9 @@ private:
     void DrawBillboards(const std::vector<BillboardVertex>& vertices, bool groundAligned);
     void DrawCanvas();
     void SetSkyUniforms(const ShaderProgram& program);
+    // Builds `program` at its first use (once, even when it fails).
+    const ShaderProgram& Built(ShaderProgram& program, const char* name, const char* vertexBody,
+                               const char* fragmentBody);
 
     // Mesh shading compiled per use (textured, unlit, blended): software GL runs both sides of a
     // branch on a uniform, so every feature a surface does not use would still cost it.
@@ -115,6 +124,7 @@ private:
     std::unique_ptr<ShaderProgram> meshPrograms[8];
     const ShaderProgram* activeMeshProgram = nullptr;
     bool gles = false;
+    std::unique_ptr<ProgramCache> programCache;
     ShaderProgram skyProgram;
     ShaderProgram billboardProgram;
     ShaderProgram canvasProgram;

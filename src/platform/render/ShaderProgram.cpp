@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/StartupPhases.h"
 #include "platform/render/GlApi.h"
+#include "platform/render/ProgramCache.h"
 
 namespace bumpfall {
 namespace {
@@ -45,16 +47,33 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
-                          const char* defines) {
+                          const char* defines, ProgramCache* cache) {
+    StartupPhases::Scope timing("shader programs");
+    tried = true;
+    // Desktop and ES builds of a program keep separate entries.
+    const std::string key = std::string(name) + (gles ? " es\n" : " gl\n") + defines;
+    const std::string sources = std::string(Header(gles)) + defines + vertexBody + '\0' + fragmentBody;
+    if (cache != nullptr) {
+        program = cache->Load(key, sources);
+        fromCache = program != 0;
+        if (fromCache) {
+            return true;
+        }
+    }
     const gl::Api& g = gl::Get();
     unsigned vs = Compile(name, GL_VERTEX_SHADER, vertexBody, gles, defines);
     unsigned fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody, gles, defines);
     if (vs == 0 || fs == 0) {
+        g.DeleteShader(vs);  // deleting 0 is ignored
+        g.DeleteShader(fs);
         return false;
     }
     unsigned linked = g.CreateProgram();
     g.AttachShader(linked, vs);
     g.AttachShader(linked, fs);
+    if (cache != nullptr) {
+        cache->PrepareForStore(linked);
+    }
     g.LinkProgram(linked);
     g.DeleteShader(vs);
     g.DeleteShader(fs);
@@ -68,6 +87,9 @@ bool ShaderProgram::Build(const char* name, const char* vertexBody, const char* 
         return false;
     }
     program = linked;
+    if (cache != nullptr) {
+        cache->Store(linked, key, sources);
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include <utility>
+
 #include "platform/render/GlApi.h"
 
 namespace bumpfall {
@@ -19,6 +21,32 @@ std::shared_ptr<Texture> Texture::Create(TextureDef def) {
     return std::shared_ptr<Texture>(new Texture(std::move(def)));
 }
 
+std::shared_ptr<Texture> Texture::CreateInBackground(TextureDef def,
+                                                     std::function<std::vector<std::uint8_t>()> make) {
+    if (def.width <= 0 || def.height <= 0 || !make) {
+        return nullptr;
+    }
+    def.pixels.clear();
+    std::shared_ptr<Texture> texture(new Texture(std::move(def)));
+    texture->pending = std::async(std::launch::async, std::move(make));
+    return texture;
+}
+
+void Texture::Settle() const {
+    if (!pending.valid()) {
+        return;
+    }
+    def.pixels = pending.get();
+    if (!Fits(def.width, def.height, def.pixels)) {
+        def.pixels.assign(static_cast<size_t>(def.width) * static_cast<size_t>(def.height) * 4, 0);
+    }
+}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+    Settle();
+    return def.pixels;
+}
+
 Texture::~Texture() {
     if (handle != 0 && uploadedContext == gl::ContextId()) {
         gl::Get().DeleteTextures(1, &handle);
@@ -31,6 +59,10 @@ bool Texture::Update(int width, int height, std::vector<std::uint8_t> pixels) {
     }
     def.width = width;
     def.height = height;
+    if (pending.valid()) {
+        pending.wait();  // its pixels are replaced; the worker must not outlive its texture
+        pending = {};
+    }
     def.pixels = std::move(pixels);
     dirty = true;
     return true;
@@ -51,6 +83,7 @@ void Texture::Bind(int unit) {
     if (!dirty) {
         return;
     }
+    Settle();
     g.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     g.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, def.width, def.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  def.pixels.data());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -19,13 +21,18 @@ class Texture {
 public:
     // Null when the size is not positive or the pixels do not match it.
     static std::shared_ptr<Texture> Create(TextureDef def);
+    // A texture of the definition's size (its pixels ignored) whose pixels `make` produces on a worker
+    // thread, started now; the texture waits for them when it is first drawn or read. Pixels that do
+    // not fit the size leave it transparent. `make` must not touch game state.
+    static std::shared_ptr<Texture> CreateInBackground(TextureDef def,
+                                                       std::function<std::vector<std::uint8_t>()> make);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     int Width() const { return def.width; }
     int Height() const { return def.height; }
-    const std::vector<std::uint8_t>& Pixels() const { return def.pixels; }
+    const std::vector<std::uint8_t>& Pixels() const;
     // Replaces the image (same rules as Create); false and unchanged when the data does not fit.
     bool Update(int width, int height, std::vector<std::uint8_t> pixels);
 
@@ -34,8 +41,11 @@ public:
 
 private:
     explicit Texture(TextureDef d) : def(std::move(d)) {}
+    // Takes the pixels from a worker once they are there (waiting for them).
+    void Settle() const;
 
-    TextureDef def;
+    mutable TextureDef def;
+    mutable std::future<std::vector<std::uint8_t>> pending;
     unsigned handle = 0;
     unsigned uploadedContext = 0;
     bool dirty = true;

@@ -8,6 +8,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/StartupPhases.h"
 #include "platform/render/GlApi.h"
 
 namespace bumpfall {
@@ -52,6 +53,7 @@ std::optional<bool> PauseChange(const SDL_Event& event) {
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def) {
     KeepFreedHeap();
+    StartupPhases::Scope timing("window and GL context");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         ReportFailure("no video");
         return nullptr;

@@ -17,6 +17,7 @@ struct WindowDef {
     bool gles = false;  // OpenGL ES 3.0 context, as on phones, instead of desktop GL 3.3 core
     bool resizable = true;
     bool vsync = true;
+    std::string programCacheDir;  // where linked shader programs are kept between runs; empty: none
 };
 
 // The SDL window and its GL context. Only one exists at a time.

@@ -85,6 +85,34 @@ TEST_F(AudioDeviceSession, SystemHoldsTheDeviceOpenForTheEngineLife) {
     EXPECT_FALSE(AudioDevice::IsOpen());
 }
 
+TEST_F(AudioDeviceSession, BackgroundOpenIsClosedUntilTheFrameThatFinishesIt) {
+    Engine engine;
+    engine.AddSystem<AudioSystem>(AudioDeviceDef{.driver = "dummy"}, AudioSystem::Opening::Background);
+    EXPECT_FALSE(AudioDevice::IsOpen());
+    AudioSource source;
+    source.clip = MakeTone(0.5f);
+    source.loop = true;
+    source.Play();  // before the device: silent, no crash
+    EXPECT_FALSE(source.isPlaying());
+    ASSERT_TRUE(WaitUntil([&] {
+        engine.StepFrame(1.0f / 60.0f);
+        return AudioDevice::IsOpen();
+    }));
+    source.Play();
+    EXPECT_TRUE(source.isPlaying());
+}
+
+TEST_F(AudioDeviceSession, ClosingWhileABackgroundOpenRunsWaitsForIt) {
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        AudioDevice::OpenInBackground({.driver = driver});
+        AudioDevice::Close();
+        EXPECT_FALSE(AudioDevice::IsOpen()) << driver;
+        EXPECT_FALSE(AudioDevice::Poll()) << driver;
+    }
+    AudioDevice::OpenInBackground({.driver = "dummy"});
+    EXPECT_TRUE(AudioDevice::Open({.driver = "dummy"}));  // joins the one under way
+}
+
 TEST_F(AudioDeviceSession, LoopedClipOutlivesItsLengthAndStops) {
     ASSERT_TRUE(AudioDevice::Open({.driver = "dummy"}));
     auto shortTone = MakeTone(0.05f);
