@@ -1,9 +1,12 @@
 #include "platform/render/ProgramCache.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -208,11 +211,14 @@ void ProgramCache::Store(unsigned program, const std::string& key, const std::st
     entry.insert(entry.end(), binary.begin(), binary.begin() + written);
     Append(entry, Fnv1a64(entry.data(), entry.size()));
 
-    // Written aside and renamed over the entry, so a reader never sees half a file.
+    // Written aside (a name of this process's own, as two games may store at once) and renamed over
+    // the entry, so a reader never sees half a file.
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     const std::filesystem::path path = EntryPath(key);
     std::filesystem::path partial = path;
+    partial += ".";
+    partial += std::to_string(::getpid());
     partial += ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
