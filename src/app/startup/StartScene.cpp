@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenes/MainScene.h"
+#include "content/scenes/PersistentObjects.h"
 #include "match/SceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -21,6 +22,8 @@ SceneController* OpenMainScene(Engine& engine, bool match, int enemies) {
             Log::Warning(std::string("match: tutorial switch not stored: ") + error.what());
         }
     }
+    // The profile, the outfits and the services the start-up scene would have created.
+    BuildPersistentObjects();
     SceneManager::LoadScene(kMainSceneIndex);
     engine.StepFrame(1.0f / 60.0f);  // the scene wakes and its lobby opens
     SceneController* scene = FindSceneController();
