@@ -74,6 +74,10 @@ void LeaderboardCellView::FitName() {
     if (room > 0 && needed > room) {
         const auto shrunk = static_cast<int>(std::floor(static_cast<float>(nameFontSize) * room / needed));
         txtName->fontSize = std::max(nameFontSizeMin, shrunk);
+        // Widths do not scale exactly with the size (hinting, pixel rounding): step down until it fits.
+        while (txtName->fontSize > nameFontSizeMin && txtName->preferredWidth() > room) {
+            --txtName->fontSize;
+        }
     }
 }
 

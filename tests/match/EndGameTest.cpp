@@ -8,7 +8,7 @@
 #include "content/scenes/PersistentObjects.h"
 #include "content/ui/ServiceDialogs.h"
 #include "content/ui/UiKit.h"
-#include "match/MatchFixture.h"
+#include "match/AdMatchFixture.h"
 #include "match/Pet.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Log.h"
@@ -26,32 +26,14 @@
 namespace bumpfall {
 namespace {
 
-// A 4-enemy match standing still, with the program's persistent components (profile, skins, ads)
-// and a test ad network that fills.
-class EndGameTest : public MatchFixture {
+// The match with all the persistent components (profile, skins, ads).
+class EndGameTest : public AdMatchFixture {
 protected:
-    void SetUp() override {
-        MatchFixture::SetUp();
+    void CreateServices() override {
         engine->AddSystem<TweenSystem>();
-        DataDirectory::Set(dataDir);
-        TestAdNetwork::GetInstance().Reset();
-        UiKit::CreateToast();
         BuildPersistentObjects();
-        Network().settings.network = true;
-        Network().ApplySettings();
-        logListener =
-            Log::AddListener([this](LogKind, const std::string& line) { logLines.push_back(line); });
-        StartMatch(4);
-        FreezeFighters();
-    }
-    void TearDown() override {
-        Log::RemoveListener(logListener);
-        TestAdNetwork::GetInstance().Reset();
-        DataDirectory::Set({});
-        MatchFixture::TearDown();
     }
 
-    static TestAdNetwork& Network() { return TestAdNetwork::GetInstance(); }
     static UserData& Profile() { return UserDataManager::Instance->userData; }
 
     void SetProfile(int trophy, int coin) {
@@ -78,17 +60,6 @@ protected:
         return Time::time() - opened;
     }
     float NextScale() { return EndGame().btnNextGame->transform().localScale().x; }
-    bool Toasted(const std::string& text) const {
-        for (const std::string& line : logLines) {
-            if (line == "ToastUI: " + text) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::vector<std::string> logLines;
-    int logListener = 0;
 };
 
 TEST_F(EndGameTest, RewardsAreWorkedOutStoredAtOnceAndShown) {

@@ -6,8 +6,8 @@
 #include "app/ui/ToastUIScript.h"
 #include "content/ui/AdsObjects.h"
 #include "content/ui/UiKit.h"
+#include "match/AdMatchFixture.h"
 #include "match/Infomation.h"
-#include "match/MatchFixture.h"
 #include "match/UIRevive.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Log.h"
@@ -18,31 +18,11 @@
 namespace bumpfall {
 namespace {
 
-// A 4-enemy match with the ad manager, the toast and a test ad network that fills.
-class ReviveTest : public MatchFixture {
+// The match with the ad manager alone.
+class ReviveTest : public AdMatchFixture {
 protected:
-    void SetUp() override {
-        MatchFixture::SetUp();
-        DataDirectory::Set(dataDir);
-        TestAdNetwork::GetInstance().Reset();
-        UiKit::CreateToast();
-        CreateAdsManager();
-        Network().settings.network = true;
-        Network().ApplySettings();
-        logLines.clear();
-        logListener =
-            Log::AddListener([this](LogKind, const std::string& line) { logLines.push_back(line); });
-        StartMatch(4);
-        FreezeFighters();
-    }
-    void TearDown() override {
-        Log::RemoveListener(logListener);
-        TestAdNetwork::GetInstance().Reset();
-        DataDirectory::Set({});
-        MatchFixture::TearDown();
-    }
+    void CreateServices() override { CreateAdsManager(); }
 
-    static TestAdNetwork& Network() { return TestAdNetwork::GetInstance(); }
     UIRevive& Revive() { return *scene->uiManager->uiRevive; }
 
     // The player's fighter drops into the elimination zone; steps until the fall check has run.
@@ -54,19 +34,6 @@ protected:
         }
         Step();
     }
-    // Whether the toast showed this text since the test began.
-    bool Toasted(const std::string& text) const {
-        for (const std::string& line : logLines) {
-            if (line == "ToastUI: " + text) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> logLines;
-    int logListener =
-        Log::AddListener([this](LogKind, const std::string& line) { logLines.push_back(line); });
-    ~ReviveTest() override { Log::RemoveListener(logListener); }
     void PressRevive() {
         Revive().PressRevive();
         Step();

@@ -67,15 +67,6 @@ std::shared_ptr<Texture> BackdropTexture() {
     return canvas.ToTexture(false, false);
 }
 
-Image* Icon(GameObject* parent, const char* name, std::shared_ptr<Texture> sprite, Vector2 anchor,
-            Vector2 size, Vector2 position = {}) {
-    Image* image = UiKit::CreateElement(parent, name, anchor, size, position)->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
-}
-
 // A pill with a caption, for the place and the knock-outs.
 Text* Chip(GameObject* parent, const char* name, Vector2 position, Color color) {
     Image* pill = UiKit::CreatePanel(parent, name, {0.5f, 0}, {380, 130}, color, 65);
@@ -190,19 +181,20 @@ UIEndGame* BuildEndGameScreen(Camera& closeUpCamera) {
     Image* card = UiKit::CreatePanel(content, "RewardCard", {0.5f, 0}, {860, 250});
     card->GetComponent<RectTransform>()->anchoredPosition = {0, 610};
     GameObject* cardObject = &card->gameObject();
-    Image* coinIcon = Icon(cardObject, "CoinIcon", LobbyIcons::Coin(), {0, 0.5f}, {130, 130}, {100, 0});
+    Image* coinIcon =
+        UiKit::CreatePicture(cardObject, "CoinIcon", LobbyIcons::Coin(), {0, 0.5f}, {130, 130}, {100, 0});
     Text* coins = UiKit::CreateLabel(cardObject, "Coins", "0", 96, kGoldText, TextAnchor::MiddleLeft);
     coins->outlineWidth = 6;
     coins->outlineColor = UiKit::kInk;
     coins->GetComponent<RectTransform>()->Place({0, 0.5f}, {320, 140}, {340, 0});
-    Icon(cardObject, "TrophyIcon", LobbyIcons::Trophy(), {0.5f, 0.5f}, {120, 120}, {130, 0});
+    UiKit::CreatePicture(cardObject, "TrophyIcon", LobbyIcons::Trophy(), {0.5f, 0.5f}, {120, 120}, {130, 0});
     Text* trophies = UiKit::CreateLabel(cardObject, "Trophy", "0", 84, UiKit::kInk, TextAnchor::MiddleLeft);
     trophies->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {230, 140}, {325, 0});
 
     AnimatedButton* x2 = UiKit::CreateButton(content, "BtnRewardX2", "   x2 COINS", {0.5f, 0}, {600, 150},
                                              Color::FromBytes(236, 92, 160));
     x2->GetComponent<RectTransform>()->anchoredPosition = {0, 400};
-    Icon(&x2->gameObject(), "Video", LobbyIcons::Video(), {0, 0.5f}, {96, 96}, {90, 0});
+    UiKit::CreatePicture(&x2->gameObject(), "Video", LobbyIcons::Video(), {0, 0.5f}, {96, 96}, {90, 0});
     AnimatedButton* next =
         UiKit::CreateButton(content, "BtnNextGame", "CONTINUE", {0.5f, 0}, {600, 160}, UiKit::kPositive);
     next->GetComponent<RectTransform>()->anchoredPosition = {0, 190};

@@ -64,15 +64,6 @@ constexpr std::array<RarityLook, 4> kRarities = {{
 constexpr std::array<const char*, kSkinTypeCount> kTabCaptions = {"Skin", "Face",  "Nose",
                                                                   "Hat",  "Scarf", "Pet"};
 
-Image* Picture(GameObject* parent, const char* name, std::shared_ptr<Texture> sprite, Vector2 anchor,
-               Vector2 size, Vector2 position = {}) {
-    Image* image = UiKit::CreateElement(parent, name, anchor, size, position)->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
-}
-
 Text* OutlinedLabel(GameObject* parent, const char* name, const std::string& text, int size, Color color,
                     Color outline = UiKit::kInk) {
     Text* label = UiKit::CreateLabel(parent, name, text, size, color);
@@ -102,14 +93,15 @@ InventoryCellViewElement* BuildElement(GameObject* row, int column) {
     }
     view->btnItem = view->imgBgRarelity->gameObject().AddComponent<Button>();
     GameObject* card = &view->imgBgRarelity->gameObject();
-    view->imgItem = Picture(card, "Item", nullptr, {0.5f, 0.5f}, {170, 170});
+    view->imgItem = UiKit::CreatePicture(card, "Item", nullptr, {0.5f, 0.5f}, {170, 170});
     view->spEmpty = InventoryIcons::Empty();
     Image* locked =
         UiKit::CreatePanel(card, "MarkLocked", {0.5f, 0.5f}, {kCardSize, kCardSize}, kLockedShade, 28);
     locked->shadowColor = Color::clear;
     locked->raycastTarget = false;
     view->goMarkLocked = &locked->gameObject();
-    Image* lock = Picture(view->goMarkLocked, "Lock", InventoryIcons::Lock(), {1, 1}, {78, 78}, {-36, -36});
+    Image* lock = UiKit::CreatePicture(view->goMarkLocked, "Lock", InventoryIcons::Lock(), {1, 1}, {78, 78},
+                                       {-36, -36});
     view->animLock = lock->gameObject().AddComponent<Animator>();
     view->animLock->controller = UiKit::ShakeController();
     Image* tag = UiKit::CreatePanel(view->goMarkLocked, "Price", {0.5f, 0}, {150, 50},
@@ -117,12 +109,13 @@ InventoryCellViewElement* BuildElement(GameObject* row, int column) {
     tag->GetComponent<RectTransform>()->anchoredPosition = {0, 34};
     tag->shadowColor = Color::clear;
     tag->raycastTarget = false;
-    Picture(&tag->gameObject(), "Coin", LobbyIcons::Coin(), {0, 0.5f}, {40, 40}, {26, 0});
+    UiKit::CreatePicture(&tag->gameObject(), "Coin", LobbyIcons::Coin(), {0, 0.5f}, {40, 40}, {26, 0});
     GameObject* priceBox = UiKit::CreateElement(&tag->gameObject(), "Text", {0, 0.5f}, {100, 46}, {92, 0});
     view->txtPrice = OutlinedLabel(priceBox, "Value", "", 32, kGoldText);
     view->txtPrice->outlineWidth = 3;
     view->goMarkUsed =
-        &Picture(card, "MarkUsed", InventoryIcons::Tick(), {1, 1}, {70, 70}, {-30, -30})->gameObject();
+        &UiKit::CreatePicture(card, "MarkUsed", InventoryIcons::Tick(), {1, 1}, {70, 70}, {-30, -30})
+             ->gameObject();
     return view;
 }
 
@@ -168,7 +161,7 @@ AnimatedButton* PriceButton(GameObject* parent, const char* name, std::shared_pt
                             Vector2 position, Text*& caption) {
     AnimatedButton* button = UiKit::CreateButton(parent, name, "", {0.5f, 0}, {360, 140}, color);
     button->GetComponent<RectTransform>()->anchoredPosition = position;
-    Picture(&button->gameObject(), "Icon", std::move(icon), {0, 0.5f}, {96, 96}, {78, 0});
+    UiKit::CreatePicture(&button->gameObject(), "Icon", std::move(icon), {0, 0.5f}, {96, 96}, {78, 0});
     GameObject* box = UiKit::CreateElement(&button->gameObject(), "Caption", {0, 0.5f}, {220, 110}, {232, 0});
     caption = OutlinedLabel(box, "Text", "", 60, Color::white,
                             Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1));

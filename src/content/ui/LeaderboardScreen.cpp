@@ -84,22 +84,14 @@ std::shared_ptr<Texture> SpinnerRing() {
     return texture;
 }
 
-Image* Picture(GameObject* parent, const char* name, std::shared_ptr<Texture> sprite, Vector2 anchor,
-               Vector2 size, Vector2 position = {}) {
-    Image* image = UiKit::CreateElement(parent, name, anchor, size, position)->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
-}
-
 // Three stars twinkling around a medal.
 GameObject* Sparkles(GameObject* parent) {
     GameObject* sparkles = UiKit::CreateElement(parent, "Sparkling", {0, 0.5f}, {120, 100}, {70, 0});
     constexpr std::array<Vector2, 3> kAt{{{-42, 30}, {44, 22}, {36, -36}}};
     constexpr std::array<float, 3> kSize{40, 30, 24};
     for (size_t i = 0; i < kAt.size(); ++i) {
-        Image* star = Picture(sparkles, "Star", Star(), {0.5f, 0.5f}, {kSize[i], kSize[i]}, kAt[i]);
+        Image* star =
+            UiKit::CreatePicture(sparkles, "Star", Star(), {0.5f, 0.5f}, {kSize[i], kSize[i]}, kAt[i]);
         star->color = Color::FromBytes(255, 190, 30);
         auto* twinkle = star->gameObject().AddComponent<Twinkle>();
         twinkle->phase = static_cast<float>(i) / 3;
@@ -124,7 +116,7 @@ LeaderboardCellView* BuildCell(GameObject& parent, const char* name, float heigh
     cell->listColorOutline = kRankOutlines;
 
     for (int place = 0; place < 3; ++place) {
-        Image* medal = Picture(row, "Top", Medal(place), {0, 0.5f}, {86, 86}, {70, 0});
+        Image* medal = UiKit::CreatePicture(row, "Top", Medal(place), {0, 0.5f}, {86, 86}, {70, 0});
         cell->listImageTop.push_back(&medal->gameObject());
     }
     cell->goEffectSparkling = Sparkles(row);
@@ -151,7 +143,7 @@ LeaderboardCellView* BuildCell(GameObject& parent, const char* name, float heigh
     cell->nameFontSize = 46;
     cell->nameFontSizeMin = 26;
 
-    Picture(row, "TrophyIcon", LobbyIcons::Trophy(), {1, 0.5f}, {62, 62}, {-200, 2});
+    UiKit::CreatePicture(row, "TrophyIcon", LobbyIcons::Trophy(), {1, 0.5f}, {62, 62}, {-200, 2});
     GameObject* trophyBox = UiKit::CreateElement(row, "Trophy", {1, 0.5f}, {150, height}, {-95, 0});
     cell->txtTrophy = UiKit::CreateLabel(trophyBox, "Text", "", 46, UiKit::kInk, TextAnchor::MiddleRight);
     cell->txtTrophy->wrap = false;
@@ -166,7 +158,7 @@ ListCellView* BuildListCell(GameObject& parent) {
 // The spinner and its caption in the middle of the list while no board has arrived.
 GameObject* BuildLoading(GameObject* list) {
     GameObject* loading = UiKit::CreateElement(list, "Loading", {0.5f, 0.5f}, {600, 320});
-    Image* ring = Picture(loading, "Spinner", SpinnerRing(), {0.5f, 0.5f}, {150, 150}, {0, 60});
+    Image* ring = UiKit::CreatePicture(loading, "Spinner", SpinnerRing(), {0.5f, 0.5f}, {150, 150}, {0, 60});
     ring->color = UiKit::kSecondary;
     ring->gameObject().AddComponent<SpinForever>();
     Text* caption = UiKit::CreateLabel(loading, "Text", "Loading...", 52, kMuted);
@@ -196,8 +188,10 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     Text* title = UiKit::CreateLabel(&ribbon->gameObject(), "Title", "LEADERBOARD", 80, Color::white);
     title->outlineWidth = 6;
     title->outlineColor = Color::FromBytes(40, 90, 170);
-    Picture(&ribbon->gameObject(), "TrophyLeft", LobbyIcons::Trophy(), {0, 0.5f}, {110, 110}, {20, 6});
-    Picture(&ribbon->gameObject(), "TrophyRight", LobbyIcons::Trophy(), {1, 0.5f}, {110, 110}, {-20, 6});
+    UiKit::CreatePicture(&ribbon->gameObject(), "TrophyLeft", LobbyIcons::Trophy(), {0, 0.5f}, {110, 110},
+                         {20, 6});
+    UiKit::CreatePicture(&ribbon->gameObject(), "TrophyRight", LobbyIcons::Trophy(), {1, 0.5f}, {110, 110},
+                         {-20, 6});
     Text* subtitle = UiKit::CreateLabel(card, "Subtitle", "Top 100 players by trophies", 40, kMuted);
     subtitle->GetComponent<RectTransform>()->Place({0.5f, 1}, {900, 60}, {0, -140});
 

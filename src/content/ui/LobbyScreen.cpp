@@ -28,15 +28,6 @@ constexpr Color kPink = Color::FromBytes(255, 102, 153);
 constexpr int kSpreadPoints = 10;
 constexpr float kPreviewScale = 0.55f;
 
-Image* Icon(GameObject* parent, const char* name, std::shared_ptr<Texture> sprite, Vector2 anchor,
-            Vector2 size, Vector2 position = {}) {
-    Image* image = UiKit::CreateElement(parent, name, anchor, size, position)->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
-}
-
 // A round button with a symbol on it and a small caption under it.
 AnimatedButton* RoundButton(GameObject* parent, const char* name, const char* symbol, const char* caption,
                             Vector2 anchor, Vector2 position, Color color) {
@@ -114,7 +105,8 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
                                           Color::FromBytes(255, 238, 200), 42);
     trophyRow->shadowColor = Color::clear;
     trophyRow->GetComponent<RectTransform>()->anchoredPosition = {180, 62};
-    Icon(&trophyRow->gameObject(), "Icon", LobbyIcons::Trophy(), {0, 0.5f}, {76, 76}, {44, 2});
+    UiKit::CreatePicture(&trophyRow->gameObject(), "Icon", LobbyIcons::Trophy(), {0, 0.5f}, {76, 76},
+                         {44, 2});
     GameObject* trophyText =
         UiKit::CreateElement(&trophyRow->gameObject(), "Count", {0, 0.5f}, {190, 80}, {180, 0});
     lobby->txtTrophy = UiKit::CreateLabel(trophyText, "Text", "0", 48, UiKit::kInk, TextAnchor::MiddleLeft);
@@ -153,7 +145,8 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     Image* pill =
         UiKit::CreatePanel(coinObject, "Pill", {0.5f, 0.5f}, {400, 110}, Color(0.16f, 0.1f, 0.3f, 0.7f), 55);
     pill->GetComponent<RectTransform>()->Stretch();
-    Image* coinIcon = Icon(coinObject, "CoinIcon", LobbyIcons::Coin(), {0, 0.5f}, {120, 120}, {20, 0});
+    Image* coinIcon =
+        UiKit::CreatePicture(coinObject, "CoinIcon", LobbyIcons::Coin(), {0, 0.5f}, {120, 120}, {20, 0});
     GameObject* coinText = UiKit::CreateElement(coinObject, "Total", {0.5f, 0.5f}, {230, 100}, {-10, 0});
     auto* coinUI = coinObject->AddComponent<CoinUI>();
     coinUI->txtTotalCoin = UiKit::CreateLabel(coinText, "Text", "0", 54, kGoldText);

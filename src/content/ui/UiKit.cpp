@@ -74,6 +74,15 @@ Image* CreatePanel(GameObject* parent, const std::string& name, Vector2 anchor, 
     return image;
 }
 
+Image* CreatePicture(GameObject* parent, const std::string& name, std::shared_ptr<Texture> sprite,
+                     Vector2 anchor, Vector2 size, Vector2 position) {
+    Image* image = CreateElement(parent, name, anchor, size, position)->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
 Text* CreateLabel(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
                   Color color, TextAnchor alignment, bool rich) {
     GameObject* go = CreateElement(parent, name, {0.5f, 0.5f}, {0, 0});

@@ -15,6 +15,7 @@ class GameObject;
 class Image;
 class Popup;
 class Text;
+class Texture;
 
 // The look of the game's interface and builders for its common pieces: rounded, shadowed panels, chunky
 // buttons that bounce, a friendly rounded font. Sizes are in canvas units of the 1080x1920 reference.
@@ -36,6 +37,9 @@ GameObject* CreateElement(GameObject* parent, const std::string& name, Vector2 a
 // A rounded panel with a soft drop shadow.
 Image* CreatePanel(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
                    Color color = kPanel, float cornerRadius = 48);
+// A picture that keeps its aspect and lets touches through.
+Image* CreatePicture(GameObject* parent, const std::string& name, std::shared_ptr<Texture> sprite,
+                     Vector2 anchor, Vector2 size, Vector2 position = {});
 // A label filling its rectangle. Plain text unless rich is set.
 Text* CreateLabel(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
                   Color color = kInk, TextAnchor alignment = TextAnchor::MiddleCenter, bool rich = false);

@@ -9,6 +9,16 @@ namespace {
 
 constexpr long kHealthTimeoutSeconds = 5;
 
+// The service a path belongs to ("/v1/db/users/7" -> "/v1/db"). A service's requests keep their
+// order: profile writes land as sent, and a sign-in's follow-ups never overtake it.
+std::string ServiceOf(const std::string& path) {
+    std::size_t end = 0;
+    for (int segment = 0; segment < 2 && end != std::string::npos; ++segment) {
+        end = path.find_first_of("/?", end + 1);
+    }
+    return path.substr(0, end);
+}
+
 }  // namespace
 
 const char* DependencyStatusName(DependencyStatus status) {
@@ -80,8 +90,9 @@ void CloudApp::Send(HttpRequest request, HttpClient::Completion done) {
         }
         return;
     }
+    std::string lane = ServiceOf(request.url);
     request.url = serverUrl + request.url;
-    client->Send(std::move(request), std::move(done));
+    client->Send(std::move(request), std::move(done), std::move(lane));
 }
 
 }  // namespace bumpfall

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -30,12 +29,14 @@ struct HttpResponse {
     long retryAfterSeconds = 0;
 };
 
-// Requests sent one after another on a worker thread with libcurl; every completion is posted to
-// the dispatcher and so runs on the main thread. Answers with bodies over the cap are cut off and
-// reported as no answer.
+// Requests run side by side (up to kMaxInFlight) on one libcurl worker thread; every completion
+// is posted to the dispatcher and so runs on the main thread. Answers with bodies over the cap are
+// cut off and reported as no answer. Destroying the client aborts the requests on their way at
+// once and drops every completion not yet run, including those already posted.
 class HttpClient {
 public:
     static constexpr std::size_t kMaxBodyBytes = 1 << 20;
+    static constexpr std::size_t kMaxInFlight = 4;
 
     using Completion = std::function<void(const HttpResponse&)>;
 
@@ -44,28 +45,36 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    void Send(HttpRequest request, Completion done);
+    // Requests of one non-empty lane go out one at a time, in the order sent; requests of different
+    // lanes (or of none) run side by side.
+    void Send(HttpRequest request, Completion done, std::string lane = {});
     // No request queued or on its way, and every completion has run.
-    bool IsIdle() const { return *pending == 0; }
+    bool IsIdle() const { return shared->pending == 0; }
 
-    // Runs on the calling thread; for the worker and for callers that must block.
+    // Runs on the calling thread; for callers that must block.
     static HttpResponse Perform(const HttpRequest& request);
 
 private:
     struct Job {
         HttpRequest request;
         Completion done;
+        std::string lane;
+    };
+    // Outlives the client in completions posted to the dispatcher.
+    struct Shared {
+        std::atomic<int> pending{0};  // sent and not yet completed on the main thread
+        std::atomic<bool> open{true};
     };
 
     void Run();
+    void Complete(Completion done, HttpResponse response);
 
     std::shared_ptr<MainThreadDispatcher> dispatcher;
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    void* multi = nullptr;  // the worker's CURLM; woken by Send and the destructor
     std::mutex mutex;
-    std::condition_variable wake;
     std::deque<Job> jobs;
     bool stopping = false;
-    // Sent and not yet completed on the main thread; shared with completions that may outlive the client.
-    std::shared_ptr<std::atomic<int>> pending = std::make_shared<std::atomic<int>>(0);
     std::thread worker;
 };
 

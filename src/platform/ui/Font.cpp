@@ -5,19 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
+
+#include "platform/core/Log.h"
+#include "platform/ui/TextDirection.h"
 
 namespace bumpfall {
 namespace {
-
-const char* const kPrimary[] = {
-    "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf",
-    "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-};
-const char* const kFallback[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-};
 
 // Next code point of UTF-8 text at i; invalid bytes read as U+FFFD, one byte each.
 std::uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
@@ -41,32 +36,44 @@ std::uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
     return cp;
 }
 
+// One shaping unit: a single colour, face and direction.
 struct Segment {
     std::string text;
     Rgba8 color;
-    bool fallback = false;
+    int font = 0;                  // index in the chain, 0 the display face
+    int level = 0;                 // odd reads right to left
+    const char* script = nullptr;  // shaping script of a right-to-left segment
     int width = 0;
 };
 
 struct Line {
-    std::vector<Segment> segments;
+    std::vector<Segment> segments;  // in display order, left to right
     int width = 0;
 };
+
+struct Laid {
+    std::vector<Line> lines;
+    int base = -1;  // the first face of the chain that opened; -1 when none did
+};
+
+void SetShaping(TTF_Font* font, const Segment& s) {
+    TTF_SetFontDirection(font, s.level % 2 == 1 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, s.script ? s.script : "Zzzz");
+}
 
 }  // namespace
 
 struct FontLibrary::Impl {
+    FontChain chain;
     bool ttfReady = false;
-    struct Entry {
-        TTF_Font* font = nullptr;
-        bool owned = false;  // false for an alias of the fallback face
-    };
-    std::map<std::tuple<int, bool, int, int>, Entry> fonts;  // face, fallback, size, outline
+    std::map<std::tuple<int, int, int, int>, TTF_Font*>
+        fonts;  // face, chain index, size, outline; null: missing
+    std::set<std::string> reported;
 
     ~Impl() {
-        for (auto& [key, entry] : fonts) {
-            if (entry.owned) {
-                TTF_CloseFont(entry.font);
+        for (auto& [key, font] : fonts) {
+            if (font) {
+                TTF_CloseFont(font);
             }
         }
         if (ttfReady) {
@@ -74,42 +81,102 @@ struct FontLibrary::Impl {
         }
     }
 
-    TTF_Font* Get(FontFace face, bool fallback, int size, int outline) {
-        const auto key = std::make_tuple(static_cast<int>(face), fallback, size, outline);
+    int ChainSize() const { return 1 + static_cast<int>(chain.fallbacks.size()); }
+
+    TTF_Font* Get(FontFace face, int index, int size, int outline) {
+        const auto key = std::make_tuple(static_cast<int>(face), index, size, outline);
         auto it = fonts.find(key);
         if (it != fonts.end()) {
-            return it->second.font;
+            return it->second;
         }
-        const char* path = (fallback ? kFallback : kPrimary)[face == FontFace::Bold ? 1 : 0];
-        TTF_Font* font = ttfReady ? TTF_OpenFont(path, size) : nullptr;
-        if (!font && ttfReady && !fallback) {
-            font = Get(face, true, size, outline);  // no display face installed: the fallback serves alone
-            fonts[key] = {font, false};
-            return font;
-        }
+        const FontFiles& files =
+            index == 0 ? chain.primary : chain.fallbacks[static_cast<std::size_t>(index - 1)];
+        const bool embolden = face == FontFace::Bold && files.bold.empty();
+        const std::string& path = face == FontFace::Bold && !embolden ? files.bold : files.regular;
+        TTF_Font* font = ttfReady && !path.empty() ? TTF_OpenFont(path.c_str(), size) : nullptr;
         if (font) {
             TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
             TTF_SetFontOutline(font, outline);
+            if (embolden) {
+                TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+            }
+        } else if (ttfReady && reported.insert(path).second) {
+            Log::Warning("Font file missing, its glyphs come from the other faces: " + path);
         }
-        fonts[key] = {font, font != nullptr};
+        fonts[key] = font;
         return font;
     }
 
-    int Width(TTF_Font* font, const std::string& text) {
-        int w = 0;
-        int h = 0;
-        if (font && !text.empty() && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0) {
-            return w;
+    int Base(FontFace face, int size) {
+        for (int i = 0; i < ChainSize(); ++i) {
+            if (Get(face, i, size, 0)) {
+                return i;
+            }
         }
-        return 0;
+        return -1;
     }
 
-    // Lines of segments, each in one colour and one face, broken at newlines and, past wrapWidth, at spaces.
-    std::vector<Line> Layout(const std::vector<TextRun>& runs, const TextStyle& style) {
-        TTF_Font* primary = Get(style.face, false, style.pixelSize, 0);
-        TTF_Font* fallback = Get(style.face, true, style.pixelSize, 0);
-        std::vector<Line> lines(1);
-        // Words (with their trailing space) are the unit of wrapping; each word is split by face.
+    // The face that draws cp: the preferred one if it can (keeps spaces and marks with their letters),
+    // else the first of the chain that has it; -1 when none has.
+    int Pick(FontFace face, int size, std::uint32_t cp, int preferred) {
+        if (preferred >= 0 && TTF_GlyphIsProvided32(Get(face, preferred, size, 0), cp)) {
+            return preferred;
+        }
+        for (int i = 0; i < ChainSize(); ++i) {
+            TTF_Font* font = Get(face, i, size, 0);
+            if (font && TTF_GlyphIsProvided32(font, cp)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    int Width(TTF_Font* font, const Segment& s) {
+        int w = 0;
+        int h = 0;
+        if (!font || s.text.empty()) {
+            return 0;
+        }
+        SetShaping(font, s);
+        return TTF_SizeUTF8(font, s.text.c_str(), &w, &h) == 0 ? w : 0;
+    }
+
+    // Lines of segments broken at newlines and, past wrapWidth, at spaces; each line then in display order.
+    Laid Layout(const std::vector<TextRun>& runs, const TextStyle& style) {
+        Laid laid;
+        laid.base = Base(style.face, style.pixelSize);
+        if (laid.base < 0) {
+            return laid;
+        }
+        struct Item {
+            std::uint32_t cp;
+            const TextRun* run;
+            std::size_t start;
+            std::size_t length;
+        };
+        std::vector<Item> items;
+        for (const TextRun& run : runs) {
+            std::size_t i = 0;
+            while (i < run.text.size()) {
+                const std::size_t start = i;
+                const std::uint32_t cp = NextCodePoint(run.text, i);
+                items.push_back({cp, &run, start, i - start});
+            }
+        }
+        std::vector<int> levels(items.size(), 0);
+        std::vector<BidiClass> classes;
+        for (std::size_t k = 0, paragraph = 0; k <= items.size(); ++k) {
+            if (k == items.size() || items[k].cp == '\n') {
+                const std::vector<int> resolved = ResolveLevels(classes);
+                std::copy(resolved.begin(), resolved.end(),
+                          levels.begin() + static_cast<std::ptrdiff_t>(paragraph));
+                classes.clear();
+                paragraph = k + 1;
+            } else {
+                classes.push_back(ClassOf(items[k].cp));
+            }
+        }
+        // Words (with their trailing space) are the unit of wrapping; each word is split into segments.
         struct Word {
             std::vector<Segment> parts;
             int width = 0;
@@ -123,59 +190,105 @@ struct FontLibrary::Impl {
             }
             word = Word{};
         };
-        for (const TextRun& run : runs) {
-            std::size_t i = 0;
-            while (i < run.text.size()) {
-                const std::size_t start = i;
-                const std::uint32_t cp = NextCodePoint(run.text, i);
-                if (cp == '\n') {
-                    flushWord();
-                    word.newline = true;
-                    flushWord();
+        int lastFont = -1;
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const Item& item = items[k];
+            if (item.cp == '\n') {
+                flushWord();
+                word.newline = true;
+                flushWord();
+                continue;
+            }
+            if (item.cp >= 0x1F3FB && item.cp <= 0x1F3FF) {
+                continue;  // skin tones: the emoji face is monochrome and would draw them as swatches
+            }
+            const bool neutral = ClassOf(item.cp) == BidiClass::Neutral;
+            int font = Pick(style.face, style.pixelSize, item.cp, neutral ? lastFont : -1);
+            if (font < 0) {
+                if (IsDefaultIgnorable(item.cp)) {
                     continue;
                 }
-                const bool useFallback = primary && primary != fallback && fallback &&
-                                         !TTF_GlyphIsProvided32(primary, cp) &&
-                                         TTF_GlyphIsProvided32(fallback, cp);
-                if (word.parts.empty() || word.parts.back().fallback != useFallback ||
-                    !(word.parts.back().color == run.color)) {
-                    word.parts.push_back({{}, run.color, useFallback, 0});
-                }
-                word.parts.back().text.append(run.text, start, i - start);
-                if (cp == ' ') {
-                    flushWord();
-                }
+                font = laid.base;  // nothing draws it: the display face's box
+            }
+            lastFont = font;
+            const int level = levels[k];
+            const char* script = RightToLeftScript(item.cp);
+            if (!script && neutral && !word.parts.empty() && word.parts.back().level == level) {
+                script = word.parts.back().script;
+            }
+            if (word.parts.empty() || word.parts.back().font != font || word.parts.back().level != level ||
+                word.parts.back().script != script || !(word.parts.back().color == item.run->color)) {
+                word.parts.push_back({{}, item.run->color, font, level, script, 0});
+            }
+            word.parts.back().text.append(item.run->text, item.start, item.length);
+            if (item.cp == ' ') {
+                flushWord();
             }
         }
         flushWord();
+        laid.lines.resize(1);
         for (Word& w : words) {
             if (w.newline) {
-                lines.emplace_back();
+                laid.lines.emplace_back();
                 continue;
             }
             for (Segment& s : w.parts) {
-                s.width = Width(s.fallback ? fallback : primary, s.text);
+                s.width = Width(Get(style.face, s.font, style.pixelSize, 0), s);
                 w.width += s.width;
             }
-            Line& line = lines.back();
+            Line& line = laid.lines.back();
             if (style.wrapWidth > 0 && line.width > 0 && line.width + w.width > style.wrapWidth) {
-                lines.emplace_back();
+                laid.lines.emplace_back();
             }
             for (Segment& s : w.parts) {
-                lines.back().segments.push_back(std::move(s));
+                laid.lines.back().segments.push_back(std::move(s));
             }
-            lines.back().width += w.width;
+            laid.lines.back().width += w.width;
         }
-        return lines;
+        for (Line& line : laid.lines) {
+            std::vector<int> segmentLevels;
+            for (const Segment& s : line.segments) {
+                segmentLevels.push_back(s.level);
+            }
+            std::vector<Segment> shown;
+            for (std::size_t index : VisualOrder(segmentLevels)) {
+                shown.push_back(std::move(line.segments[index]));
+            }
+            line.segments = std::move(shown);
+        }
+        return laid;
     }
 
-    int LineHeight(const TextStyle& style) {
-        TTF_Font* primary = Get(style.face, false, style.pixelSize, 0);
-        return primary ? static_cast<int>(std::lround(TTF_FontLineSkip(primary) * style.lineSpacing)) : 0;
+    int LineHeight(const TextStyle& style, int base) {
+        TTF_Font* font = Get(style.face, base, style.pixelSize, 0);
+        return font ? static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)) : 0;
+    }
+
+    TextSize SizeOf(const Laid& laid, const TextStyle& style) {
+        if (laid.base < 0 || (laid.lines.size() == 1 && laid.lines[0].segments.empty())) {
+            return {};
+        }
+        int width = 0;
+        for (const Line& l : laid.lines) {
+            width = std::max(width, l.width);
+        }
+        return {width + 2 * style.outlineWidth,
+                LineHeight(style, laid.base) * static_cast<int>(laid.lines.size()) + 2 * style.outlineWidth};
     }
 };
 
-FontLibrary::FontLibrary() : impl(std::make_unique<Impl>()) {
+FontChain FontChain::Default() {
+    const std::string root = "/usr/share/fonts/truetype/";
+    return {{root + "quicksand/Quicksand-Medium.ttf", root + "quicksand/Quicksand-Bold.ttf"},
+            {{root + "dejavu/DejaVuSans.ttf", root + "dejavu/DejaVuSans-Bold.ttf"},
+             {root + "wqy/wqy-microhei.ttc", ""},
+             {root + "ancient-scripts/Symbola_hint.ttf", ""}}};
+}
+
+FontLibrary::FontLibrary() : FontLibrary(FontChain::Default()) {}
+
+FontLibrary::FontLibrary(FontChain chain) : impl(std::make_unique<Impl>()) {
+    impl->chain = std::move(chain);
     impl->ttfReady = TTF_Init() == 0;
 }
 
@@ -187,21 +300,26 @@ FontLibrary& FontLibrary::Instance() {
 }
 
 bool FontLibrary::Available() const {
-    return impl->Get(FontFace::Bold, false, 16, 0) != nullptr;
+    return impl->Base(FontFace::Bold, 16) >= 0;
 }
 
 TextSize FontLibrary::Measure(const std::vector<TextRun>& runs, const TextStyle& style) {
-    if (!Available() || style.pixelSize <= 0) {
+    if (style.pixelSize <= 0) {
         return {};
     }
-    const std::vector<Line> lines = impl->Layout(runs, style);
-    int width = 0;
-    for (const Line& l : lines) {
-        width = std::max(width, l.width);
+    return impl->SizeOf(impl->Layout(runs, style), style);
+}
+
+int FontLibrary::MissingGlyphs(const std::string& text, FontFace face) {
+    int missing = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::uint32_t cp = NextCodePoint(text, i);
+        if (cp != '\n' && !IsDefaultIgnorable(cp) && impl->Pick(face, 16, cp, -1) < 0) {
+            ++missing;
+        }
     }
-    const bool empty = lines.size() == 1 && lines[0].segments.empty();
-    return {empty ? 0 : width + 2 * style.outlineWidth,
-            empty ? 0 : impl->LineHeight(style) * static_cast<int>(lines.size()) + 2 * style.outlineWidth};
+    return missing;
 }
 
 namespace {
@@ -244,32 +362,37 @@ void Composite(TextImage& image, SDL_Surface* glyphs, int x, int y) {
 
 TextImage FontLibrary::Render(const std::vector<TextRun>& runs, const TextStyle& style) {
     TextImage image;
-    const TextSize size = Measure(runs, style);
+    if (style.pixelSize <= 0) {
+        return image;
+    }
+    const Laid laid = impl->Layout(runs, style);
+    const TextSize size = impl->SizeOf(laid, style);
     if (size.width <= 0 || size.height <= 0) {
         return image;
     }
     image.width = size.width;
     image.height = size.height;
     image.pixels.assign(static_cast<std::size_t>(image.width * image.height * 4), 0);
-    const std::vector<Line> lines = impl->Layout(runs, style);
-    const int lineHeight = impl->LineHeight(style);
+    const int lineHeight = impl->LineHeight(style, laid.base);
     const int column = static_cast<int>(style.alignment) % 3;  // 0 left, 1 centre, 2 right
     const int o = style.outlineWidth;
-    TTF_Font* primary = impl->Get(style.face, false, style.pixelSize, 0);
-    const int baseAscent = TTF_FontAscent(primary);
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        const Line& line = lines[li];
+    const int baseAscent = TTF_FontAscent(impl->Get(style.face, laid.base, style.pixelSize, 0));
+    for (std::size_t li = 0; li < laid.lines.size(); ++li) {
+        const Line& line = laid.lines[li];
         int x = o + (column == 0   ? 0
                      : column == 1 ? (size.width - 2 * o - line.width) / 2
                                    : size.width - 2 * o - line.width);
         const int top = o + static_cast<int>(li) * lineHeight;
         for (const Segment& s : line.segments) {
-            TTF_Font* font = impl->Get(style.face, s.fallback, style.pixelSize, 0);
+            TTF_Font* font = impl->Get(style.face, s.font, style.pixelSize, 0);
             const int y = top + baseAscent - TTF_FontAscent(font);
             if (o > 0) {
-                TTF_Font* outlined = impl->Get(style.face, s.fallback, style.pixelSize, o);
+                TTF_Font* outlined = impl->Get(style.face, s.font, style.pixelSize, o);
                 const SDL_Color oc{style.outlineColor.r, style.outlineColor.g, style.outlineColor.b,
                                    static_cast<Uint8>(style.outlineColor.a * s.color.a / 255)};
+                if (outlined) {
+                    SetShaping(outlined, s);
+                }
                 if (SDL_Surface* outline =
                         outlined ? TTF_RenderUTF8_Blended(outlined, s.text.c_str(), oc) : nullptr) {
                     Composite(image, outline, x - o, y - o);
@@ -277,6 +400,7 @@ TextImage FontLibrary::Render(const std::vector<TextRun>& runs, const TextStyle&
                 }
             }
             const SDL_Color c{s.color.r, s.color.g, s.color.b, s.color.a};
+            SetShaping(font, s);
             if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, s.text.c_str(), c)) {
                 Composite(image, glyphs, x, y);
                 SDL_FreeSurface(glyphs);

@@ -46,11 +46,30 @@ struct TextImage {
     std::vector<std::uint8_t> pixels;
 };
 
-// Text shaping and rasterisation through SDL_ttf with a rounded display face; glyphs the face lacks come
-// from a fallback face, so any name shows. Works without a window.
+// One face's files; an empty bold file draws the regular one emboldened.
+struct FontFiles {
+    std::string regular;
+    std::string bold;
+};
+
+// The display face and, in order, the faces that draw the code points it lacks.
+struct FontChain {
+    FontFiles primary;
+    std::vector<FontFiles> fallbacks;
+
+    // Quicksand, then DejaVu Sans (Greek, Cyrillic, Hebrew, Arabic), WenQuanYi Micro Hei (Chinese, Japanese,
+    // Korean, full-width forms) and Symbola (emoji and symbols, in the text's colour).
+    static FontChain Default();
+};
+
+// Text shaping and rasterisation through SDL_ttf with a rounded display face; each code point the face
+// lacks comes from the first fallback that has it, so names in any script show. Right-to-left runs are
+// shaped and ordered as such. Fallback files open only when a glyph needs them; a missing file is logged
+// once and its glyphs are left to the others. Works without a window.
 class FontLibrary {
 public:
     FontLibrary();
+    explicit FontLibrary(FontChain chain);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -61,6 +80,8 @@ public:
     bool Available() const;
     TextSize Measure(const std::vector<TextRun>& runs, const TextStyle& style);
     TextImage Render(const std::vector<TextRun>& runs, const TextStyle& style);
+    // Code points of the text no face of the chain draws (formatting marks aside); they show as boxes.
+    int MissingGlyphs(const std::string& text, FontFace face);
 
 private:
     struct Impl;

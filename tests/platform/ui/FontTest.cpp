@@ -46,5 +46,46 @@ TEST(FontTest, RendersRunColoursAndGlyphsTheDisplayFaceLacks) {
     EXPECT_TRUE(HasPixel(cyrillic, green));
 }
 
+TEST(FontTest, NamesInEveryScriptDrawWithoutBoxes) {
+    FontLibrary& fonts = FontLibrary::Instance();
+    const Rgba8 green{0, 255, 0, 255};
+    TextStyle style;
+    style.pixelSize = 32;
+    for (const char* name : {"小猫咪", "キムチ 김치", "ｆｕｌｌ　ｗｉｄｔｈ", "Жора Ελένη", "محمد علي",
+                             "שלום 12", "🐱😀👍🏽 ❤️🍕", "Ana 小猫 محمد ✓"}) {
+        SCOPED_TRACE(name);
+        for (FontFace face : {FontFace::Regular, FontFace::Bold}) {
+            EXPECT_EQ(fonts.MissingGlyphs(name, face), 0);
+        }
+        EXPECT_TRUE(HasPixel(fonts.Render(ParseTextRuns(name, green, false), style), green));
+    }
+    EXPECT_EQ(fonts.MissingGlyphs("\xEE\x80\x80", FontFace::Bold), 1);  // private use: no face has it
+}
+
+TEST(FontTest, AMissingFallbackFileLeavesItsGlyphsToTheOthers) {
+    const FontChain installed = FontChain::Default();
+    FontChain chain = installed;
+    chain.fallbacks.insert(chain.fallbacks.begin(),
+                           {"/nonexistent/Missing.ttf", "/nonexistent/Missing-Bold.ttf"});
+    chain.fallbacks.pop_back();  // no emoji face either
+    FontLibrary fonts(chain);
+    const Rgba8 green{0, 255, 0, 255};
+    TextStyle style;
+    EXPECT_EQ(fonts.MissingGlyphs("Жора 小猫", FontFace::Bold), 0);
+    EXPECT_EQ(fonts.MissingGlyphs("Bob 🍕", FontFace::Bold), 1);
+    EXPECT_TRUE(HasPixel(fonts.Render(ParseTextRuns("Bob 🍕", green, false), style), green));
+
+    FontLibrary alone({installed.primary, {{"/nonexistent/Missing.ttf", ""}}});
+    EXPECT_EQ(alone.MissingGlyphs("Жора", FontFace::Regular), 4);
+    EXPECT_TRUE(HasPixel(alone.Render(ParseTextRuns("Жора Bob", green, false), style), green));
+
+    FontLibrary nothing({{"/nonexistent/A.ttf", ""}, {}});
+    EXPECT_FALSE(nothing.Available());
+    EXPECT_EQ(nothing.Render(ParseTextRuns("Bob", green, false), style).width, 0);
+
+    FontLibrary noDisplayFace({{"/nonexistent/A.ttf", ""}, installed.fallbacks});
+    EXPECT_TRUE(HasPixel(noDisplayFace.Render(ParseTextRuns("Bob 小猫", green, false), style), green));
+}
+
 }  // namespace
 }  // namespace bumpfall
