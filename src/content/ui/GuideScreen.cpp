@@ -33,7 +33,7 @@ UIGuide* BuildGuideScreen() {
     root->GetComponent<RectTransform>()->Stretch();
 
     GameObject* step1 =
-        Instruction(root, "Step1", "Tap to start!", "Then drag to steer your ball.", {0.5f, 0.7f});
+        Instruction(root, "Step1", "Tap to start!", "Then drag to steer your cat.", {0.5f, 0.7f});
     GameObject* step2 = Instruction(root, "Step2", "Charge your dash, then tap the button!",
                                     "A dash bumps anyone in your way.", {0.5f, 0.7f});
     step2->SetActive(false);
