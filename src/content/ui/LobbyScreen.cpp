@@ -130,8 +130,8 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     lobby->btnSetting =
         RoundButton(container, "BtnSetting", "\u2699", "Settings", {1, 1}, {-110, -340}, kPurple);
     lobby->btnLeaderboard =
-        RoundButton(container, "BtnLeaderboard", "\u2605", "Ranks", {1, 1}, {-110, -560}, UiKit::kSecondary);
-    lobby->btnRate = RoundButton(container, "BtnRate", "\u2665", "Rate", {1, 1}, {-110, -780}, kPink);
+        RoundButton(container, "BtnLeaderboard", "\u2605", "Ranks", {1, 1}, {-110, -580}, UiKit::kSecondary);
+    lobby->btnRate = RoundButton(container, "BtnRate", "\u2665", "Rate", {1, 1}, {-110, -820}, kPink);
     lobby->btnInventory =
         RoundButton(container, "BtnInventory", "\u2726", "Items", {0, 1}, {110, -340}, UiKit::kPositive);
 
