@@ -85,15 +85,15 @@ SettingDialog* BuildSettings(GameObject* canvas) {
     dialog->imgFlag->raycastTarget = false;
     dialog->btnCountry = countryRow->gameObject().AddComponent<AnimatedButton>();
 
-    // Google account row.
+    // Google account: the signed-in name above the button, clear of the toast that confirms the sign-in.
     AnimatedButton* login =
         UiKit::CreateButton(d.panel, "BtnLogin", "", {0.5f, 0}, {560, 150}, Color::FromBytes(66, 133, 244));
-    login->GetComponent<RectTransform>()->anchoredPosition = {0, 260};
+    login->GetComponent<RectTransform>()->anchoredPosition = {0, 240};
     dialog->imgLogin =
         UiKit::CreateElement(&login->gameObject(), "Icon", {0.5f, 0.5f}, {100, 100})->AddComponent<Image>();
     dialog->imgLogin->raycastTarget = false;
     dialog->btnLogin = login;
-    GameObject* userRow = UiKit::CreateElement(d.panel, "User", {0.5f, 0}, {700, 80}, {30, 120});
+    GameObject* userRow = UiKit::CreateElement(d.panel, "User", {0.5f, 0}, {700, 80}, {30, 370});
     dialog->txtUserName = UiKit::CreateLabel(userRow, "Name", "", 44, UiKit::kInk);
     dialog->txtUserName->wrap = false;
     Image* userIcon =

@@ -3,6 +3,7 @@
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/CoinUI.h"
 #include "app/ui/EffectGetCoinUI.h"
+#include "app/ui/ShrinkToFitWidth.h"
 #include "app/ui/UILobby.h"
 #include "content/ArenaLook.h"
 #include "content/FighterModel.h"
@@ -27,6 +28,18 @@ constexpr Color kPurple = Color::FromBytes(150, 98, 255);
 constexpr Color kPink = Color::FromBytes(255, 102, 153);
 constexpr int kSpreadPoints = 10;
 constexpr float kPreviewScale = 0.55f;
+// The top row: the player card on the left, the coin counter on the right, kTopRowEdge from the edges.
+constexpr float kTopRowEdge = 40;
+constexpr float kCoinIconOverhang = 40;
+constexpr float kTopRowGap = 20;
+constexpr float kTopRowWidth = 2 * kTopRowEdge + 560 + kTopRowGap + kCoinIconOverhang + 400;
+
+// Both ends of the top row shrink together on a narrow screen, so the coin counter never covers the card.
+void FitTopRow(GameObject* element) {
+    ShrinkToFitWidth* fit = element->AddComponent<ShrinkToFitWidth>();
+    fit->rowWidth = kTopRowWidth;
+    fit->margins = 2 * kTopRowEdge + kTopRowGap;
+}
 
 // A round button with a symbol on it and a small caption under it.
 AnimatedButton* RoundButton(GameObject* parent, const char* name, const char* symbol, const char* caption,
@@ -94,7 +107,8 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
 
     // Player card: name with the rename pencil, trophies under it.
     Image* card = UiKit::CreatePanel(container, "PlayerCard", {0, 1}, {560, 210});
-    card->GetComponent<RectTransform>()->anchoredPosition = {320, -150};
+    card->GetComponent<RectTransform>()->Place({0, 1}, {560, 210}, {kTopRowEdge, -45}, {0, 1});
+    FitTopRow(&card->gameObject());
     GameObject* nameBox = UiKit::CreateElement(&card->gameObject(), "Name", {0, 1}, {400, 80}, {230, -56});
     lobby->txtName = UiKit::CreateLabel(nameBox, "Text", "", 52, UiKit::kInk, TextAnchor::MiddleLeft);
     lobby->txtName->wrap = false;
@@ -141,7 +155,10 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     lobby->btnPlayMaxEnemy->GetComponent<RectTransform>()->anchoredPosition = {0, 200};
 
     // The coin counter, top right.
-    GameObject* coinObject = UiKit::CreateElement(canvas, "CoinUI", {1, 1}, {400, 110}, {-240, -100});
+    // Pinned by its right edge; the coin icon reaches kCoinIconOverhang past the pill's left edge.
+    GameObject* coinObject = UiKit::CreateElement(canvas, "CoinUI", {1, 1}, {400, 110});
+    coinObject->GetComponent<RectTransform>()->Place({1, 1}, {400, 110}, {-kTopRowEdge, -45}, {1, 1});
+    FitTopRow(coinObject);
     Image* pill =
         UiKit::CreatePanel(coinObject, "Pill", {0.5f, 0.5f}, {400, 110}, Color(0.16f, 0.1f, 0.3f, 0.7f), 55);
     pill->GetComponent<RectTransform>()->Stretch();

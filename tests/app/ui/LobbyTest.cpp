@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +20,14 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Screen.h"
 #include "platform/system/ExternalUrl.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "progression/InventoryDataManager.h"
 #include "progression/KeyGame.h"
 #include "progression/PlayerNameRules.h"
@@ -125,6 +130,36 @@ TEST_F(LobbyTest, PlayButtonsAskForTheirEnemyCounts) {
     Lobby().btnPlay->onClick.Invoke();
     StepSeconds(0.1f);
     EXPECT_EQ(Scene().amountOfEnemy, SceneController::min_enemy);
+}
+
+// Screen rectangle of an element and everything drawn under it: {min x, min y, max x, max y}.
+std::array<float, 4> ScreenBounds(const GameObject& root) {
+    std::array<float, 4> b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const RectTransform* rect : root.GetComponentsInChildren<RectTransform>()) {
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        for (const Vector3& c : corners) {
+            b = {std::min(b[0], c.x), std::min(b[1], c.y), std::max(b[2], c.x), std::max(b[3], c.y)};
+        }
+    }
+    return b;
+}
+
+TEST_F(LobbyTest, TheCoinCounterLeavesTheRenameButtonFreeOnEveryPortraitShape) {
+    engine->AddSystem<UiSystem>();  // lays the canvases out on the screen
+    const int startWidth = Screen::width();
+    const int startHeight = Screen::height();
+    const struct { int width, height; } shapes[] = {{450, 1000}, {540, 960}, {800, 900}, {1080, 2520}};
+    for (const auto& shape : shapes) {
+        Screen::SetSize(shape.width, shape.height);
+        Step(2);
+        const auto rename = ScreenBounds(Lobby().btnChangeName->gameObject());
+        const auto coins = ScreenBounds(Scene().uiManager->coinUI->gameObject());
+        EXPECT_LT(rename[2], coins[0]) << shape.width << "x" << shape.height;
+        EXPECT_GE(rename[0], 0) << shape.width << "x" << shape.height;
+        EXPECT_LE(coins[2], static_cast<float>(shape.width)) << shape.width << "x" << shape.height;
+    }
+    Screen::SetSize(startWidth, startHeight);
 }
 
 TEST_F(LobbyTest, RateButtonOpensTheStorePage) {
