@@ -172,6 +172,7 @@ void CloudAuth::Forget() {
     user.reset();
     accessToken.clear();
     refreshToken.clear();
+    refreshWaiters.clear();  // a refresh still out belongs to the old configuration
 }
 
 void CloudAuth::SendAuthorized(HttpRequest request, HttpClient::Completion done) {
@@ -191,6 +192,11 @@ void CloudAuth::SendAuthorized(HttpRequest request, HttpClient::Completion done)
             }
             return;
         }
+        if (user && !accessToken.empty() && request.bearerToken != accessToken) {
+            request.bearerToken = accessToken;  // refreshed while this one was out
+            CloudApp::GetInstance().Send(std::move(request), std::move(done));
+            return;
+        }
         Refresh([this, request = std::move(request), done, response](bool refreshed) mutable {
             if (!refreshed) {
                 if (done) {
@@ -205,20 +211,27 @@ void CloudAuth::SendAuthorized(HttpRequest request, HttpClient::Completion done)
 }
 
 void CloudAuth::Refresh(std::function<void(bool)> done) {
+    refreshWaiters.push_back(std::move(done));
+    if (refreshWaiters.size() > 1) {
+        return;
+    }
     JsonValue body = JsonValue::MakeObject();
     body.Set("refreshToken", refreshToken);
     HttpRequest request;
     request.method = "POST";
     request.url = "/v1/auth/refresh";
     request.body = body.Dump();
-    CloudApp::GetInstance().Send(std::move(request), [this,
-                                                      done = std::move(done)](const HttpResponse& response) {
+    CloudApp::GetInstance().Send(std::move(request), [this](const HttpResponse& response) {
         const auto session = ObjectBody(response);
         const bool ok = session && user && TextOf(*session, "uid") == user->UserId && ApplySession(*session);
         if (ok) {
             Save();
         }
-        done(ok);
+        std::vector<std::function<void(bool)>> waiters;
+        waiters.swap(refreshWaiters);
+        for (auto& waiter : waiters) {
+            waiter(ok);
+        }
     });
 }
 

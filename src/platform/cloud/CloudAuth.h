@@ -49,7 +49,9 @@ public:
     void Forget();
 
     // Sends with the session's access token; an expired token is refreshed once and the request
-    // sent again. Without a session `done` gets no answer.
+    // sent again. Requests that find the token expired together share one refresh, and one whose
+    // token was replaced while it was out is sent again with the new one, because a refresh token
+    // works only once. Without a session `done` gets no answer.
     void SendAuthorized(HttpRequest request, HttpClient::Completion done);
 
 private:
@@ -60,12 +62,14 @@ private:
     void Authenticate(const std::string& path, std::string body, Done done);
     void ApplyAccount(const JsonValue& account);
     bool ApplySession(const JsonValue& session);
+    // Joins the refresh in flight, or starts one.
     void Refresh(std::function<void(bool)> done);
     void Save() const;
 
     std::optional<CloudUser> user;
     std::string accessToken;
     std::string refreshToken;
+    std::vector<std::function<void(bool)>> refreshWaiters;  // non-empty while a refresh is out
 };
 
 }  // namespace bumpfall

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "platform/cloud/CloudAnalytics.h"
 #include "platform/cloud/CloudDatabase.h"
@@ -128,6 +131,29 @@ TEST_F(CloudServicesTest, ExpiredAccessTokenIsRefreshedOnce) {
         EXPECT_TRUE(read.ok) << read.error;
         return SessionText() != before;
     }));
+}
+
+TEST_F(CloudServicesTest, RequestsThatFindTheTokenExpiredTogetherShareOneRefresh) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(
+        db.Url(), {"--access-token-seconds", "1", "--account-per-minute", "0", "--address-per-minute", "0"});
+    Connect(UrlOf(server));
+    ASSERT_TRUE(SignInAnonymously().ok);
+    const std::string before = SessionText();
+    const DatabaseReference node =
+        DatabaseReference("userdata").Child(CloudAuth::GetInstance().CurrentUser()->UserId);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // the access token has expired
+
+    // Sent at once: each finds the token expired, but a refresh token is good for one refresh only.
+    std::vector<DatabaseResult> reads;
+    for (int i = 0; i < 3; ++i) {
+        node.GetValue([&reads](const DatabaseResult& read) { reads.push_back(read); });
+    }
+    ASSERT_TRUE(PumpUntil([&] { return reads.size() == 3; }));
+    for (const DatabaseResult& read : reads) {
+        EXPECT_TRUE(read.ok) << read.error;
+    }
+    EXPECT_NE(SessionText(), before);
 }
 
 TEST_F(CloudServicesTest, PartialWritesChangeOnlyTheirChildren) {
