@@ -67,9 +67,16 @@ void LeaderboardCellView::SetActiveTop(int style) {
     }
 }
 
+void LeaderboardCellView::LateUpdate() {
+    if (txtName != nullptr && txtName->rectTransform().rect().width != fittedWidth) {
+        FitName();
+    }
+}
+
 void LeaderboardCellView::FitName() {
     txtName->fontSize = nameFontSize;
     const float room = txtName->rectTransform().rect().width;
+    fittedWidth = room;
     const float needed = txtName->preferredWidth();
     if (room > 0 && needed > room) {
         const auto shrunk = static_cast<int>(std::floor(static_cast<float>(nameFontSize) * room / needed));

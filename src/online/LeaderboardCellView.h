@@ -45,9 +45,13 @@ public:
     // Shows the medal, outline colour and sparkle of rank style 1 to 4.
     void SetActiveTop(int style);
     void RefreshCellView() override { RefreshData(); }
+    // A row made before the list was laid out has no width yet: its name is fitted once it has.
+    void LateUpdate() override;
 
 private:
     void FitName();
+
+    float fittedWidth = -1;  // the name box's width at the last fit
 };
 
 }  // namespace bumpfall

@@ -141,8 +141,10 @@ TEST(LeaderboardScreenTest, NamesAreShownAsTypedAndShrunkToFitTheirBox) {
           "\xE2\x80\xAE"
           "evil",
           "{0} %s \\n",
-          "\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7"
-          "\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7"}) {
+          // The longest name a player can take, in the widest letters.
+          "\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7"
+          "\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC\xB7\xEF\xBC"
+          "\xB7"}) {
         SCOPED_TRACE(name);
         UserScore row;
         row.Username = name;
@@ -150,8 +152,26 @@ TEST(LeaderboardScreenTest, NamesAreShownAsTypedAndShrunkToFitTheirBox) {
         EXPECT_EQ(cell.txtName->text, name);
         EXPECT_FALSE(cell.txtName->richText);
         const float room = cell.txtName->rectTransform().rect().width;
-        EXPECT_TRUE(cell.txtName->preferredWidth() <= room || cell.txtName->fontSize == cell.nameFontSizeMin);
+        EXPECT_LE(cell.txtName->preferredWidth(), room);
     }
+}
+
+TEST(LeaderboardScreenTest, ListRowsFitTheirNamesOnceTheListIsLaidOut) {
+    BoardScene scene;
+    scene.Fetched(3);
+    std::string wide;
+    for (int i = 0; i < 16; ++i) {
+        wide += "\xEF\xBC\xB7";  // a full-width W
+    }
+    scene.board->listTopUserScoreByTrophy[0].Username = wide;
+    scene.Show();
+
+    LeaderboardCellView* row = scene.Cell(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->txtName->text, wide);
+    const float room = row->txtName->rectTransform().rect().width;
+    ASSERT_GT(room, 0);
+    EXPECT_LE(row->txtName->preferredWidth(), room);
 }
 
 TEST(LeaderboardScreenTest, LoadingShowsUntilTheFirstBoardThenReopeningShowsTheCachedOneAtOnce) {

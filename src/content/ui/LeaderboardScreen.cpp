@@ -141,7 +141,7 @@ LeaderboardCellView* BuildCell(GameObject& parent, const char* name, float heigh
     cell->txtName->outlineWidth = 1.5f;
     cell->outlineTextName = cell->txtName;
     cell->nameFontSize = 46;
-    cell->nameFontSizeMin = 26;
+    cell->nameFontSizeMin = 20;  // small enough for the longest name of the widest letters
 
     UiKit::CreatePicture(row, "TrophyIcon", LobbyIcons::Trophy(), {1, 0.5f}, {62, 62}, {-200, 2});
     GameObject* trophyBox = UiKit::CreateElement(row, "Trophy", {1, 0.5f}, {150, height}, {-95, 0});
