@@ -31,6 +31,7 @@
 #include "progression/KeyGame.h"
 #include "progression/UserDataManager.h"
 #include "server/ServerHarness.h"
+#include "support/ChildProcess.h"
 #include "support/GameWindow.h"
 #include "support/TempDirectory.h"
 
@@ -109,20 +110,7 @@ protected:
         const std::vector<std::string> args = {
             BUMPFALL_BINARY, "--headless",         "--bots",   "--matches", "1",          "--enemies",    "4",
             "--seed",        std::to_string(seed), "--server", Url(),       "--data-dir", device.string()};
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fd = open((device / "run.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(fd, STDOUT_FILENO);
-            dup2(fd, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (const std::string& a : args) {
-                argv.push_back(const_cast<char*>(a.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return pid;
+        return SpawnProcess(args, {}, (device / "run.log").string());
     }
 
     static int Finish(pid_t pid) {

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/ChildProcess.h"
+
 namespace bumpfall::server::test {
 namespace {
 
@@ -23,27 +25,6 @@ std::string UniqueSuffix() {
     std::random_device random;
     return std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" +
            std::to_string(random() % 1000000);
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
-            const std::string& outputPath) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, STDOUT_FILENO);
-        dup2(fd, STDERR_FILENO);
-        for (const auto& [name, value] : env) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::vector<char*> argv;
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -123,7 +104,7 @@ void ServerProcess::Launch(int port) {
                                      "--threads",
                                      "16"};
     argv.insert(argv.end(), args_.begin(), args_.end());
-    pid_ = Spawn(argv, env_, dir_.Path().string() + "/server.log");
+    pid_ = bumpfall::test::SpawnProcess(argv, env_, dir_.Path().string() + "/server.log");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream file(portFile);
@@ -204,7 +185,7 @@ std::string RunServerCommand(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {BUMPFALL_SERVER_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     const std::string output = dir.Path().string() + "/out";
-    const pid_t pid = Spawn(argv, {}, output);
+    const pid_t pid = bumpfall::test::SpawnProcess(argv, {}, output);
     int status = 0;
     waitpid(pid, &status, 0);
     return ReadFile(output);

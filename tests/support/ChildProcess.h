@@ -1,10 +1,14 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace bumpfall::test {
 
@@ -39,6 +43,30 @@ ChildEnd RunInChild(Body body) {
     end.killed = WIFSIGNALED(status);
     end.signal = end.killed ? WTERMSIG(status) : 0;
     return end;
+}
+
+// Starts the program `args[0]` with `args` and the extra environment `env`; its standard output and
+// error go to `outputPath`. Returns the child's pid (negative when fork failed).
+inline pid_t SpawnProcess(const std::vector<std::string>& args,
+                          const std::vector<std::pair<std::string, std::string>>& env,
+                          const std::string& outputPath) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+        for (const auto& [name, value] : env) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        std::vector<char*> argv;
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
 }
 
 }  // namespace bumpfall::test
