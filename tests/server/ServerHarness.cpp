@@ -87,8 +87,12 @@ void ServerProcess::Restart() {
     Launch(port_);
 }
 
+std::string ServerProcess::PortFile() const {
+    return dir_.Path().string() + "/port";
+}
+
 void ServerProcess::Launch(int port) {
-    const std::string portFile = dir_.Path().string() + "/port";
+    const std::string portFile = PortFile();
     std::filesystem::remove(portFile);
     std::vector<std::string> argv = {BUMPFALL_SERVER_BINARY, "--port", std::to_string(port), "--port-file",
                                      portFile, "--data-dir", dir_.Path().string(), "--db", dbUrl_,
