@@ -113,9 +113,10 @@ bool ValidLifetimes(const Settings& s) {
     constexpr int64_t kCentury = 100LL * 366 * 24 * 3600;
     const auto lifetime = [](int64_t seconds) { return seconds >= 1 && seconds <= kCentury; };
     const auto span = [](int64_t seconds) { return seconds >= 0 && seconds <= kCentury; };
-    return lifetime(s.accessTokenSeconds) && lifetime(s.refreshTokenSeconds) && span(s.refreshGraceSeconds) &&
-           span(s.eventRetentionSeconds) && span(s.anonymousIdleSeconds) && s.signUpsPerHour >= 0 &&
-           s.signUpBurst >= 0 && s.analyticsEventsPerMinute >= 0 && s.analyticsBytesPerDay >= 0;
+    return lifetime(s.accessTokenSeconds) && lifetime(s.refreshTokenSeconds) &&
+           lifetime(s.housekeepingSeconds) && span(s.refreshGraceSeconds) && span(s.eventRetentionSeconds) &&
+           span(s.anonymousIdleSeconds) && s.signUpsPerHour >= 0 && s.signUpBurst >= 0 &&
+           s.analyticsEventsPerMinute >= 0 && s.analyticsBytesPerDay >= 0;
 }
 
 }  // namespace
@@ -237,11 +238,12 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
     if (command.kind == ParsedCommand::Kind::ExportEvents && command.since < 0) {
         return {ParsedCommand::Kind::Error, s, 0, "events needs --since T"};
     }
-    if (s.threads < 1 || s.pgPoolSize < 1 || s.maxLeaderboardLimit < 1 || s.housekeepingSeconds < 1) {
-        return {ParsedCommand::Kind::Error, s, 0, "threads, pool, limits and intervals must be positive"};
+    if (s.threads < 1 || s.pgPoolSize < 1 || s.maxLeaderboardLimit < 1) {
+        return {ParsedCommand::Kind::Error, s, 0, "threads, pool and limits must be positive"};
     }
     if (!ValidLifetimes(s)) {
-        return {ParsedCommand::Kind::Error, s, 0, "lifetimes, limits and retention must not be negative"};
+        return {ParsedCommand::Kind::Error, s, 0,
+                "lifetimes and intervals must be 1 s to a century, limits and retention not negative"};
     }
     if (s.devIssuer && !IsLoopbackHost(s.host)) {
         return {ParsedCommand::Kind::Error, s, 0, "--dev-issuer only listens on a loopback address"};
