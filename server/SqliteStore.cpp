@@ -1,5 +1,6 @@
 #include "SqliteStore.h"
 
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -55,6 +56,17 @@ constexpr const char* kIdleAccounts =
     "p.uid = a.uid) AND NOT EXISTS (SELECT 1 FROM userdata u WHERE u.uid = a.uid) AND NOT EXISTS (SELECT 1 "
     "FROM leaderboards l WHERE l.uid = a.uid) AND NOT EXISTS (SELECT 1 FROM sessions s WHERE s.uid = a.uid)";
 
+// The database holds accounts and token hashes, and SQLite gives its -wal and -shm files the
+// database's own mode: one that earlier versions made readable by others is narrowed to the owner.
+void RestrictToOwner(const std::string& path) {
+    for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat info {};
+        if (stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+            chmod(file.c_str(), info.st_mode & 0700);
+        }
+    }
+}
+
 std::optional<std::string> OptText(const SqliteConnection::Statement& s, int column) {
     return s.IsNull(column) ? std::nullopt : std::optional<std::string>(s.Text(column));
 }
@@ -62,6 +74,7 @@ std::optional<std::string> OptText(const SqliteConnection::Statement& s, int col
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path, const std::string& sync, int readers) {
+    RestrictToOwner(path);
     // The writer touches rows all over a big leaderboard; readers mostly the top of its index.
     writer_ = std::make_unique<SqliteConnection>(path, sync, 65536);
     Migrate();

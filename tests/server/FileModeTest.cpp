@@ -23,5 +23,19 @@ TEST(FileModeTest, FilesTheServerCreatesAreForItsOwnAccountOnly) {
     }
 }
 
+TEST(FileModeTest, ADatabaseOthersCouldReadIsNarrowedToTheOwner) {
+    const TempDirectory dir;
+    const std::string db = dir.Path().string() + "/bumpfall.db";
+    { ServerProcess first("sqlite:" + db); }
+    ASSERT_EQ(chmod(db.c_str(), 0644), 0);
+    ServerProcess again("sqlite:" + db);
+    const Account a = again.SignInAnonymous();
+    for (const std::string& path : {db, db + "-wal", db + "-shm"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0) << path;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
+    }
+}
+
 }  // namespace
 }  // namespace bumpfall::server::test
