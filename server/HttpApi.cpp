@@ -9,16 +9,16 @@ thread_local std::string requestAccount;
 
 }  // namespace
 
-void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+void SendJson(HttpResponse& res, int status, const nlohmann::json& body) {
     res.status = status;
     res.set_content(body.dump(), "application/json");
 }
 
-void SendError(httplib::Response& res, int status, const std::string& code, const std::string& message) {
+void SendError(HttpResponse& res, int status, const std::string& code, const std::string& message) {
     SendJson(res, status, {{"error", code}, {"message", message}});
 }
 
-std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib::Response& res) {
+std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse& res) {
     auto body = nlohmann::json::parse(req.body, nullptr, false);
     if (body.is_discarded()) {
         SendError(res, 400, "malformed_json", "the request body is not valid JSON");
@@ -27,7 +27,7 @@ std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib
     return body;
 }
 
-std::string ClientAddress(const ServerContext& ctx, const httplib::Request& req) {
+std::string ClientAddress(const ServerContext& ctx, const HttpRequest& req) {
     if (!ctx.settings.trustedProxy.empty() && req.remote_addr == ctx.settings.trustedProxy &&
         req.has_header("X-Forwarded-For")) {
         // The proxy appends the peer it saw; entries before it are the client's own claims.
@@ -41,8 +41,8 @@ std::string ClientAddress(const ServerContext& ctx, const httplib::Request& req)
     return req.remote_addr;
 }
 
-std::optional<std::string> Authenticate(ServerContext& ctx, const httplib::Request& req,
-                                        httplib::Response& res) {
+std::optional<std::string> Authenticate(ServerContext& ctx, const HttpRequest& req,
+                                        HttpResponse& res) {
     const std::string header = req.get_header_value("Authorization");
     constexpr std::string_view kBearer = "Bearer ";
     if (header.size() <= kBearer.size() || header.compare(0, kBearer.size(), kBearer) != 0) {
