@@ -30,10 +30,12 @@ std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse
 std::string ClientAddress(const ServerContext& ctx, const HttpRequest& req) {
     if (!ctx.settings.trustedProxy.empty() && req.remote_addr == ctx.settings.trustedProxy &&
         req.has_header("X-Forwarded-For")) {
-        // The proxy appends the peer it saw; entries before it are the client's own claims.
-        const std::string chain = req.get_header_value("X-Forwarded-For");
+        // The proxy appends the peer it saw, to the last of the header's lines; every entry before
+        // it, on any line, is the client's own claim.
+        const std::string chain = req.joined_header_value("X-Forwarded-For");
         std::string last = chain.substr(chain.rfind(',') == std::string::npos ? 0 : chain.rfind(',') + 1);
-        last.erase(0, last.find_first_not_of(' '));
+        last.erase(0, last.find_first_not_of(" \t"));
+        last.erase(last.find_last_not_of(" \t") + 1);
         if (!last.empty()) {
             return last;
         }
@@ -41,8 +43,7 @@ std::string ClientAddress(const ServerContext& ctx, const HttpRequest& req) {
     return req.remote_addr;
 }
 
-std::optional<std::string> Authenticate(ServerContext& ctx, const HttpRequest& req,
-                                        HttpResponse& res) {
+std::optional<std::string> Authenticate(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
     const std::string header = req.get_header_value("Authorization");
     constexpr std::string_view kBearer = "Bearer ";
     if (header.size() <= kBearer.size() || header.compare(0, kBearer.size(), kBearer) != 0) {

@@ -9,6 +9,8 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include <algorithm>
+
 namespace bumpfall::server {
 namespace {
 
@@ -124,16 +126,19 @@ void HttpSession::OnHead(beast::error_code ec) {
     // differently by a proxy in front of us.
     int lengths = 0;
     int codings = 0;
-    bool chunkedOnly = true;
+    bool wellFormed = true;
     for (const auto& field : head) {
         if (field.name() == http::field::content_length) {
             ++lengths;
+            const beast::string_view digits = Trimmed(field.value());
+            wellFormed = wellFormed && std::all_of(digits.begin(), digits.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
         } else if (field.name() == http::field::transfer_encoding) {
             ++codings;
-            chunkedOnly = chunkedOnly && beast::iequals(Trimmed(field.value()), "chunked");
+            wellFormed = wellFormed && beast::iequals(Trimmed(field.value()), "chunked");
         }
     }
-    if (lengths > 1 || codings > 1 || !chunkedOnly) {
+    if (lengths > 1 || codings > 1 || !wellFormed) {
         Refuse(400, "malformed_request", "the request's length is not framed by exactly one header", true);
         return;
     }
