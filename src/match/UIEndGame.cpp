@@ -62,6 +62,11 @@ void UIEndGame::Awake() {
 }
 
 void UIEndGame::SetActive(int top, int kill) {
+    // One result per match: its rewards are paid and the match counted once.
+    if (opened) {
+        Log::Warning("UIEndGame: the result screen is already open for place " + std::to_string(lastTop));
+        return;
+    }
     opened = true;
     lastTop = top;
     lastKill = kill;
