@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "platform/ui/UiEvent.h"
 #include "progression/UserData.h"
 
@@ -69,6 +72,8 @@ public:
     // The same id, and whether it is neither none nor empty.
     bool GetUserId(std::optional<std::string>& userID) const;
     bool isDatabaseReady() const { return databaseReady; }
+    // Some change of the cloud profile has not reached the server yet.
+    bool HasUnsentChanges() const { return !unsentChildren.empty(); }
 
     static void PrintLog(const std::string& text);
 
@@ -80,9 +85,19 @@ private:
     // Keeps an unreadable profile text under a key of its own, so that no later save loses it.
     void SetAsideUnreadable(const std::string& text, const std::string& reason);
     void SendToLeaderboard();
+    // Writes `children` of the cloud node, together with the children still unsent.
+    void SendChildren(const std::string& uid, JsonValue children);
+    void OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result);
+    // The whole local profile and its row to an account that holds nothing of it yet.
+    void SendWholeProfile();
+    // Sends the unsent children again, one attempt at a time, until the server takes them.
+    Routine ResendUnsentChildren();
 
     DatabaseReference databaseReference;  // "userdata", once the cloud services are ready
     bool databaseReady = false;
+    // Children whose last write got no answer or a passing refusal; their current values go out again.
+    std::set<std::string> unsentChildren;
+    int writesInFlight = 0;
 };
 
 }  // namespace bumpfall
