@@ -156,6 +156,57 @@ TEST_F(CloudServicesTest, RequestsThatFindTheTokenExpiredTogetherShareOneRefresh
     EXPECT_NE(SessionText(), before);
 }
 
+TEST_F(CloudServicesTest, ARequestWhoseTokenWasReplacedWhileItWasOutIsSentAgain) {
+    StubServer stub;
+    std::atomic<bool> expired{false};
+    std::atomic<int> refreshes{0};
+    const auto bearer = [](const httplib::Request& req) { return req.get_header_value("Authorization"); };
+    stub.server.Post("/v1/auth/anonymous", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"uid":"u1","accessToken":"a","refreshToken":"r","isNewAccount":true})",
+                        "application/json");
+    });
+    stub.server.Post("/v1/auth/refresh", [&](const httplib::Request&, httplib::Response& res) {
+        ++refreshes;
+        res.set_content(R"({"uid":"u1","accessToken":"a2","refreshToken":"r2"})", "application/json");
+    });
+    stub.server.Get("/v1/auth/me", [&](const httplib::Request& req, httplib::Response& res) {
+        if (expired && bearer(req) == "Bearer a") {
+            res.status = 401;
+            res.set_content(R"({"error":"token_expired","message":"refresh it"})", "application/json");
+            return;
+        }
+        res.set_content(R"({"uid":"u1","isAnonymous":true,"providers":[]})", "application/json");
+    });
+    // The old token reaches the database only after the refresh has revoked it.
+    stub.server.Get("/v1/db/userdata/u1", [&](const httplib::Request& req, httplib::Response& res) {
+        if (bearer(req) == "Bearer a") {
+            while (refreshes == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            res.status = 401;
+            res.set_content(R"({"error":"invalid_token","message":"unknown or revoked"})",
+                            "application/json");
+            return;
+        }
+        res.set_content(R"({"coin":5})", "application/json");
+    });
+    Connect(stub.Url());
+    ASSERT_TRUE(SignInAnonymously().ok);
+    expired = true;
+
+    std::optional<DatabaseResult> read;
+    DatabaseReference("userdata/u1").GetValue([&](const DatabaseResult& r) { read = r; });
+    std::optional<HttpResponse> me;
+    CloudAuth::GetInstance().SendAuthorized({"GET", "/v1/auth/me", "", "", 10},
+                                            [&](const HttpResponse& response) { me = response; });
+    ASSERT_TRUE(PumpUntil([&] { return read.has_value() && me.has_value(); }));
+    EXPECT_EQ(me->status, 200);
+    EXPECT_TRUE(read->ok) << read->error;
+    EXPECT_EQ(read->snapshot.ChildText("coin"), "5");
+    EXPECT_EQ(refreshes, 1);
+}
+
 TEST_F(CloudServicesTest, PartialWritesChangeOnlyTheirChildren) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url());
