@@ -342,5 +342,53 @@ TEST_F(CloudServicesTest, EventsLoggedWhileABatchFailsGoOutWhenItComesBack) {
     analytics.Reset();
 }
 
+TEST_F(CloudServicesTest, AnEventOutOfTheIntakesBoundsIsDroppedAloneAndTheRestSurviveARestart) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(db.Url());
+    CloudAnalytics& analytics = CloudAnalytics::GetInstance();
+    Connect(UrlOf(server));
+    JsonValue longText = JsonValue::MakeObject();
+    longText.Set("body", std::string(1025, 'x'));
+    JsonValue fine = JsonValue::MakeObject();
+    fine.Set("body", std::string(1024, 'x'));
+
+    // Nobody is signed in yet: the events wait, and the run ends before they go out.
+    analytics.LogEvent("before_restart", fine);
+    analytics.LogEvent("too_long", longText);
+    analytics.SetUserProperty("favourite_map", "ring");
+    EXPECT_EQ(analytics.queuedCount(), 1u);
+    analytics.Reset();
+    Connect(UrlOf(server));
+    ASSERT_TRUE(SignInAnonymously().ok);
+    analytics.LogEvent("after_restart", JsonValue::MakeObject());
+    ASSERT_TRUE(PumpUntil([&] { return analytics.queuedCount() == 0; }));
+
+    const std::string events =
+        server::test::RunServerCommand({"events", "--since", "2000-01-01T00:00:00Z", "--db", db.Url()});
+    EXPECT_NE(events.find("\"before_restart\""), std::string::npos) << events;
+    EXPECT_NE(events.find("\"after_restart\""), std::string::npos) << events;
+    EXPECT_NE(events.find("\"favourite_map\":\"ring\""), std::string::npos) << events;
+    EXPECT_EQ(events.find("too_long"), std::string::npos) << events;
+    analytics.Reset();
+}
+
+TEST_F(CloudServicesTest, TheStoredAnalyticsQueueKeepsTheNewestEvents) {
+    CloudAnalytics& analytics = CloudAnalytics::GetInstance();
+    Connect("http://127.0.0.1:" + std::to_string(ClosedPort()));
+    for (std::size_t i = 0; i < CloudAnalytics::kMaxQueued + 5; ++i) {
+        JsonValue params = JsonValue::MakeObject();
+        params.Set("n", static_cast<std::int64_t>(i));
+        analytics.LogEvent("numbered", std::move(params));
+    }
+    analytics.Reset();
+    EXPECT_EQ(analytics.queuedCount(), CloudAnalytics::kMaxQueued);
+    std::ifstream file(dataDir.Path() / "analytics_queue.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str().find("{\"n\":4}"), std::string::npos);
+    EXPECT_NE(text.str().find("{\"n\":5}"), std::string::npos);
+    analytics.Reset();
+}
+
 }  // namespace
 }  // namespace bumpfall::test
