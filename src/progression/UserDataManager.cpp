@@ -42,11 +42,13 @@ void UserDataManager::Awake() {
         PrintLog("no sign-in component: the profile stays local");
     }
     LoadDataFromPreference();
+    LoadUnsentChildren();
     MigrateLegacyKeys();
     StartRoutine(FirebaseManager::WaitUntilInitialized([this] {
         PrintLog("FirebaseManager inited -- RealtimeDatabase user data");
         databaseReference = DatabaseReference().Child(RootUserDataPathKey);
         databaseReady = true;
+        SendUnsentChildren();  // left over from an earlier run
     }));
     StartRoutine(ResendUnsentChildren());
     Instance = this;
@@ -202,6 +204,7 @@ void UserDataManager::SendChildren(const std::string& uid, JsonValue children) {
 
 void UserDataManager::OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result) {
     --writesInFlight;
+    const std::set<std::string> before = unsentChildren;
     // Writes of the node complete in the order sent, so a later answer is about later values.
     for (const std::string& name : names) {
         if (result.ok || result.refused) {
@@ -209,6 +212,9 @@ void UserDataManager::OnChildrenWritten(const std::vector<std::string>& names, c
         } else {
             unsentChildren.insert(name);
         }
+    }
+    if (unsentChildren != before) {
+        StoreUnsentChildren();
     }
     if (result.refused) {
         PrintLog("the cloud profile refused a write (" + result.error + ")");
@@ -219,6 +225,7 @@ void UserDataManager::SendWholeProfile() {
     for (const std::string& name : ChildNames(userData.ToDictionary())) {
         unsentChildren.insert(name);
     }
+    StoreUnsentChildren();
     std::optional<std::string> uid;
     if (GetUserId(uid) && databaseReady) {
         PrintLog("the new account gets the whole profile: " + userData.ToString());
@@ -227,18 +234,55 @@ void UserDataManager::SendWholeProfile() {
     }
 }
 
+void UserDataManager::SendUnsentChildren() {
+    std::optional<std::string> uid;
+    // A write still out carries on its own; its answer decides what stays unsent.
+    if (unsentChildren.empty() || writesInFlight > 0 || !GetUserId(uid) || !databaseReady) {
+        return;
+    }
+    PrintLog("UpdateChildrenAsync " + *uid + " (unsent before)");
+    SendChildren(*uid, JsonValue::MakeObject());
+    // The row is written whole from the profile, so it catches up on whatever it missed too.
+    SendToLeaderboard();
+}
+
 Routine UserDataManager::ResendUnsentChildren() {
     for (;;) {
         co_await WaitForSecondsRealtime(kResendSeconds);
-        std::optional<std::string> uid;
-        // A write still out carries on its own; its answer decides what stays unsent.
-        if (unsentChildren.empty() || writesInFlight > 0 || !GetUserId(uid) || !databaseReady) {
-            continue;
+        SendUnsentChildren();
+    }
+}
+
+void UserDataManager::LoadUnsentChildren() {
+    // A profile that was not read from the store must not overwrite the cloud copy with defaults.
+    if (!PlayerPrefs::HasKey(KeyGame::USER_DATA_KEY)) {
+        return;
+    }
+    const std::string stored = PlayerPrefs::GetString(UNSENT_USER_DATA_KEY, "");
+    const JsonValue known = userData.ToDictionary();
+    for (std::size_t begin = 0; begin < stored.size();) {
+        const std::size_t end = std::min(stored.find(',', begin), stored.size());
+        const std::string name = stored.substr(begin, end - begin);
+        if (known.Find(name) != nullptr) {
+            unsentChildren.insert(name);
         }
-        PrintLog("UpdateChildrenAsync " + *uid + " (unsent before)");
-        SendChildren(*uid, JsonValue::MakeObject());
-        // The row is written whole from the profile, so it catches up on whatever it missed too.
-        SendToLeaderboard();
+        begin = end + 1;
+    }
+}
+
+void UserDataManager::StoreUnsentChildren() {
+    std::string names;
+    for (const std::string& name : unsentChildren) {
+        names += (names.empty() ? "" : ",") + name;
+    }
+    try {
+        if (names.empty()) {
+            PlayerPrefs::DeleteKey(UNSENT_USER_DATA_KEY);
+        } else {
+            PlayerPrefs::SetString(UNSENT_USER_DATA_KEY, names);
+        }
+    } catch (const PlayerPrefsException& error) {
+        PrintLog(std::string("the list of unsent cloud changes was not stored: ") + error.what());
     }
 }
 

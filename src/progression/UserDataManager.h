@@ -31,6 +31,8 @@ public:
     static constexpr const char* RootUserDataPathKey = "userdata";
     // An unreadable profile text is moved under this prefix followed by the Unix time it was found.
     static constexpr const char* UNREADABLE_USER_DATA_PREFIX = "USER_DATA_KEY_UNREADABLE_";
+    // The cloud children whose last write did not get through, as names joined by ",".
+    static constexpr const char* UNSENT_USER_DATA_KEY = "USER_DATA_UNSENT";
 
     // The live instance, or null.
     static UserDataManager* Instance;
@@ -90,8 +92,13 @@ private:
     void OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result);
     // The whole local profile and its row to an account that holds nothing of it yet.
     void SendWholeProfile();
-    // Sends the unsent children again, one attempt at a time, until the server takes them.
+    // Sends the children still unsent, unless a write of the node is out.
+    void SendUnsentChildren();
+    // Tries SendUnsentChildren every few seconds, until the server takes them.
     Routine ResendUnsentChildren();
+    // The names of the unsent children are kept in the store, so a later run sends them.
+    void LoadUnsentChildren();
+    void StoreUnsentChildren();
 
     DatabaseReference databaseReference;  // "userdata", once the cloud services are ready
     bool databaseReady = false;

@@ -84,24 +84,34 @@ TEST_F(ServerOutageTest, WhatIsEarnedWhileTheServerIsDownStaysAndTheNextChangeRe
 }
 
 TEST_F(ServerOutageTest, ChangesMadeWhileTheServerIsDownReachItWhenItIsBackWithoutAnotherChange) {
-    TestDatabase db(Backend::Sqlite);
-    ServerProcess server(db.Url());
-    UserDataManager& profile = StartSignedIn(server);
-    profile.UpdateUserData(std::string("Ann"), 40, std::nullopt, 100);
-    ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "trophy") == 40; }));
+    for (const bool nextRun : {false, true}) {
+        SCOPED_TRACE(nextRun ? "the run ends during the outage" : "the same run");
+        TestDatabase db(Backend::Sqlite);
+        ServerProcess server(db.Url());
+        UserDataManager* profile = &StartSignedIn(server);
+        profile->UpdateUserData(std::string("Ann"), 40, std::nullopt, 100);
+        ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "trophy") == 40; }));
 
-    server.Stop(SIGKILL);
-    profile.UpdateUserData(std::nullopt, 60, std::nullopt, 850);
-    profile.userData.UserGameData.hatIdUse = "03";
-    profile.UpdateUserGameData(true);
-    ASSERT_TRUE(PlayUntil([&] { return CloudApp::GetInstance().IsIdle(); }));  // the writes have failed
+        server.Stop(SIGKILL);
+        profile->UpdateUserData(std::nullopt, 60, std::nullopt, 850);
+        profile->userData.UserGameData.hatIdUse = "03";
+        profile->UpdateUserGameData(true);
+        ASSERT_TRUE(PlayUntil([&] { return CloudApp::GetInstance().IsIdle(); }));  // the writes have failed
+        const std::string gameData = profile->userData.GameData;
 
-    server.Restart();
-    ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "trophy") == 60; }));
-    EXPECT_EQ(ServerChild(server, "userdata", "coin"), 850);
-    EXPECT_EQ(ServerChild(server, "userdata", "gamedata"), profile.userData.GameData);
-    EXPECT_EQ(ServerChild(server, "userdata", "username"), "Ann");
-    ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "leaderboards", "trophy") == 60; }));
+        server.Restart();
+        if (nextRun) {
+            profile = &StartSignedIn(server);
+        }
+        ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "trophy") == 60; }));
+        EXPECT_EQ(ServerChild(server, "userdata", "coin"), 850);
+        EXPECT_EQ(ServerChild(server, "userdata", "gamedata"), gameData);
+        EXPECT_EQ(ServerChild(server, "userdata", "username"), "Ann");
+        ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "leaderboards", "trophy") == 60; }));
+        ASSERT_TRUE(PlayUntil([&] { return !PlayerPrefs::HasKey(UserDataManager::UNSENT_USER_DATA_KEY); }));
+        PlayerPrefs::DeleteAll();
+        std::filesystem::remove(dataDir.Path() / "cloud_session.json");
+    }
 }
 
 }  // namespace
