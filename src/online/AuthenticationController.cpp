@@ -19,8 +19,7 @@ namespace {
 
 constexpr float kAnonymousRetrySeconds = 2.0f;
 constexpr const char* kGoogleProviderId = "google.com";
-constexpr const char* kGoogleSignInEndedToast =
-    "Your Google sign-in has ended. Sign in with Google again to get your account back.";
+constexpr const char* kGoogleSignInEndedToast = "Google sign-in ended!\nSign in with Google to get it back.";
 
 }  // namespace
 

@@ -156,7 +156,7 @@ TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBrin
     const std::string fresh = *AuthenticationController::Instance->GetUserId();
     EXPECT_TRUE(
         Logged("Session of " + first + " dropped: the server refused its refresh (invalid_refresh_token)"));
-    EXPECT_TRUE(Logged("ToastUI: Your Google sign-in has ended."));
+    EXPECT_TRUE(Logged("ToastUI: Google sign-in ended!"));
     EXPECT_FALSE(AuthenticationController::Instance->IsSignedInGoogle());
     EXPECT_EQ(CountOf(server.Log(), "/v1/auth/refresh"), 2u) << "one refresh from the test, one refused";
     // The new account gets the whole local profile and its row.
