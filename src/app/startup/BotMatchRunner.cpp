@@ -4,6 +4,7 @@
 
 #include "app/startup/BotMatch.h"
 #include "app/startup/CloudWait.h"
+#include "app/startup/ViewReport.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
 #include "platform/core/Engine.h"
@@ -21,7 +22,7 @@ constexpr float kDeliverySeconds = 5;  // real time
 
 }  // namespace
 
-int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
+int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out, bool viewReport) {
     // Bot matches never play the tutorial.
     try {
         PlayerPrefs::SetString("guide", "guided");
@@ -42,13 +43,22 @@ int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
             Log::Error("bots: the main scene has no match director");
             return 1;
         }
-        const BotMatchResult result = BotMatch::Play(engine, *scene, enemies);
+        ViewReport view;
+        std::function<void(float)> sample;
+        if (viewReport) {
+            sample = [&view, scene](float now) { view.Sample(*scene, now); };
+        }
+        const BotMatchResult result = BotMatch::Play(engine, *scene, enemies, sample);
         char line[160];
         std::snprintf(line, sizeof line,
                       "match %d: enemies=%d place=%d kills=%d coins=%d trophies=%d seconds=%.2f%s", i,
                       result.enemies, result.place, result.kills, result.coins, result.trophies,
                       result.seconds, result.timedOut ? " (watchdog)" : "");
-        out << line << '\n' << std::flush;
+        out << line << '\n';
+        if (viewReport) {
+            out << view.Line(i) << '\n';
+        }
+        out << std::flush;
         if (result.timedOut) {
             status = 1;
             SceneManager::LoadScene(kMainSceneIndex);
