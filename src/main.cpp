@@ -53,6 +53,7 @@ int RunScreenshotMode(const LaunchOptions& options) {
     request.seed = options.seed;
     request.scriptInput = options.scriptInput;
     request.playerReport = options.playerReport;
+    request.bots = options.bots;
     request.width = options.windowWidth;
     request.height = options.windowHeight;
     return RunScreenshot(request);

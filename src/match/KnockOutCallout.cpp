@@ -16,8 +16,8 @@ namespace {
 
 constexpr float kPopSeconds = 0.25f;
 constexpr float kFadeSeconds = 0.4f;
-constexpr float kHeadHeight = 1.1f;  // world units above the centre of a cat of scale 1
-constexpr float kRise = 0.7f;        // world units over the whole show
+constexpr float kHeadHeight = 0.8f;  // world units above the centre of a cat of scale 1
+constexpr float kRise = 0.6f;        // world units over the whole show
 
 // Overshoots to 1.3 and settles on 1.
 float Pop(float t) {
