@@ -1,5 +1,6 @@
 #include "match/KnockOutCallout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +19,8 @@ constexpr float kPopSeconds = 0.25f;
 constexpr float kFadeSeconds = 0.4f;
 constexpr float kHeadHeight = 0.8f;  // world units above the centre of a cat of scale 1
 constexpr float kRise = 0.6f;        // world units over the whole show
+constexpr float kLowest = 0.25f;     // share of the screen's height from the bottom
+constexpr float kHighest = 0.8f;
 
 // Overshoots to 1.3 and settles on 1.
 float Pop(float t) {
@@ -74,7 +77,10 @@ void KnockOutCallout::LateUpdate() {
     const float grown = player->transform().localScale().y;
     const Vector3 above = player->transform().position() + Vector3(0, kHeadHeight * grown + kRise * t, 0);
     const Vector3 screen = camera->WorldToScreenPoint(above);
-    goCallout->transform().SetPosition(Vector3(screen.x, screen.y, 0));
+    // Over a grown cat the point may leave the picture: the callout stays below the HUD's counters.
+    const float height = static_cast<float>(camera->pixelHeight());
+    const float y = std::clamp(screen.y, height * kLowest, height * kHighest);
+    goCallout->transform().SetPosition(Vector3(screen.x, y, 0));
     const float pop = Pop(age / kPopSeconds);
     goCallout->transform().SetLocalScale(Vector3(pop, pop, 1));
     if (canvasGroup != nullptr) {

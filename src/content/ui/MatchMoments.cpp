@@ -50,7 +50,7 @@ WinBanner* BuildBanner(GameObject* canvas, GameObject& player) {
     if (const Infomation* winner = player.GetComponent<Infomation>()) {
         banner->celebration = winner->funnyEffect;
     }
-    Image* ribbon = UiKit::CreatePanel(root, "Ribbon", {0.5f, 0.7f}, {860, 250}, UiKit::kPrimary, 125);
+    Image* ribbon = UiKit::CreatePanel(root, "Ribbon", {0.5f, 0.62f}, {860, 250}, UiKit::kPrimary, 125);
     ribbon->shadowColor = Color(0, 0, 0, 0.25f);
     ribbon->raycastTarget = false;
     banner->goBanner = &ribbon->gameObject();
