@@ -3,10 +3,12 @@
 #include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/CameraController.h"
+#include "match/CameraShake.h"
 #include "match/EnemyPool.h"
 #include "match/FighterRules.h"
 #include "match/GameManager.h"
 #include "match/Infomation.h"
+#include "match/KnockOutCallout.h"
 #include "match/SceneController.h"
 #include "match/TargetPoint.h"
 #include "match/UIGamePlay.h"
@@ -32,7 +34,8 @@ constexpr float kPointReached = 2;     // world units
 constexpr float kForgetHitter = 2.5f;  // seconds after a bounce
 // A dead enemy that has kept its height this long, its body free, is held up by the ground.
 constexpr float kHeldUpSeconds = 1;
-constexpr float kFallingDrop = 0.25f;  // world units below the height it was marked dead at
+constexpr float kFallingDrop = 0.25f;   // world units below the height it was marked dead at
+constexpr float kKnockOutShake = 0.7f;  // the camera's jolt when the player scores
 
 }  // namespace
 
@@ -341,6 +344,12 @@ void EnemyMovement::CreditKnockOut() {
             KnockOutFieldOfView(newsize, gameManager->numOfEnemy));
         if (AudioController::Instance != nullptr) {
             AudioController::Instance->PlayOneHit(SoundFX::PowerUp);
+        }
+        if (gameManager->knockOutCallout != nullptr) {
+            gameManager->knockOutCallout->Show(GrowthForSize(newsize, gameManager->numOfEnemy).scale);
+        }
+        if (gameManager->cameraShake != nullptr) {
+            gameManager->cameraShake->Kick(kKnockOutShake);
         }
     }
 }
