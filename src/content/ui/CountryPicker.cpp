@@ -93,6 +93,7 @@ CountryPanel* BuildCountryPanel(GameObject* canvas) {
     panel->countryScrollController = controller;
     panel->btnClose = UiKit::CreateButton(dialog.panel, "Close", "CLOSE", {0.5f, 0}, {420, 140});
     panel->btnClose->GetComponent<RectTransform>()->anchoredPosition = {0, 110};
+    UiKit::AnswerBackKey(dialog.root, panel->btnClose);
     return panel;
 }
 

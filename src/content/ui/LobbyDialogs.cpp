@@ -31,12 +31,14 @@ Text* Title(GameObject* panel, const std::string& text) {
     return title;
 }
 
-// The round close button at the card's top right corner.
-void CloseButton(GameObject* panel, Popup* popup) {
+// The round close button at the card's top right corner; the back key presses it too.
+void CloseButton(const UiKit::Dialog& dialog) {
     AnimatedButton* close =
-        UiKit::CreateButton(panel, "BtnClose", "\u2715", {1, 1}, {100, 100}, UiKit::kPrimary);
+        UiKit::CreateButton(dialog.panel, "BtnClose", "\u2715", {1, 1}, {100, 100}, UiKit::kPrimary);
     close->GetComponent<RectTransform>()->anchoredPosition = {-30, -30};
+    Popup* popup = dialog.popup;
     close->onClick.AddListener([popup] { popup->_Close(); });
+    UiKit::AnswerBackKey(dialog.root, close);
 }
 
 Button* IconSwitch(GameObject* parent, const char* name, const char* caption, Vector2 position) {
@@ -56,7 +58,7 @@ Button* IconSwitch(GameObject* parent, const char* name, const char* caption, Ve
 SettingDialog* BuildSettings(GameObject* canvas) {
     UiKit::Dialog d = UiKit::CreateDialog(canvas, "SettingDialog", {860, 1180});
     Title(d.panel, "Settings");
-    CloseButton(d.panel, d.popup);
+    CloseButton(d);
     auto* dialog = d.root->AddComponent<SettingDialog>();
     dialog->spMusicEn = LobbyIcons::Music(true);
     dialog->spMusicDis = LobbyIcons::Music(false);
@@ -107,7 +109,7 @@ SettingDialog* BuildSettings(GameObject* canvas) {
 ChangeNameDialog* BuildRename(GameObject* canvas) {
     UiKit::Dialog d = UiKit::CreateDialog(canvas, "ChangeNameDialog", {860, 760});
     Title(d.panel, "Your name");
-    CloseButton(d.panel, d.popup);
+    CloseButton(d);
     auto* dialog = d.root->AddComponent<ChangeNameDialog>();
     dialog->popup = d.popup;
 
@@ -147,7 +149,7 @@ ChangeNameDialog* BuildRename(GameObject* canvas) {
 MoreCoinDialog* BuildMoreCoin(GameObject* canvas) {
     UiKit::Dialog d = UiKit::CreateDialog(canvas, "MoreCoinDialog", {820, 860});
     Title(d.panel, "Free coins");
-    CloseButton(d.panel, d.popup);
+    CloseButton(d);
     auto* dialog = d.root->AddComponent<MoreCoinDialog>();
     dialog->popup = d.popup;
     Image* coin =

@@ -7,6 +7,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenGuard.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/BackKeyAction.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -178,6 +179,10 @@ Dialog CreateDialog(GameObject* canvas, const std::string& name, Vector2 panelSi
     d.popup->isHasCloseAnimation = true;
     d.root->SetActive(false);
     return d;
+}
+
+void AnswerBackKey(GameObject* screen, const Component* button) {
+    screen->AddComponent<BackKeyAction>()->button = button != nullptr ? &button->gameObject() : nullptr;
 }
 
 GameObject* CreateToast() {
