@@ -122,13 +122,7 @@ ChangeNameDialog* BuildRename(GameObject* canvas) {
     field->textComponent = UiKit::CreateLabel(textBox, "Value", "", 56, UiKit::kInk);
     field->textComponent->wrap = false;
     field->textComponent->minFontSize = 32;  // small enough for the longest name in the widest letters
-    Image* caret = UiKit::CreateElement(&field->textComponent->gameObject(), "Caret", {0.5f, 0.5f}, {6, 70})
-                       ->AddComponent<Image>();
-    caret->color = UiKit::kSecondary;
-    caret->cornerRadius = 3;
-    caret->raycastTarget = false;
-    caret->gameObject().SetActive(false);
-    field->caret = caret;
+    UiKit::AddCaret(*field, 70);
     field->placeholder =
         UiKit::CreateLabel(textBox, "Placeholder", "Type a name", 56, Color(0.24f, 0.2f, 0.38f, 0.4f));
     field->characterLimit = kMaxPlayerNameLength;

@@ -14,6 +14,7 @@ class AnimatorController;
 class Component;
 class GameObject;
 class Image;
+class InputField;
 class Popup;
 class Text;
 class Texture;
@@ -63,6 +64,9 @@ struct Dialog {
 };
 // A hidden dialog with its dimming background, card, popup animator and Popup.
 Dialog CreateDialog(GameObject* canvas, const std::string& name, Vector2 panelSize);
+
+// Gives the field a blinking text cursor `height` canvas units tall.
+void AddCaret(InputField& field, float height);
 
 // The back key on `screen` clicks `button` (its close or back button) while the screen is on top; with
 // no button it does nothing there.
