@@ -88,18 +88,27 @@ SettingDialog* BuildSettings(GameObject* canvas) {
     dialog->btnCountry = countryRow->gameObject().AddComponent<AnimatedButton>();
 
     // Google account: the signed-in name above the button, clear of the toast that confirms the sign-in.
-    AnimatedButton* login =
-        UiKit::CreateButton(d.panel, "BtnLogin", "", {0.5f, 0}, {560, 150}, Color::FromBytes(66, 133, 244));
+    AnimatedButton* login = UiKit::CreateButton(d.panel, "BtnLogin", SettingDialog::kSignInCaption, {0.5f, 0},
+                                                {660, 150}, Color::FromBytes(66, 133, 244));
     login->GetComponent<RectTransform>()->anchoredPosition = {0, 240};
-    dialog->imgLogin =
-        UiKit::CreateElement(&login->gameObject(), "Icon", {0.5f, 0.5f}, {100, 100})->AddComponent<Image>();
+    dialog->imgLogin = UiKit::CreateElement(&login->gameObject(), "Icon", {0, 0.5f}, {90, 90}, {80, 0})
+                           ->AddComponent<Image>();
     dialog->imgLogin->raycastTarget = false;
+    // The caption sits right of the icon and shrinks to stay clear of it.
+    Text* caption = login->GetComponentInChildren<Text>(true);
+    caption->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {480, 120}, {50, 0});
+    caption->fontSize = 50;
+    caption->wrap = false;
+    caption->minFontSize = 34;
+    dialog->txtLogin = caption;
     dialog->btnLogin = login;
     GameObject* userRow = UiKit::CreateElement(d.panel, "User", {0.5f, 0}, {700, 80}, {30, 370});
     dialog->txtUserName = UiKit::CreateLabel(userRow, "Name", "", 44, UiKit::kInk);
     dialog->txtUserName->wrap = false;
+    // On the name, so that it hides with it while no one is signed in.
     Image* userIcon =
-        UiKit::CreateElement(userRow, "UserIcon", {0.5f, 0.5f}, {60, 60})->AddComponent<Image>();
+        UiKit::CreateElement(&dialog->txtUserName->gameObject(), "UserIcon", {0.5f, 0.5f}, {60, 60})
+            ->AddComponent<Image>();
     userIcon->sprite = LobbyIcons::User();
     userIcon->color = UiKit::kInk;
     dialog->rectIcUser = userIcon->GetComponent<RectTransform>();
