@@ -9,7 +9,7 @@ BUMPFALL_PACKAGES=(
     libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libboost-dev libssl-dev libjwt-dev curl
     libpqxx-dev postgresql
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-quicksand fonts-wqy-microhei fonts-symbola librsvg2-bin nodejs
+    fonts-dejavu-core fonts-quicksand fonts-wqy-microhei fonts-symbola librsvg2-bin nodejs iso-codes
     xvfb xauth x11-utils xdotool imagemagick
 )
 

@@ -222,6 +222,7 @@ LeaderboardPanel* BuildLeaderboardPanel() {
 
     AnimatedButton* close = UiKit::CreateButton(card, "Close", "CLOSE", {0.5f, 0}, {440, 140});
     close->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
+    UiKit::AnswerBackKey(root, close);
 
     // The widgets woke while built; the panel comes hidden, so that it wakes and shows at the first
     // opening, when the list below it is ready to make its cells.
