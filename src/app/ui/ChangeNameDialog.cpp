@@ -44,6 +44,8 @@ void ChangeNameDialog::PressChangeName() {
         return;
     }
     if (!isChangedName) {
+        // Spent at once: a second press while the dialog closes must not rename for free.
+        isChangedName = true;
         ChangeName(name);
         PlayerPrefX::SetBool(KeyGame::IS_CHANGED_NAME, true);
         return;

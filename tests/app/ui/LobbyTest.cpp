@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +237,25 @@ TEST_F(LobbyTest, TwoQuickRewardsCountAtTheSecondStartAndAgainAtItsEnd) {
     EXPECT_EQ(coins.txtTotalCoin->text, "1000");
 }
 
+TEST_F(LobbyTest, ASceneReloadDuringACountEndsTheCount) {
+    CoinUI& coins = *Scene().uiManager->coinUI;
+    UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 900);
+    coins.UpdateCoinUI(false);
+    Step(5);
+    const Tween count = coins.tweenUpdateCoin;
+    ASSERT_TRUE(count.IsActive());
+    SceneManager::LoadScene(kMainSceneIndex);  // the counter is freed with the old scene
+    Step(3);
+    EXPECT_FALSE(count.IsActive());
+}
+
+TEST_F(LobbyTest, TheAdRewardStopsAtTheLargestCoinTotal) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, kMost - 100);
+    Scene().uiManager->coinUI->RewardCoinSuccess();
+    EXPECT_EQ(Profile().Coin, kMost);
+}
+
 class ChangeNameTest : public LobbyTest {
 protected:
     void TearDown() override {
@@ -303,6 +324,16 @@ TEST_F(ChangeNameTest, TheFirstRenameIsFreeAndTheNextCostsAnAd) {
     EXPECT_FALSE(dialog.goNotifyFeeChangeName->activeSelf());
     // No rewarded ad to be had here: nothing is renamed.
     Type(dialog, "Mittens");
+    StepSeconds(0.7f);
+    EXPECT_EQ(Profile().Username, "Whiskers");
+}
+
+TEST_F(ChangeNameTest, ASecondPressWhileTheDialogClosesIsNotFree) {
+    ChangeNameDialog& dialog = Open();
+    Type(dialog, "Whiskers");
+    StepSeconds(0.2f);  // the close animation is still playing
+    ASSERT_TRUE(dialog.gameObject().activeSelf());
+    Type(dialog, "Mittens");  // no rewarded ad to be had here
     StepSeconds(0.7f);
     EXPECT_EQ(Profile().Username, "Whiskers");
 }
