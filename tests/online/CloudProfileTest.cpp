@@ -128,7 +128,8 @@ TEST_F(CloudProfileTest, GoogleAccountOfAnotherUserSwitchesAndMergesTheWholeProf
 
 TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBringsTheAccountBack) {
     TestDatabase db(Backend::Sqlite);
-    ServerProcess server(db.Url(), {"--dev-issuer"});
+    // No grace period: the stored token, spent by the test, is a reuse when the game presents it.
+    ServerProcess server(db.Url(), {"--dev-issuer", "--refresh-grace-seconds", "0"});
     GoogleSignIn::SetFlow([&](GoogleSignIn::Done done) {
         GoogleSignInResult result;
         result.status = GoogleSignInResult::Status::Succeeded;
@@ -155,7 +156,7 @@ TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBrin
     }));
     const std::string fresh = *AuthenticationController::Instance->GetUserId();
     EXPECT_TRUE(
-        Logged("Session of " + first + " dropped: the server refused its refresh (invalid_refresh_token)"));
+        Logged("Session of " + first + " dropped: the server refused its refresh (refresh_token_reused)"));
     EXPECT_TRUE(Logged("ToastUI: Google sign-in ended!"));
     EXPECT_FALSE(AuthenticationController::Instance->IsSignedInGoogle());
     EXPECT_EQ(CountOf(server.Log(), "/v1/auth/refresh"), 2u) << "one refresh from the test, one refused";
