@@ -2,6 +2,8 @@
 #include "Routes.h"
 #include "TokenCrypto.h"
 
+#include <algorithm>
+
 namespace bumpfall::server {
 namespace {
 
@@ -189,7 +191,8 @@ void AddAuthRoutes(Router& server, ServerContext& ctx) {
                 NoteRequestAccount(rotation.uid);
                 SendJson(res, 200,
                          SessionJson(rotation.uid, SuccessorTokens(ctx, presented, rotation.salt),
-                                     rotation.accessExpiresAt - now, rotation.refreshExpiresAt - now));
+                                     std::max<int64_t>(0, rotation.accessExpiresAt - now),
+                                     std::max<int64_t>(0, rotation.refreshExpiresAt - now)));
                 return;
             case Rotation::Outcome::Reused:
                 NoteRequestAccount(rotation.uid);

@@ -128,7 +128,7 @@ TEST_F(CloudProfileTest, GoogleAccountOfAnotherUserSwitchesAndMergesTheWholeProf
 
 TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBringsTheAccountBack) {
     TestDatabase db(Backend::Sqlite);
-    // No grace for a retried refresh: the game's own refresh is a reuse of a spent token.
+    // No grace period: the stored token, spent by the test, is a reuse when the game presents it.
     ServerProcess server(db.Url(), {"--dev-issuer", "--refresh-grace-seconds", "0"});
     GoogleSignIn::SetFlow([&](GoogleSignIn::Done done) {
         GoogleSignInResult result;
