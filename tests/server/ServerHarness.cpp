@@ -90,7 +90,9 @@ void ServerProcess::Restart() {
 void ServerProcess::Launch(int port) {
     const std::string portFile = dir_.Path().string() + "/port";
     std::filesystem::remove(portFile);
-    std::vector<std::string> argv = {BUMPFALL_SERVER_BINARY,
+    // Benchmarks may compare another build of the server against this one.
+    const char* binary = std::getenv("BUMPFALL_SERVER_BINARY");
+    std::vector<std::string> argv = {binary ? binary : BUMPFALL_SERVER_BINARY,
                                      "--port",
                                      std::to_string(port),
                                      "--port-file",
