@@ -111,7 +111,7 @@ void BM_ServerHeldConnections(benchmark::State& state) {
         std::vector<double> latencies;
         int64_t failures = 0;
         const auto end = Clock::now() + std::chrono::seconds(seconds);
-        for (auto next = Clock::now(); next < end; next += 50ms) {
+        for (auto next = Clock::now(); Clock::now() < end; next = std::max(next + 50ms, Clock::now())) {
             std::this_thread::sleep_until(next);
             httplib::Client client("127.0.0.1", server.Port());
             client.set_connection_timeout(10);

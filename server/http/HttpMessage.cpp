@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 namespace bumpfall::server {
 namespace {
@@ -21,17 +23,17 @@ const std::string* Find(const std::vector<std::pair<std::string, std::string>>& 
     return nullptr;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// The byte of the two hex digits at `at`, or none.
+std::optional<char> HexByte(const std::string& text, size_t at) {
+    if (at + 2 > text.size()) {
+        return std::nullopt;
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
+    unsigned value = 0;
+    const char* end = text.data() + at + 2;
+    if (std::from_chars(text.data() + at, end, value, 16).ptr != end) {
+        return std::nullopt;
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return static_cast<char>(value);
 }
 
 }  // namespace
@@ -93,8 +95,9 @@ std::string PercentDecode(const std::string& text, bool plusIsSpace) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
+        const std::optional<char> escaped = c == '%' ? HexByte(text, i + 1) : std::nullopt;
+        if (escaped) {
+            out.push_back(*escaped);
             i += 2;
         } else {
             out.push_back(plusIsSpace && c == '+' ? ' ' : c);
