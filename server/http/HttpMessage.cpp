@@ -66,18 +66,19 @@ std::string HttpRequest::get_param_value(const std::string& name) const {
     return value ? *value : std::string();
 }
 
-void HttpResponse::set_header(const std::string& name, const std::string& value) {
+bool HttpResponse::set_header(const std::string& name, const std::string& value) {
     const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; };
     if (std::any_of(value.begin(), value.end(), control) || std::any_of(name.begin(), name.end(), control)) {
-        return;
+        return false;
     }
     for (auto& [key, existing] : headers) {
         if (SameName(key, name)) {
             existing = value;
-            return;
+            return true;
         }
     }
     headers.emplace_back(name, value);
+    return true;
 }
 
 void HttpResponse::set_content(const std::string& content, const std::string& contentType) {
@@ -86,8 +87,9 @@ void HttpResponse::set_content(const std::string& content, const std::string& co
 }
 
 void HttpResponse::set_redirect(const std::string& location) {
-    status = 302;
-    set_header("Location", location);
+    if (set_header("Location", location)) {
+        status = 302;
+    }
 }
 
 std::string PercentDecode(const std::string& text, bool plusIsSpace) {

@@ -36,8 +36,9 @@ TEST(HttpMessageTest, FormFieldsAreSplitAndDecoded) {
 
 TEST(HttpMessageTest, HeaderValuesThatWouldSplitTheHeaderAreDropped) {
     HttpResponse res;
-    res.set_header("Location", "http://127.0.0.1/cb\r\nSet-Cookie: x=1");
+    res.set_redirect("http://127.0.0.1/cb\r\nSet-Cookie: x=1");
     res.set_header("X-Ok", "a\tb");
+    EXPECT_EQ(res.status, 200);
     ASSERT_EQ(res.headers.size(), 1u);
     EXPECT_EQ(res.headers[0].first, "X-Ok");
 }
