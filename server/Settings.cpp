@@ -24,7 +24,7 @@ options:
   --data-dir DIR              data directory (.)
   --db URL                    sqlite:PATH or postgresql://... (sqlite:DATA_DIR/bumpfall.db)
   --threads N                 request workers (64)
-  --io-threads N              threads that serve the connections (2)
+  --io-threads N              threads that serve the connections (4)
   --access-log PATH           access log file, - for standard error (-)
   --admin-token-file PATH     file holding the admin token (or BUMPFALL_ADMIN_TOKEN)
   --google-client-id ID       OAuth client id that Google ID tokens must be issued to

@@ -41,7 +41,7 @@ struct Settings {
     size_t maxConnections = 15000;
     size_t maxConnectionsPerAddress = 64;
     size_t maxQueuedRequests = 1024;
-    int ioThreads = 2;
+    int ioThreads = 4;
     size_t maxGameDataBytes = 8 * 1024;
     int maxLeaderboardLimit = 1000;
     size_t maxEventsPerBatch = 100;

@@ -10,7 +10,7 @@ namespace bumpfall::server {
 struct HttpLimits {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0 picks a free port
-    int ioThreads = 2;
+    int ioThreads = 4;
     int workers = 64;  // threads that run handlers; a connection holds none while it waits
     size_t maxHeadBytes = 16 * 1024;
     size_t maxBodyBytes = 64 * 1024;

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 namespace bumpfall::server {
 namespace {
@@ -21,17 +23,17 @@ const std::string* Find(const std::vector<std::pair<std::string, std::string>>& 
     return nullptr;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// The byte of the two hex digits at `at`, or none.
+std::optional<char> HexByte(const std::string& text, size_t at) {
+    if (at + 2 > text.size()) {
+        return std::nullopt;
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
+    unsigned value = 0;
+    const char* end = text.data() + at + 2;
+    if (std::from_chars(text.data() + at, end, value, 16).ptr != end) {
+        return std::nullopt;
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return static_cast<char>(value);
 }
 
 }  // namespace
@@ -64,18 +66,19 @@ std::string HttpRequest::get_param_value(const std::string& name) const {
     return value ? *value : std::string();
 }
 
-void HttpResponse::set_header(const std::string& name, const std::string& value) {
+bool HttpResponse::set_header(const std::string& name, const std::string& value) {
     const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; };
     if (std::any_of(value.begin(), value.end(), control) || std::any_of(name.begin(), name.end(), control)) {
-        return;
+        return false;
     }
     for (auto& [key, existing] : headers) {
         if (SameName(key, name)) {
             existing = value;
-            return;
+            return true;
         }
     }
     headers.emplace_back(name, value);
+    return true;
 }
 
 void HttpResponse::set_content(const std::string& content, const std::string& contentType) {
@@ -84,8 +87,9 @@ void HttpResponse::set_content(const std::string& content, const std::string& co
 }
 
 void HttpResponse::set_redirect(const std::string& location) {
-    status = 302;
-    set_header("Location", location);
+    if (set_header("Location", location)) {
+        status = 302;
+    }
 }
 
 std::string PercentDecode(const std::string& text, bool plusIsSpace) {
@@ -93,8 +97,9 @@ std::string PercentDecode(const std::string& text, bool plusIsSpace) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
+        const std::optional<char> escaped = c == '%' ? HexByte(text, i + 1) : std::nullopt;
+        if (escaped) {
+            out.push_back(*escaped);
             i += 2;
         } else {
             out.push_back(plusIsSpace && c == '+' ? ' ' : c);

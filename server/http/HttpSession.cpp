@@ -103,6 +103,7 @@ void HttpSession::WaitForRequest(std::chrono::milliseconds timeout) {
 
 void HttpSession::ReadHead() {
     state_ = State::Reading;
+    headRequest_ = false;
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.maxHeadBytes));
     parser_->body_limit(shared_.limits.maxBodyBytes);

@@ -1,3 +1,6 @@
+// GCC 12 with sanitizers at -O1 takes std::regex's own state copies for uninitialised reads.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "Router.h"
 
 namespace bumpfall::server {

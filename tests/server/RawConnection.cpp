@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -86,7 +87,7 @@ std::string RawConnection::Receive(std::chrono::milliseconds wait, int answers) 
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd ready{fd_, POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+        if (poll(&ready, 1, static_cast<int>(std::max<int64_t>(0, left.count()))) <= 0) {
             break;
         }
         char chunk[4096];

@@ -18,7 +18,7 @@ public:
     // False once the server has closed or reset the connection.
     bool Send(const std::string& bytes);
     // What arrives within `wait`, until the server closes (`Closed()` tells) or, when `answers` is
-    // given, until that many whole answers are in.
+    // given, until that many whole answers are in. A wait of 0 only takes what is there.
     std::string Receive(std::chrono::milliseconds wait, int answers = 0);
     bool Closed() const { return closed_; }
 

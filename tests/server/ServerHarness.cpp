@@ -94,9 +94,11 @@ std::string ServerProcess::PortFile() const {
 void ServerProcess::Launch(int port) {
     const std::string portFile = PortFile();
     std::filesystem::remove(portFile);
-    std::vector<std::string> argv = {BUMPFALL_SERVER_BINARY, "--port", std::to_string(port), "--port-file",
-                                     portFile, "--data-dir", dir_.Path().string(), "--db", dbUrl_,
-                                     "--pg-pool", "4", "--threads", "16",
+    // Benchmarks may compare another build of the server against this one.
+    const char* binary = std::getenv("BUMPFALL_SERVER_BINARY");
+    std::vector<std::string> argv = {binary ? binary : BUMPFALL_SERVER_BINARY, "--port", std::to_string(port),
+                                     "--port-file", portFile, "--data-dir", dir_.Path().string(), "--db",
+                                     dbUrl_, "--pg-pool", "4", "--threads", "16",
                                      // Tests sign many accounts up from one address; the limit's own
                                      // test turns it back on.
                                      "--signups-per-hour", "0"};

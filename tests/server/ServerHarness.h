@@ -51,7 +51,8 @@ struct Account {
     std::string refreshToken;
 };
 
-// A real bumpfall-server process on a free loopback port.
+// A real bumpfall-server process on a free loopback port (the build's own, or the program that
+// BUMPFALL_SERVER_BINARY names).
 class ServerProcess {
 public:
     ServerProcess(std::string dbUrl, std::vector<std::string> args = {},
