@@ -1,7 +1,6 @@
 #include "match/UIEndGame.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +35,7 @@
 #include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "progression/Coins.h"
 #include "progression/GameData.h"
 #include "progression/SkinManager.h"
 #include "progression/UserDataManager.h"
@@ -43,12 +43,6 @@
 namespace bumpfall {
 
 namespace {
-
-// Coin totals stop at the largest 32-bit value instead of wrapping round.
-std::int32_t AddCoins(std::int32_t total, std::int32_t plus) {
-    const std::int64_t sum = static_cast<std::int64_t>(total) + plus;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
-}
 
 constexpr Vector3 kPetEffectOffset{0, 0, -1};  // the pet's coins start a little towards the camera
 
@@ -68,6 +62,11 @@ void UIEndGame::Awake() {
 }
 
 void UIEndGame::SetActive(int top, int kill) {
+    // One result per match: its rewards are paid and the match counted once.
+    if (opened) {
+        Log::Warning("UIEndGame: the result screen is already open for place " + std::to_string(lastTop));
+        return;
+    }
     opened = true;
     lastTop = top;
     lastKill = kill;

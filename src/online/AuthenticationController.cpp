@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PlayerPrefsException.h"
 
 namespace bumpfall {
 
@@ -132,7 +133,11 @@ void AuthenticationController::OnAuthenticationFinished(const GoogleSignInResult
     }
     if (!result.displayName.empty()) {
         googleDisplayName = result.displayName;
-        PlayerPrefs::SetString(GoogleDisplayNameAuthKey, googleDisplayName);
+        try {
+            PlayerPrefs::SetString(GoogleDisplayNameAuthKey, googleDisplayName);
+        } catch (const PlayerPrefsException& error) {
+            Log::Warning(std::string("AuthenticationController: Google name not stored: ") + error.what());
+        }
         PrintLog("OnAuthenticationFinished: userName " + googleDisplayName);
     }
     if (!CloudAuth::GetInstance().CurrentUser()) {

@@ -7,6 +7,7 @@
 #include "online/FirebaseManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefsException.h"
 #include "progression/PlayerPrefX.h"
 
 namespace bumpfall {
@@ -63,7 +64,11 @@ void LeaderboardController::RefreshUserScore() {
              (isFirstTimeFetchLeaderboard ? "True" : "False"));
     GetTopUserScoreByTrophyAsync();
     isFirstTimeFetchLeaderboard = false;
-    PlayerPrefX::SetLong(LAST_TIME_FETCH_LEADERBOARD_KEY, now);
+    try {
+        PlayerPrefX::SetLong(LAST_TIME_FETCH_LEADERBOARD_KEY, now);
+    } catch (const PlayerPrefsException& error) {
+        Log::Warning(std::string("LeaderboardController: fetch time not stored: ") + error.what());
+    }
 }
 
 void LeaderboardController::GetTopUserScoreByTrophyAsync() {

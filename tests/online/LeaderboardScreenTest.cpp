@@ -202,6 +202,15 @@ TEST(LeaderboardScreenTest, LoadingShowsUntilTheFirstBoardThenReopeningShowsTheC
     scene.board->eventListTopUserByTrophyUpdated.Invoke(scene.board->listTopUserScoreByTrophy);
 }
 
+TEST(LeaderboardScreenTest, AStoreThatRefusesWritesStillOpensTheScreenWhole) {
+    BoardScene scene;
+    scene.board->isFirebaseInitialized = true;  // the fetch, and the store of its time, happen
+    PlayerPrefs::Close();                       // every write is refused from here on, as on a full disk
+    EXPECT_NO_THROW(scene.Show());
+    EXPECT_EQ(scene.board->eventListTopUserByTrophyUpdated.listenerCount(), 1);
+    EXPECT_TRUE(scene.panel->btnClose->gameObject().activeInHierarchy());
+}
+
 TEST(LeaderboardScreenTest, TheLobbyOpensTheScreenOverItselfAndTheCloseButtonReturnsToIt) {
     test::TempDirectory directory;
     PlayerPrefs::Open(directory.Path());

@@ -6,11 +6,10 @@
 #include "app/startup/CloudWait.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
+#include "match/SceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/prefs/PlayerPrefsException.h"
 
 namespace bumpfall {
 
@@ -22,12 +21,6 @@ constexpr float kDeliverySeconds = 5;  // real time
 }  // namespace
 
 int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
-    // Bot matches never play the tutorial.
-    try {
-        PlayerPrefs::SetString("guide", "guided");
-    } catch (const PlayerPrefsException& error) {
-        Log::Warning(std::string("bots: tutorial switch not stored: ") + error.what());
-    }
     // The profile the rewards go to, and the rest of what the start-up scene keeps for the run.
     BuildPersistentObjects();
     // With a server, results count only once signed in, and only if they get there before the end.
@@ -42,6 +35,7 @@ int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
             Log::Error("bots: the main scene has no match director");
             return 1;
         }
+        scene->isGuide = false;  // bot matches never play the tutorial, and store nothing to say so
         const BotMatchResult result = BotMatch::Play(engine, *scene, enemies);
         char line[160];
         std::snprintf(line, sizeof line,

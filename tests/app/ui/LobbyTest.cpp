@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +237,25 @@ TEST_F(LobbyTest, TwoQuickRewardsCountAtTheSecondStartAndAgainAtItsEnd) {
     EXPECT_EQ(coins.txtTotalCoin->text, "1000");
 }
 
+TEST_F(LobbyTest, ASceneReloadDuringACountEndsTheCount) {
+    CoinUI& coins = *Scene().uiManager->coinUI;
+    UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 900);
+    coins.UpdateCoinUI(false);
+    Step(5);
+    const Tween count = coins.tweenUpdateCoin;
+    ASSERT_TRUE(count.IsActive());
+    SceneManager::LoadScene(kMainSceneIndex);  // the counter is freed with the old scene
+    Step(3);
+    EXPECT_FALSE(count.IsActive());
+}
+
+TEST_F(LobbyTest, TheAdRewardStopsAtTheLargestCoinTotal) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, kMost - 100);
+    Scene().uiManager->coinUI->RewardCoinSuccess();
+    EXPECT_EQ(Profile().Coin, kMost);
+}
+
 class ChangeNameTest : public LobbyTest {
 protected:
     void TearDown() override {
@@ -266,6 +287,26 @@ TEST_F(ChangeNameTest, EmptyOrUnchangedNamesDoNothing) {
     }
 }
 
+TEST_F(ChangeNameTest, TheFieldKeepsOutWhatTheCloudRefuses) {
+    ChangeNameDialog& dialog = Open();
+    const auto& filter = dialog.inputFieldName->onValidateInput;
+    for (const char32_t c : {U'\u0007', U'\u202E', U'\u200B', U'\u00AD', U'\u2028', U'\u2029', U'\uFDD0',
+                             U'\uFFFF', U'\U000E0041'}) {
+        EXPECT_EQ(filter("", c), 0u) << static_cast<uint32_t>(c);
+    }
+    for (const char32_t c : {U'a', U' ', U'\u0301', U'\u732B', U'\U0001F63A'}) {
+        EXPECT_EQ(filter("", c), c) << static_cast<uint32_t>(c);
+    }
+    // Names that would show as nobody are not taken.
+    const std::string before = Profile().Username;
+    for (const std::string name : {"   ", "\u0301\u0308", "\u3164"}) {
+        Type(dialog, name);
+        StepSeconds(0.7f);
+        EXPECT_EQ(Profile().Username, before) << name;
+        EXPECT_FALSE(PlayerPrefX::GetBool(KeyGame::IS_CHANGED_NAME, false));
+    }
+}
+
 TEST_F(ChangeNameTest, TheFirstRenameIsFreeAndTheNextCostsAnAd) {
     ChangeNameDialog& dialog = Open();
     EXPECT_TRUE(dialog.goNotifyFeeChangeName->activeSelf());
@@ -283,6 +324,16 @@ TEST_F(ChangeNameTest, TheFirstRenameIsFreeAndTheNextCostsAnAd) {
     EXPECT_FALSE(dialog.goNotifyFeeChangeName->activeSelf());
     // No rewarded ad to be had here: nothing is renamed.
     Type(dialog, "Mittens");
+    StepSeconds(0.7f);
+    EXPECT_EQ(Profile().Username, "Whiskers");
+}
+
+TEST_F(ChangeNameTest, ASecondPressWhileTheDialogClosesIsNotFree) {
+    ChangeNameDialog& dialog = Open();
+    Type(dialog, "Whiskers");
+    StepSeconds(0.2f);  // the close animation is still playing
+    ASSERT_TRUE(dialog.gameObject().activeSelf());
+    Type(dialog, "Mittens");  // no rewarded ad to be had here
     StepSeconds(0.7f);
     EXPECT_EQ(Profile().Username, "Whiskers");
 }
