@@ -27,10 +27,10 @@ protected:
         return read ? read->snapshot : DataSnapshot{};
     }
 
-    // Spends the stored session's refresh token elsewhere, as a refresh the game never heard of would.
-    void SpendStoredSession(const ServerProcess& server) const {
-        const auto reply = server.SendJson("POST", "/v1/auth/refresh",
-                                           {{"refreshToken", StoredSession().value("refreshToken", "")}});
+    // Revokes the stored session on the server, as a sign-out elsewhere or an expiry would end it.
+    void RevokeStoredSession(const ServerProcess& server) const {
+        const auto reply =
+            server.Send("POST", "/v1/auth/signout", "{}", StoredSession().value("accessToken", ""));
         ASSERT_EQ(reply.status, 200) << reply.text;
     }
 
@@ -143,7 +143,7 @@ TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBrin
     AuthenticationController::Instance->SignInWithGoogle([&] { linked = true; });
     ASSERT_TRUE(PlayUntil([&] { return linked; }));
     ASSERT_TRUE(PlayUntil([&] { return CloudApp::GetInstance().IsIdle(); }));
-    SpendStoredSession(server);
+    RevokeStoredSession(server);
 
     // The next launch finds its session refused and carries on as a new anonymous player.
     StartEngine(UrlOf(server));
@@ -159,7 +159,7 @@ TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBrin
         Logged("Session of " + first + " dropped: the server refused its refresh (refresh_token_reused)"));
     EXPECT_TRUE(Logged("ToastUI: Google sign-in ended!"));
     EXPECT_FALSE(AuthenticationController::Instance->IsSignedInGoogle());
-    EXPECT_EQ(CountOf(server.Log(), "/v1/auth/refresh"), 2u) << "one refresh from the test, one refused";
+    EXPECT_EQ(CountOf(server.Log(), "/v1/auth/refresh"), 1u) << "one refresh, refused";
     // The new account gets the whole local profile and its row.
     ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "coin") == 900; }));
     EXPECT_EQ(ServerChild(server, "userdata", "username"), "Alice");

@@ -41,7 +41,7 @@ void CloudAnalytics::LogEvent(const std::string& name, JsonValue params) {
     event.Set("name", name);
     event.Set("params", std::move(params));
     event.Set("time", NowSeconds());
-    queue.push_back(std::move(event));
+    queue.push_back(event.Dump());
     ++loggedCount;
     while (queue.size() > kMaxQueued) {
         queue.pop_front();
@@ -84,22 +84,20 @@ void CloudAnalytics::Flush() {
         !CloudAuth::GetInstance().CurrentUser()) {
         return;
     }
-    JsonValue events = JsonValue::MakeArray();
+    // The body is put together from the events' stored texts.
+    std::string events;
     std::size_t count = 0;
-    for (std::size_t bytes = 0; count < std::min(queue.size(), kMaxBatch); ++count) {
-        bytes += queue[count].Dump().size();
-        if (count > 0 && bytes > kMaxBatchBytes) {
+    for (; count < std::min(queue.size(), kMaxBatch); ++count) {
+        if (count > 0 && events.size() + queue[count].size() > kMaxBatchBytes) {
             break;
         }
-        events.Push(queue[count]);
+        events += (count > 0 ? "," : "") + queue[count];
     }
-    JsonValue body = JsonValue::MakeObject();
-    body.Set("events", std::move(events));
-    body.Set("userProperties", userProperties);
+    const std::string body = "{\"events\":[" + events + "],\"userProperties\":" + userProperties.Dump() + "}";
     HttpRequest request;
     request.method = "POST";
     request.url = "/v1/analytics/events";
-    request.body = body.Dump();
+    request.body = body;
     inFlight = true;
     CloudAuth::GetInstance().SendAuthorized(
         std::move(request), [this, count, sentProperties = userProperties, loggedAtSend = loggedCount,
@@ -168,7 +166,7 @@ void CloudAnalytics::Load() {
         const JsonValue* params = event.Find("params");
         if (name != nullptr && name->IsString() && params != nullptr &&
             AnalyticsBounds::CheckEvent(name->AsString(), *params).empty()) {
-            queue.push_back(event);
+            queue.push_back(event.Dump());
         }
     }
     while (queue.size() > kMaxQueued) {
@@ -185,14 +183,12 @@ void CloudAnalytics::Save() const {
     if (loadedFrom.empty()) {
         return;
     }
-    JsonValue stored = JsonValue::MakeObject();
-    JsonValue events = JsonValue::MakeArray();
-    for (const JsonValue& event : queue) {
-        events.Push(event);
+    std::string stored = "{\"events\":[";
+    for (const std::string& event : queue) {
+        stored += (&event != &queue.front() ? "," : "") + event;
     }
-    stored.Set("events", std::move(events));
-    stored.Set("userProperties", userProperties);
-    if (!WritePrivateFile(loadedFrom / kQueueFile, stored.Dump())) {
+    stored += "],\"userProperties\":" + userProperties.Dump() + "}";
+    if (!WritePrivateFile(loadedFrom / kQueueFile, stored)) {
         Log::Warning("cloud: the analytics queue could not be stored; it is kept in memory for this run");
     }
 }

@@ -42,7 +42,7 @@ private:
     void Load();
     void Save() const;
 
-    std::deque<JsonValue> queue;
+    std::deque<std::string> queue;                       // each event's JSON text, oldest first
     JsonValue userProperties = JsonValue::MakeObject();  // not yet delivered
     bool inFlight = false;
     std::size_t loggedCount = 0;  // events logged in this run, for telling whether any came in meanwhile

@@ -246,27 +246,27 @@ void CloudAuth::Refresh(std::function<void(bool)> done) {
     request.method = "POST";
     request.url = "/v1/auth/refresh";
     request.body = body.Dump();
-    CloudApp::GetInstance().Send(
-        std::move(request), [this, generation = sessionGeneration](const HttpResponse& response) {
-            if (generation != sessionGeneration) {
-                return;  // the session it refreshed is gone; its waiters went with it
-            }
-            const auto session = ObjectBody(response);
-            const bool ok =
-                session && user && TextOf(*session, "uid") == user->UserId && ApplySession(*session);
-            if (ok) {
-                Save();
-            }
-            std::vector<std::function<void(bool)>> waiters;
-            waiters.swap(refreshWaiters);
-            // A refusal is final (spent, expired or revoked); no answer, a limit or a server fault is not.
-            if (response.status == 400 || response.status == 401) {
-                DropSession(ErrorCode(response));
-            }
-            for (auto& waiter : waiters) {
-                waiter(ok);
-            }
-        });
+    CloudApp::GetInstance().Send(std::move(request), [this, generation = sessionGeneration,
+                                                      spent = refreshToken](const HttpResponse& response) {
+        if (generation != sessionGeneration) {
+            return;  // the session it refreshed is gone; its waiters went with it
+        }
+        const auto session = ObjectBody(response);
+        const bool ok = session && user && TextOf(*session, "uid") == user->UserId && ApplySession(*session);
+        if (ok) {
+            Save();
+        }
+        std::vector<std::function<void(bool)>> waiters;
+        waiters.swap(refreshWaiters);
+        // A refusal is final (spent, expired or revoked); no answer, a limit or a server fault is
+        // not. A sign-in that replaced the session meanwhile is not what was refused.
+        if ((response.status == 400 || response.status == 401) && user && refreshToken == spent) {
+            DropSession(ErrorCode(response));
+        }
+        for (auto& waiter : waiters) {
+            waiter(ok);
+        }
+    });
 }
 
 bool CloudAuth::ApplySession(const JsonValue& session) {
