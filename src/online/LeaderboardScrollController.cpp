@@ -3,8 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/AnimatedButton.h"
+#include "app/util/ToolUtils.h"
 #include "online/LeaderboardCellView.h"
 #include "online/LeaderboardController.h"
+#include "online/LeaderboardPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/UserDataManager.h"
@@ -13,8 +16,13 @@ namespace bumpfall {
 
 void LeaderboardScrollController::Show() {
     LeaderboardController* board = LeaderboardController::Instance;
+    const bool loading = board == nullptr || !board->isFetchSuccess;
     if (goLoading != nullptr) {
-        goLoading->SetActive(board == nullptr || !board->isFetchSuccess);
+        goLoading->SetActive(loading);
+    }
+    ShowLoadFailed(false);
+    if (loading) {
+        WaitForBoard();
     }
     if (board != nullptr && boardListener == 0) {
         boardListener = board->eventListTopUserByTrophyUpdated.AddListener(
@@ -41,10 +49,58 @@ void LeaderboardScrollController::OnDestroy() {
     Hide();
 }
 
+void LeaderboardScrollController::RetryLoad() {
+    ShowLoadFailed(false);
+    if (goLoading != nullptr) {
+        goLoading->SetActive(true);
+    }
+    WaitForBoard();
+    if (LeaderboardController::Instance != nullptr) {
+        LeaderboardController::Instance->RefreshUserScore();
+    }
+}
+
+void LeaderboardScrollController::WaitForBoard() {
+    if (boardWait.valid()) {
+        StopRoutine(boardWait);
+    }
+    boardWait = ToolUtils::DelayFunction(
+        this,
+        [this] {
+            boardWait = {};
+            if (goLoading != nullptr) {
+                goLoading->SetActive(false);
+            }
+            ShowLoadFailed(true);
+        },
+        timeWaitBoard);
+}
+
+void LeaderboardScrollController::ShowLoadFailed(bool failed) {
+    if (goLoadFailed != nullptr) {
+        goLoadFailed->SetActive(failed);
+    }
+    if (btnRetry == nullptr) {
+        return;
+    }
+    btnRetry->gameObject().SetActive(failed);
+    // The close button, in the middle, steps aside for the retry button: one to each side.
+    AnimatedButton* close = leaderboardPanel != nullptr ? leaderboardPanel->btnClose : nullptr;
+    if (close != nullptr) {
+        const float retryX = btnRetry->GetComponent<RectTransform>()->anchoredPosition.x;
+        close->GetComponent<RectTransform>()->anchoredPosition.x = failed ? -retryX : 0;
+    }
+}
+
 void LeaderboardScrollController::OnListTopUserByTrophyUpdated(const std::vector<UserScore>& rows) {
+    if (boardWait.valid()) {
+        StopRoutine(boardWait);
+        boardWait = {};
+    }
     if (goLoading != nullptr) {
         goLoading->SetActive(false);
     }
+    ShowLoadFailed(false);
     LeaderboardController::PrintListUserScore("OnListTopUserByTrophyUpdated", rows);
     SetRankByTrophy();
 }

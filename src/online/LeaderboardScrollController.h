@@ -9,19 +9,24 @@
 
 namespace bumpfall {
 
+class AnimatedButton;
 class GameObject;
 class LeaderboardCellView;
 class LeaderboardPanel;
 
 // Feeds the leaderboard's list from the last fetched board and keeps the pinned row of the local
-// player, who always appears with the profile's current values.
+// player, who always appears with the profile's current values. A board that does not come within
+// timeWaitBoard gives way to a could-not-load message and a retry button.
 class LeaderboardScrollController : public Component, public ListViewDataSource {
 public:
-    static constexpr float cellHeight = 100;  // canvas units
+    static constexpr float cellHeight = 100;    // canvas units
+    static constexpr float timeWaitBoard = 10;  // seconds of loading before the board is given up
 
     LeaderboardPanel* leaderboardPanel = nullptr;
     LeaderboardCellView* localUserCell = nullptr;  // pinned outside the list
     GameObject* goLoading = nullptr;
+    GameObject* goLoadFailed = nullptr;  // the could-not-load message, in place of the loading indicator
+    AnimatedButton* btnRetry = nullptr;  // beside the panel's close button while the message shows
     RecyclingListView* myScroller = nullptr;
     ListCellTemplate leaderboardCellViewTemplate;  // builds a list row (a LeaderboardCellView)
     std::vector<LeaderboardScrollData> listData;
@@ -37,6 +42,8 @@ public:
     void SetListData(const std::vector<UserScore>& rows);
     void SetLocalUserCellView();
     void OnListTopUserByTrophyUpdated(const std::vector<UserScore>& rows);
+    // The retry button's action: loading again, with a fresh fetch and a fresh wait.
+    void RetryLoad();
 
     int GetNumberOfCells(RecyclingListView& scroller) override;
     float GetCellViewSize(RecyclingListView& scroller, int dataIndex) override;
@@ -45,7 +52,11 @@ public:
     void OnDestroy() override;
 
 private:
+    void WaitForBoard();
+    void ShowLoadFailed(bool failed);
+
     int boardListener = 0;
+    RoutineHandle boardWait;
 };
 
 }  // namespace bumpfall

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ui/AnimatedButton.h"
@@ -20,6 +21,7 @@
 #include "online/LeaderboardScrollController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/TweenSystem.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
 #include "progression/KeyGame.h"
+#include "progression/PlayerPrefX.h"
 #include "support/TempDirectory.h"
 
 namespace bumpfall {
@@ -200,6 +203,51 @@ TEST(LeaderboardScreenTest, LoadingShowsUntilTheFirstBoardThenReopeningShowsTheC
     scene.Frames(1);
     EXPECT_EQ(scene.board->eventListTopUserByTrophyUpdated.listenerCount(), 0);
     scene.board->eventListTopUserByTrophyUpdated.Invoke(scene.board->listTopUserScoreByTrophy);
+}
+
+TEST(LeaderboardScreenTest, ABoardThatDoesNotComeGivesWayToAMessageAndARetryBesideClose) {
+    BoardScene scene;
+    const auto failed = [&] { return scene.controller->goLoadFailed->activeInHierarchy(); };
+    AnimatedButton& retry = *scene.controller->btnRetry;
+    scene.Show();
+    const auto bounds = [](AnimatedButton& button) {
+        Vector3 corners[4];
+        button.GetComponent<RectTransform>()->GetWorldCorners(corners);
+        return std::pair{corners[0].x, corners[2].x};
+    };
+    const auto middle = [](std::pair<float, float> span) { return (span.first + span.second) / 2; };
+    const float centre = middle(bounds(*scene.panel->btnClose));  // the panel pops in about its centre
+    scene.Frames(static_cast<int>((LeaderboardScrollController::timeWaitBoard - 0.5f) * 60));
+    EXPECT_TRUE(scene.Loading());
+    EXPECT_FALSE(failed());
+    EXPECT_FALSE(retry.gameObject().activeInHierarchy());
+    scene.Frames(60);
+    EXPECT_FALSE(scene.Loading());
+    EXPECT_TRUE(failed());
+    ASSERT_TRUE(retry.gameObject().activeInHierarchy());
+    EXPECT_LT(bounds(*scene.panel->btnClose).second, bounds(retry).first) << "side by side, not on top";
+
+    // Retry: a fresh fetch and a fresh wait; a board that then comes replaces it all.
+    scene.board->isFirebaseInitialized = true;
+    // The wait ran on game time, faster here than the wall clock of the fetch throttle.
+    PlayerPrefX::SetLong(LeaderboardController::LAST_TIME_FETCH_LEADERBOARD_KEY, 0);
+    int fetches = 0;
+    Log::AddListener([&](LogKind, const std::string& line) {
+        fetches += line.ends_with("GetTopUserScoreByTrophyAsync ") ? 1 : 0;
+    });
+    retry.onClick.Invoke();
+    scene.Frames(12);
+    EXPECT_EQ(fetches, 1);
+    EXPECT_TRUE(scene.Loading());
+    EXPECT_FALSE(failed());
+    EXPECT_FALSE(retry.gameObject().activeInHierarchy());
+    scene.Fetched(3);
+    scene.board->eventListTopUserByTrophyUpdated.Invoke(scene.board->listTopUserScoreByTrophy);
+    scene.Frames(static_cast<int>(LeaderboardScrollController::timeWaitBoard * 60) + 30);
+    EXPECT_FALSE(scene.Loading());
+    EXPECT_FALSE(failed());
+    EXPECT_EQ(scene.controller->listData.size(), 3u);
+    EXPECT_NEAR(middle(bounds(*scene.panel->btnClose)), centre, 0.5f);
 }
 
 TEST(LeaderboardScreenTest, AStoreThatRefusesWritesStillOpensTheScreenWhole) {
