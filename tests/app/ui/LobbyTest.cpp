@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "VersionCodeLocal.h"
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/ChangeNameDialog.h"
 #include "app/ui/CoinUI.h"
+#include "app/ui/SettingDialog.h"
 #include "app/ui/UILobby.h"
 #include "app/ui/UIManager.h"
+#include "app/ui/UIVersionBuild.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
 #include "match/PlayerName.h"
@@ -235,6 +238,18 @@ TEST_F(LobbyTest, TwoQuickRewardsCountAtTheSecondStartAndAgainAtItsEnd) {
     EXPECT_TRUE(coins.tweenUpdateCoin.IsActive());
     StepSeconds(1.1f);
     EXPECT_EQ(coins.txtTotalCoin->text, "1000");
+}
+
+TEST_F(LobbyTest, TheSettingsDialogShowsTheVersionAndBuildNumber) {
+    SettingDialog& settings = *Scene().uiManager->settingDialog;
+    settings.gameObject().SetActive(true);
+    Step(2);
+    const UIVersionBuild* label = settings.gameObject().GetComponentInChildren<UIVersionBuild>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->txtVersionCode, nullptr);
+    EXPECT_EQ(label->txtVersionCode->text,
+              UIVersionBuild::VersionText(kApplicationVersion, kVersionCodeLocal));
+    EXPECT_TRUE(label->gameObject().activeInHierarchy());
 }
 
 TEST_F(LobbyTest, ASceneReloadDuringACountEndsTheCount) {
