@@ -85,6 +85,7 @@ void LeaderboardController::GetTopUserScoreByTrophyAsync() {
             }
             if (!result.ok) {
                 PrintLog("GetTopUserScoreByTrophyAsync task.IsFaulted " + result.error);
+                self->sendListTopUserByTrophyFailed = true;
                 return;
             }
             if (result.children.empty()) {
@@ -111,6 +112,10 @@ void LeaderboardController::Update() {
     if (isFirebaseInitialized && sendListTopUserByTrophyUpdated) {
         sendListTopUserByTrophyUpdated = false;
         eventListTopUserByTrophyUpdated.Invoke(listTopUserScoreByTrophy);
+    }
+    if (isFirebaseInitialized && sendListTopUserByTrophyFailed) {
+        sendListTopUserByTrophyFailed = false;
+        eventListTopUserByTrophyFailed.Invoke();
     }
 }
 

@@ -30,6 +30,8 @@ public:
     bool isFetchSuccess = false;
     // Raised in the frame after a fetch has published a new board.
     UiEvent<const std::vector<UserScore>&> eventListTopUserByTrophyUpdated;
+    // Raised in the frame after a fetch has failed; the last board stays.
+    UiEvent<> eventListTopUserByTrophyFailed;
 
     // Fetches the board, at most once per 5 seconds (always on the first call of the run).
     void RefreshUserScore();
@@ -52,6 +54,7 @@ public:
 private:
     DatabaseReference databaseReference;
     bool sendListTopUserByTrophyUpdated = false;
+    bool sendListTopUserByTrophyFailed = false;
 };
 
 }  // namespace bumpfall

@@ -27,6 +27,8 @@ void LeaderboardScrollController::Show() {
     if (board != nullptr && boardListener == 0) {
         boardListener = board->eventListTopUserByTrophyUpdated.AddListener(
             [this](const std::vector<UserScore>& rows) { OnListTopUserByTrophyUpdated(rows); });
+        failureListener =
+            board->eventListTopUserByTrophyFailed.AddListener([this] { OnListTopUserByTrophyFailed(); });
     }
     SetRankByTrophy();
     if (myScroller != nullptr) {
@@ -41,8 +43,10 @@ void LeaderboardScrollController::Hide() {
     // The service outlives the scene; a listener left behind would call into a destroyed screen.
     if (boardListener != 0 && LeaderboardController::Instance != nullptr) {
         LeaderboardController::Instance->eventListTopUserByTrophyUpdated.RemoveListener(boardListener);
+        LeaderboardController::Instance->eventListTopUserByTrophyFailed.RemoveListener(failureListener);
     }
     boardListener = 0;
+    failureListener = 0;
 }
 
 void LeaderboardScrollController::OnDestroy() {
@@ -55,25 +59,37 @@ void LeaderboardScrollController::RetryLoad() {
         goLoading->SetActive(true);
     }
     WaitForBoard();
+    // Asked for by a tap after a failure, which may have come within the refresh's 5 s throttle.
     if (LeaderboardController::Instance != nullptr) {
-        LeaderboardController::Instance->RefreshUserScore();
+        LeaderboardController::Instance->GetTopUserScoreByTrophyAsync();
     }
 }
 
 void LeaderboardScrollController::WaitForBoard() {
-    if (boardWait.valid()) {
-        StopRoutine(boardWait);
-    }
+    StopWaitingForBoard();
     boardWait = ToolUtils::DelayFunction(
         this,
         [this] {
             boardWait = {};
-            if (goLoading != nullptr) {
-                goLoading->SetActive(false);
-            }
-            ShowLoadFailed(true);
+            OnListTopUserByTrophyFailed();
         },
         timeWaitBoard);
+}
+
+void LeaderboardScrollController::StopWaitingForBoard() {
+    if (boardWait.valid()) {
+        StopRoutine(boardWait);
+        boardWait = {};
+    }
+}
+
+void LeaderboardScrollController::OnListTopUserByTrophyFailed() {
+    if (goLoading == nullptr || !goLoading->activeSelf()) {
+        return;
+    }
+    StopWaitingForBoard();
+    goLoading->SetActive(false);
+    ShowLoadFailed(true);
 }
 
 void LeaderboardScrollController::ShowLoadFailed(bool failed) {
@@ -93,10 +109,7 @@ void LeaderboardScrollController::ShowLoadFailed(bool failed) {
 }
 
 void LeaderboardScrollController::OnListTopUserByTrophyUpdated(const std::vector<UserScore>& rows) {
-    if (boardWait.valid()) {
-        StopRoutine(boardWait);
-        boardWait = {};
-    }
+    StopWaitingForBoard();
     if (goLoading != nullptr) {
         goLoading->SetActive(false);
     }

@@ -16,7 +16,7 @@ class LeaderboardPanel;
 
 // Feeds the leaderboard's list from the last fetched board and keeps the pinned row of the local
 // player, who always appears with the profile's current values. A board that does not come within
-// timeWaitBoard gives way to a could-not-load message and a retry button.
+// timeWaitBoard, or whose fetch fails, gives way to a could-not-load message and a retry button.
 class LeaderboardScrollController : public Component, public ListViewDataSource {
 public:
     static constexpr float cellHeight = 100;    // canvas units
@@ -42,7 +42,9 @@ public:
     void SetListData(const std::vector<UserScore>& rows);
     void SetLocalUserCellView();
     void OnListTopUserByTrophyUpdated(const std::vector<UserScore>& rows);
-    // The retry button's action: loading again, with a fresh fetch and a fresh wait.
+    // A failed fetch while loading: the message at once. A board already shown stays.
+    void OnListTopUserByTrophyFailed();
+    // The retry button's action: loading again, with a fetch at once and a fresh wait.
     void RetryLoad();
 
     int GetNumberOfCells(RecyclingListView& scroller) override;
@@ -53,9 +55,11 @@ public:
 
 private:
     void WaitForBoard();
+    void StopWaitingForBoard();
     void ShowLoadFailed(bool failed);
 
     int boardListener = 0;
+    int failureListener = 0;
     RoutineHandle boardWait;
 };
 

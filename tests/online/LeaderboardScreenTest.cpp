@@ -30,7 +30,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
 #include "progression/KeyGame.h"
-#include "progression/PlayerPrefX.h"
 #include "support/TempDirectory.h"
 
 namespace bumpfall {
@@ -53,6 +52,9 @@ struct BoardScene : testing_ui::UiTestScene {
         PlayerPrefs::Open(directory.Path());
         CountryFlags::LoadFlags(FlagSprites());
         board = engine.CreateGameObject("LeaderboardController")->AddComponent<LeaderboardController>();
+        // Offline for good, also where an earlier test of the program left the services ready.
+        board->StopAllRoutines();
+        board->isFirebaseInitialized = false;
         panel = BuildLeaderboardPanel();
         controller = panel->leaderboardScrollController;
     }
@@ -227,17 +229,16 @@ TEST(LeaderboardScreenTest, ABoardThatDoesNotComeGivesWayToAMessageAndARetryBesi
     ASSERT_TRUE(retry.gameObject().activeInHierarchy());
     EXPECT_LT(bounds(*scene.panel->btnClose).second, bounds(retry).first) << "side by side, not on top";
 
-    // Retry: a fresh fetch and a fresh wait; a board that then comes replaces it all.
-    scene.board->isFirebaseInitialized = true;
-    // The wait ran on game time, faster here than the wall clock of the fetch throttle.
-    PlayerPrefX::SetLong(LeaderboardController::LAST_TIME_FETCH_LEADERBOARD_KEY, 0);
+    // Retry: a fetch at once and a fresh wait; a board that then comes replaces it all.
     int fetches = 0;
     Log::AddListener([&](LogKind, const std::string& line) {
         fetches += line.ends_with("GetTopUserScoreByTrophyAsync ") ? 1 : 0;
     });
+    scene.board->isFirebaseInitialized = true;  // online for the tap only: the answer is not waited for
     retry.onClick.Invoke();
-    scene.Frames(12);
+    scene.board->isFirebaseInitialized = false;
     EXPECT_EQ(fetches, 1);
+    scene.Frames(12);
     EXPECT_TRUE(scene.Loading());
     EXPECT_FALSE(failed());
     EXPECT_FALSE(retry.gameObject().activeInHierarchy());
@@ -248,6 +249,23 @@ TEST(LeaderboardScreenTest, ABoardThatDoesNotComeGivesWayToAMessageAndARetryBesi
     EXPECT_FALSE(failed());
     EXPECT_EQ(scene.controller->listData.size(), 3u);
     EXPECT_NEAR(middle(bounds(*scene.panel->btnClose)), centre, 0.5f);
+}
+
+TEST(LeaderboardScreenTest, AFailedFetchShowsTheMessageAtOnceButNeverHidesABoardAlreadyShown) {
+    BoardScene scene;
+    scene.Show();
+    scene.board->eventListTopUserByTrophyFailed.Invoke();
+    EXPECT_FALSE(scene.Loading());
+    EXPECT_TRUE(scene.controller->goLoadFailed->activeInHierarchy());
+    EXPECT_TRUE(scene.controller->btnRetry->gameObject().activeInHierarchy());
+
+    scene.Hide();
+    scene.Fetched(4);
+    scene.Show();
+    scene.board->eventListTopUserByTrophyFailed.Invoke();  // a refresh of the cached board failed
+    EXPECT_FALSE(scene.controller->goLoadFailed->activeInHierarchy());
+    EXPECT_FALSE(scene.controller->btnRetry->gameObject().activeInHierarchy());
+    EXPECT_EQ(scene.controller->listData.size(), 4u);
 }
 
 TEST(LeaderboardScreenTest, AStoreThatRefusesWritesStillOpensTheScreenWhole) {
