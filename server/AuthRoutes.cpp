@@ -13,26 +13,41 @@ struct NewTokens {
     SessionRecord record;  // what storage keeps: hashes only
 };
 
-NewTokens MakeTokens(const ServerContext& ctx, const std::string& uid) {
+NewTokens MakeTokens(const ServerContext& ctx, std::string accessToken, std::string refreshToken) {
     const int64_t now = ctx.clock();
-    NewTokens t{NewSecretToken("bfa_"), NewSecretToken("bfr_"), {}};
-    t.record = {uid, Sha256Hex(t.accessToken), Sha256Hex(t.refreshToken),
-                now + ctx.settings.accessTokenSeconds, now + ctx.settings.refreshTokenSeconds};
+    NewTokens t{std::move(accessToken), std::move(refreshToken), {}};
+    t.record.accessHash = Sha256Hex(t.accessToken);
+    t.record.refreshHash = Sha256Hex(t.refreshToken);
+    t.record.issuedAt = now;
+    t.record.accessExpiresAt = now + ctx.settings.accessTokenSeconds;
+    t.record.refreshExpiresAt = now + ctx.settings.refreshTokenSeconds;
     return t;
 }
 
-nlohmann::json SessionJson(const ServerContext& ctx, const std::string& uid, const NewTokens& t) {
+// The session a refresh makes is derived from the refresh token it spends, so that a client
+// retrying a lost answer within the grace period can be given the very same tokens again, while
+// storage keeps only their hashes.
+NewTokens SuccessorTokens(const ServerContext& ctx, const std::string& spentRefreshToken,
+                          const std::string& salt) {
+    return MakeTokens(ctx, DerivedSecretToken("bfa_", spentRefreshToken, "access", salt),
+                      DerivedSecretToken("bfr_", spentRefreshToken, "refresh", salt));
+}
+
+nlohmann::json SessionJson(const std::string& uid, const NewTokens& t, int64_t expiresIn,
+                           int64_t refreshExpiresIn) {
     return {{"uid", uid},
             {"accessToken", t.accessToken},
-            {"expiresIn", ctx.settings.accessTokenSeconds},
+            {"expiresIn", expiresIn},
             {"refreshToken", t.refreshToken},
-            {"refreshExpiresIn", ctx.settings.refreshTokenSeconds}};
+            {"refreshExpiresIn", refreshExpiresIn}};
 }
 
 nlohmann::json IssueSession(ServerContext& ctx, const std::string& uid) {
-    const NewTokens tokens = MakeTokens(ctx, uid);
+    NewTokens tokens = MakeTokens(ctx, NewSecretToken("bfa_"), NewSecretToken("bfr_"));
+    tokens.record.uid = uid;
+    tokens.record.family = Base64UrlEncode(RandomBytes(16));
     ctx.store.InsertSession(tokens.record);
-    return SessionJson(ctx, uid, tokens);
+    return SessionJson(uid, tokens, ctx.settings.accessTokenSeconds, ctx.settings.refreshTokenSeconds);
 }
 
 nlohmann::json AccountJson(ServerContext& ctx, const std::string& uid) {
@@ -67,7 +82,13 @@ std::optional<VerifiedIdToken> VerifyIdToken(ServerContext& ctx, const httplib::
 }  // namespace
 
 void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
-    server.Post("/v1/auth/anonymous", [&ctx](const httplib::Request&, httplib::Response& res) {
+    server.Post("/v1/auth/anonymous", [&ctx](const httplib::Request& req, httplib::Response& res) {
+        int retryAfter = 0;
+        if (!ctx.signUpLimiter.Allow(ClientAddress(ctx, req), retryAfter)) {
+            res.set_header("Retry-After", std::to_string(retryAfter));
+            SendError(res, 429, "rate_limited", "too many new accounts from this address");
+            return;
+        }
         const std::string uid = NewAccountId();
         ctx.store.CreateAccount(uid, ctx.clock());
         NoteRequestAccount(uid);
@@ -124,7 +145,7 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         if (!body) {
             return;
         }
-        if (!body->is_object() || body->value("providerId", "") != kGoogleProvider) {
+        if (!body->is_object() || !body->contains("providerId") || (*body)["providerId"] != kGoogleProvider) {
             SendError(res, 400, "invalid_request", "the body must be {\"providerId\": \"google.com\"}");
             return;
         }
@@ -150,16 +171,37 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
             SendError(res, 400, "invalid_request", "the body must be {\"refreshToken\": \"...\"}");
             return;
         }
+        const std::string presented = (*body)["refreshToken"].get<std::string>();
         const int64_t now = ctx.clock();
-        const NewTokens next = MakeTokens(ctx, "");
-        const auto uid =
-            ctx.store.RotateSession(Sha256Hex((*body)["refreshToken"].get<std::string>()), next.record, now);
-        if (!uid) {
-            SendError(res, 401, "invalid_refresh_token", "the refresh token is not known, used or expired");
-            return;
+        const std::string salt = Base64UrlEncode(RandomBytes(16));
+        const NewTokens next = SuccessorTokens(ctx, presented, salt);
+        const Rotation rotation = ctx.store.RotateSession(Sha256Hex(presented), next.record, salt, now,
+                                                          ctx.settings.refreshGraceSeconds);
+        switch (rotation.outcome) {
+            case Rotation::Outcome::Rotated:
+                NoteRequestAccount(rotation.uid);
+                SendJson(res, 200,
+                         SessionJson(rotation.uid, next, ctx.settings.accessTokenSeconds,
+                                     ctx.settings.refreshTokenSeconds));
+                return;
+            case Rotation::Outcome::Replayed:
+                // A retry of a refresh whose answer was lost: the session that refresh made.
+                NoteRequestAccount(rotation.uid);
+                SendJson(res, 200,
+                         SessionJson(rotation.uid, SuccessorTokens(ctx, presented, rotation.salt),
+                                     rotation.accessExpiresAt - now, rotation.refreshExpiresAt - now));
+                return;
+            case Rotation::Outcome::Reused:
+                NoteRequestAccount(rotation.uid);
+                SendError(res, 401, "refresh_token_reused",
+                          "the refresh token was already used, so it may have been stolen: every session of "
+                          "this sign-in has ended; sign in again");
+                return;
+            case Rotation::Outcome::Unknown:
+                SendError(res, 401, "invalid_refresh_token",
+                          "the refresh token is not known, used or expired");
+                return;
         }
-        NoteRequestAccount(*uid);
-        SendJson(res, 200, SessionJson(ctx, *uid, next));
     });
 
     server.Post("/v1/auth/signout", [&ctx](const httplib::Request& req, httplib::Response& res) {

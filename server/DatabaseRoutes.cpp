@@ -69,7 +69,10 @@ void AddDatabaseRoutes(httplib::Server& server, ServerContext& ctx) {
         if (!Authenticate(ctx, req, res)) {
             return;
         }
-        const auto found = ctx.store.ReadLeaderboardRow(req.matches[1].str());
+        // No id holds U+0000; PostgreSQL would read such an id only up to it.
+        const std::string uid = req.matches[1].str();
+        const auto found =
+            uid.find('\0') == std::string::npos ? ctx.store.ReadLeaderboardRow(uid) : std::nullopt;
         SendJson(res, 200, found ? RowToJson(*found) : nlohmann::json());
     });
     server.Put(row, [&ctx](const httplib::Request& req, httplib::Response& res) {

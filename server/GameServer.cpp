@@ -48,7 +48,7 @@ GameServer::GameServer(const Settings& settings)
     : log_(std::make_unique<AccessLog>(settings.accessLog)),
       store_(OpenStore(settings.DatabaseUrl(), settings.sqliteSync, settings.pgPoolSize)) {
     ctx_ = std::make_unique<ServerContext>(settings, *store_, *log_);
-    store_->PurgeExpiredSessions(ctx_->clock());
+    housekeeper_ = std::make_unique<Housekeeper>(*ctx_);
     Configure();
 }
 

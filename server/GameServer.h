@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessLog.h"
+#include "Housekeeper.h"
 #include "ServerContext.h"
 #include "Settings.h"
 #include "Store.h"
@@ -30,6 +31,7 @@ private:
     std::unique_ptr<AccessLog> log_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<ServerContext> ctx_;
+    std::unique_ptr<Housekeeper> housekeeper_;
     httplib::Server http_;
 };
 

@@ -1,5 +1,6 @@
 #include "HttpApi.h"
 
+#include "JsonTexts.h"
 #include "TokenCrypto.h"
 
 namespace bumpfall::server {
@@ -22,6 +23,10 @@ std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib
     auto body = nlohmann::json::parse(req.body, nullptr, false);
     if (body.is_discarded()) {
         SendError(res, 400, "malformed_json", "the request body is not valid JSON");
+        return std::nullopt;
+    }
+    if (HoldsNul(body)) {
+        SendError(res, 400, "invalid_value", "texts may not hold U+0000");
         return std::nullopt;
     }
     return body;

@@ -1,5 +1,8 @@
 #include "Settings.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
@@ -42,6 +45,16 @@ options:
   --account-per-minute R      per-account rate, 0 for none (600)
   --account-burst N           per-account burst (100)
   --trusted-proxy ADDR        peer whose X-Forwarded-For is believed
+  --signups-per-hour R        new anonymous accounts per address, 0 for none (30)
+  --signup-burst N            sign-up burst per address (10)
+  --analytics-events-per-minute R  analytics events per account, 0 for none (120)
+  --analytics-bytes-per-day N      analytics request bytes per account and UTC day, 0 for none (2097152)
+  --event-retention-seconds N      analytics events are removed after this, 0 keeps them (7776000)
+  --anonymous-idle-seconds N  anonymous accounts holding no data are removed when unseen this long
+                              and without a live session, 0 keeps them (2592000)
+  --housekeeping-seconds N    time between two removal passes (3600)
+  --refresh-grace-seconds N   a spent refresh token retried this soon gets the session it made;
+                              any later reuse ends the sign-in's sessions (30)
   --geo-country CC            country code the geolocation routes answer loopback callers
                               (or BUMPFALL_GEO_COUNTRY; US)
   --sqlite-sync normal|full   SQLite durability (normal)
@@ -83,6 +96,27 @@ bool ReadSecretFile(const std::string& path, std::string& out) {
         out.pop_back();
     }
     return true;
+}
+
+// 127.0.0.0/8, ::1 or localhost: addresses that no other machine reaches.
+bool IsLoopbackHost(const std::string& host) {
+    in_addr v4{};
+    in6_addr v6{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    }
+    return host == "localhost" || (inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6));
+}
+
+bool ValidLifetimes(const Settings& s) {
+    // A token lifetime near the top of 64 bits would overflow its expiry time.
+    constexpr int64_t kCentury = 100LL * 366 * 24 * 3600;
+    const auto lifetime = [](int64_t seconds) { return seconds >= 1 && seconds <= kCentury; };
+    const auto span = [](int64_t seconds) { return seconds >= 0 && seconds <= kCentury; };
+    return lifetime(s.accessTokenSeconds) && lifetime(s.refreshTokenSeconds) &&
+           lifetime(s.housekeepingSeconds) && span(s.refreshGraceSeconds) && span(s.eventRetentionSeconds) &&
+           span(s.anonymousIdleSeconds) && s.signUpsPerHour >= 0 && s.signUpBurst >= 0 &&
+           s.analyticsEventsPerMinute >= 0 && s.analyticsBytesPerDay >= 0;
 }
 
 }  // namespace
@@ -149,6 +183,14 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
         {"--account-per-minute", number(s.accountPerMinute)},
         {"--account-burst", number(s.accountBurst)},
         {"--trusted-proxy", text(s.trustedProxy)},
+        {"--signups-per-hour", number(s.signUpsPerHour)},
+        {"--signup-burst", number(s.signUpBurst)},
+        {"--analytics-events-per-minute", number(s.analyticsEventsPerMinute)},
+        {"--analytics-bytes-per-day", number(s.analyticsBytesPerDay)},
+        {"--event-retention-seconds", number(s.eventRetentionSeconds)},
+        {"--anonymous-idle-seconds", number(s.anonymousIdleSeconds)},
+        {"--housekeeping-seconds", number(s.housekeepingSeconds)},
+        {"--refresh-grace-seconds", number(s.refreshGraceSeconds)},
         {"--geo-country", text(s.geoCountry)},
         {"--sqlite-sync",
          [&s](const std::string& v) { return (v == "normal" || v == "full") && (s.sqliteSync = v, true); }},
@@ -198,6 +240,13 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
     }
     if (s.threads < 1 || s.pgPoolSize < 1 || s.maxLeaderboardLimit < 1) {
         return {ParsedCommand::Kind::Error, s, 0, "threads, pool and limits must be positive"};
+    }
+    if (!ValidLifetimes(s)) {
+        return {ParsedCommand::Kind::Error, s, 0,
+                "lifetimes and intervals must be 1 s to a century, limits and retention not negative"};
+    }
+    if (s.devIssuer && !IsLoopbackHost(s.host)) {
+        return {ParsedCommand::Kind::Error, s, 0, "--dev-issuer only listens on a loopback address"};
     }
     return command;
 }

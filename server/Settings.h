@@ -43,6 +43,16 @@ struct Settings {
     double accountBurst = 100;
     std::string trustedProxy;  // peer whose X-Forwarded-For names the client
 
+    // Abuse limits and housekeeping; 0 turns each off.
+    double signUpsPerHour = 30;  // new anonymous accounts per address, in bursts of signUpBurst
+    double signUpBurst = 10;
+    double analyticsEventsPerMinute = 120;             // per account
+    int64_t analyticsBytesPerDay = 2 * 1024 * 1024;    // per account and UTC day, request bodies
+    int64_t eventRetentionSeconds = 90LL * 24 * 3600;  // analytics events older than this are removed
+    int64_t anonymousIdleSeconds = 30LL * 24 * 3600;   // anonymous accounts with no data, unseen this long
+    int64_t housekeepingSeconds = 3600;                // between two removal passes
+    int64_t refreshGraceSeconds = 30;  // a spent refresh token retried this soon gets the session it made
+
     std::string geoCountry = "US";      // the geolocation stand-in's answer, sent as it stands
     std::string sqliteSync = "normal";  // "normal" survives a crash of the process, "full" a power cut
     int pgPoolSize = 16;

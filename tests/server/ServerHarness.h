@@ -68,6 +68,8 @@ public:
     int Port() const { return port_; }
     pid_t Pid() const { return pid_; }
     std::string Log() const;
+    // Where the server writes its port once listening.
+    std::string PortFile() const;
 
     Reply Send(const std::string& method, const std::string& path, const std::string& body = "",
                const std::string& token = "", const std::string& contentType = "application/json") const;

@@ -129,9 +129,9 @@ ChangeNameDialog* BuildRename(GameObject* canvas) {
     field->placeholder =
         UiKit::CreateLabel(textBox, "Placeholder", "Type a name", 56, Color(0.24f, 0.2f, 0.38f, 0.4f));
     field->characterLimit = kMaxPlayerNameLength;
-    // Names are data: control characters never get in.
+    // Names are data: characters the name rule refuses never get in.
     field->onValidateInput = [](const std::string&, char32_t c) -> char32_t {
-        return (c < 0x20 || (c >= 0x7F && c < 0xA0)) ? 0 : c;
+        return IsAllowedInPlayerName(c) ? c : 0;
     };
     dialog->inputFieldName = field;
 

@@ -342,6 +342,26 @@ TEST_F(ChangeNameTest, EmptyOrUnchangedNamesDoNothing) {
     }
 }
 
+TEST_F(ChangeNameTest, TheFieldKeepsOutWhatTheCloudRefuses) {
+    ChangeNameDialog& dialog = Open();
+    const auto& filter = dialog.inputFieldName->onValidateInput;
+    for (const char32_t c : {U'\u0007', U'\u202E', U'\u200B', U'\u00AD', U'\u2028', U'\u2029', U'\uFDD0',
+                             U'\uFFFF', U'\U000E0041'}) {
+        EXPECT_EQ(filter("", c), 0u) << static_cast<uint32_t>(c);
+    }
+    for (const char32_t c : {U'a', U' ', U'\u0301', U'\u732B', U'\U0001F63A'}) {
+        EXPECT_EQ(filter("", c), c) << static_cast<uint32_t>(c);
+    }
+    // Names that would show as nobody are not taken.
+    const std::string before = Profile().Username;
+    for (const std::string name : {"   ", "\u0301\u0308", "\u3164"}) {
+        Type(dialog, name);
+        StepSeconds(0.7f);
+        EXPECT_EQ(Profile().Username, before) << name;
+        EXPECT_FALSE(PlayerPrefX::GetBool(KeyGame::IS_CHANGED_NAME, false));
+    }
+}
+
 TEST_F(ChangeNameTest, TheFirstRenameIsFreeAndTheNextCostsAnAd) {
     ChangeNameDialog& dialog = Open();
     EXPECT_TRUE(dialog.goNotifyFeeChangeName->activeSelf());
