@@ -85,11 +85,12 @@ void LeaderboardController::GetTopUserScoreByTrophyAsync() {
             }
             if (!result.ok) {
                 PrintLog("GetTopUserScoreByTrophyAsync task.IsFaulted " + result.error);
-                self->sendListTopUserByTrophyFailed = true;
+                self->sendListTopUserByTrophyNotUpdated = true;
                 return;
             }
             if (result.children.empty()) {
                 PrintLog("GetTopUserScoreByTrophyAsync no found user");
+                self->sendListTopUserByTrophyNotUpdated = false;
                 return;
             }
             PrintLog("GetTopUserScoreByTrophyAsync fetch complete " + std::to_string(result.children.size()));
@@ -113,9 +114,10 @@ void LeaderboardController::Update() {
         sendListTopUserByTrophyUpdated = false;
         eventListTopUserByTrophyUpdated.Invoke(listTopUserScoreByTrophy);
     }
-    if (isFirebaseInitialized && sendListTopUserByTrophyFailed) {
-        sendListTopUserByTrophyFailed = false;
-        eventListTopUserByTrophyFailed.Invoke();
+    if (isFirebaseInitialized && sendListTopUserByTrophyNotUpdated) {
+        const bool isFaulted = *sendListTopUserByTrophyNotUpdated;
+        sendListTopUserByTrophyNotUpdated.reset();
+        eventListTopUserByTrophyNotUpdated.Invoke(isFaulted);
     }
 }
 

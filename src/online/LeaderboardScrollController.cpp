@@ -16,21 +16,14 @@ namespace bumpfall {
 
 void LeaderboardScrollController::Show() {
     LeaderboardController* board = LeaderboardController::Instance;
-    const bool loading = board == nullptr || !board->isFetchSuccess;
-    if (goLoading != nullptr) {
-        goLoading->SetActive(loading);
-    }
-    ShowLoadFailed(false);
-    if (loading) {
-        WaitForBoard();
-    }
     if (board != nullptr && boardListener == 0) {
         boardListener = board->eventListTopUserByTrophyUpdated.AddListener(
             [this](const std::vector<UserScore>& rows) { OnListTopUserByTrophyUpdated(rows); });
-        failureListener =
-            board->eventListTopUserByTrophyFailed.AddListener([this] { OnListTopUserByTrophyFailed(); });
+        noBoardListener = board->eventListTopUserByTrophyNotUpdated.AddListener(
+            [this](bool isFaulted) { OnListTopUserByTrophyNotUpdated(isFaulted); });
     }
     SetRankByTrophy();
+    ShowBoardState(board == nullptr || !board->isFetchSuccess ? BoardState::Loading : BoardState::Shown);
     if (myScroller != nullptr) {
         myScroller->RefreshActiveCellViews();
     }
@@ -43,10 +36,10 @@ void LeaderboardScrollController::Hide() {
     // The service outlives the scene; a listener left behind would call into a destroyed screen.
     if (boardListener != 0 && LeaderboardController::Instance != nullptr) {
         LeaderboardController::Instance->eventListTopUserByTrophyUpdated.RemoveListener(boardListener);
-        LeaderboardController::Instance->eventListTopUserByTrophyFailed.RemoveListener(failureListener);
+        LeaderboardController::Instance->eventListTopUserByTrophyNotUpdated.RemoveListener(noBoardListener);
     }
     boardListener = 0;
-    failureListener = 0;
+    noBoardListener = 0;
 }
 
 void LeaderboardScrollController::OnDestroy() {
@@ -54,45 +47,42 @@ void LeaderboardScrollController::OnDestroy() {
 }
 
 void LeaderboardScrollController::RetryLoad() {
-    ShowLoadFailed(false);
-    if (goLoading != nullptr) {
-        goLoading->SetActive(true);
-    }
-    WaitForBoard();
+    ShowBoardState(BoardState::Loading);
     // Asked for by a tap after a failure, which may have come within the refresh's 5 s throttle.
     if (LeaderboardController::Instance != nullptr) {
         LeaderboardController::Instance->GetTopUserScoreByTrophyAsync();
     }
 }
 
-void LeaderboardScrollController::WaitForBoard() {
-    StopWaitingForBoard();
-    boardWait = ToolUtils::DelayFunction(
-        this,
-        [this] {
-            boardWait = {};
-            OnListTopUserByTrophyFailed();
-        },
-        timeWaitBoard);
+void LeaderboardScrollController::OnListTopUserByTrophyNotUpdated(bool isFaulted) {
+    // A board already shown stays as it is; only a screen still loading has something to say.
+    if (boardState == BoardState::Loading) {
+        ShowBoardState(isFaulted ? BoardState::NotLoaded : BoardState::Shown);
+    }
 }
 
-void LeaderboardScrollController::StopWaitingForBoard() {
+void LeaderboardScrollController::ShowBoardState(BoardState state) {
+    boardState = state;
     if (boardWait.valid()) {
         StopRoutine(boardWait);
         boardWait = {};
     }
-}
-
-void LeaderboardScrollController::OnListTopUserByTrophyFailed() {
-    if (goLoading == nullptr || !goLoading->activeSelf()) {
-        return;
+    if (state == BoardState::Loading) {
+        boardWait = ToolUtils::DelayFunction(
+            this,
+            [this] {
+                boardWait = {};
+                ShowBoardState(BoardState::NotLoaded);
+            },
+            timeWaitBoard);
     }
-    StopWaitingForBoard();
-    goLoading->SetActive(false);
-    ShowLoadFailed(true);
-}
-
-void LeaderboardScrollController::ShowLoadFailed(bool failed) {
+    if (goLoading != nullptr) {
+        goLoading->SetActive(state == BoardState::Loading);
+    }
+    if (goNoPlayers != nullptr) {
+        goNoPlayers->SetActive(state == BoardState::Shown && listData.empty());
+    }
+    const bool failed = state == BoardState::NotLoaded;
     if (goLoadFailed != nullptr) {
         goLoadFailed->SetActive(failed);
     }
@@ -109,13 +99,9 @@ void LeaderboardScrollController::ShowLoadFailed(bool failed) {
 }
 
 void LeaderboardScrollController::OnListTopUserByTrophyUpdated(const std::vector<UserScore>& rows) {
-    StopWaitingForBoard();
-    if (goLoading != nullptr) {
-        goLoading->SetActive(false);
-    }
-    ShowLoadFailed(false);
     LeaderboardController::PrintListUserScore("OnListTopUserByTrophyUpdated", rows);
     SetRankByTrophy();
+    ShowBoardState(BoardState::Shown);
 }
 
 void LeaderboardScrollController::SetRankByTrophy() {

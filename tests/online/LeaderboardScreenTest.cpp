@@ -251,21 +251,38 @@ TEST(LeaderboardScreenTest, ABoardThatDoesNotComeGivesWayToAMessageAndARetryBesi
     EXPECT_NEAR(middle(bounds(*scene.panel->btnClose)), centre, 0.5f);
 }
 
-TEST(LeaderboardScreenTest, AFailedFetchShowsTheMessageAtOnceButNeverHidesABoardAlreadyShown) {
+// A fetch that brings no board ends the loading at once: a failure with the message and Retry, an
+// empty database with its note. A board already shown stays whatever a later fetch brings.
+TEST(LeaderboardScreenTest, AFetchWithoutABoardEndsTheLoadingAtOnce) {
     BoardScene scene;
+    const auto failed = [&] { return scene.controller->goLoadFailed->activeInHierarchy(); };
+    const auto nobody = [&] { return scene.controller->goNoPlayers->activeInHierarchy(); };
     scene.Show();
-    scene.board->eventListTopUserByTrophyFailed.Invoke();
+    scene.board->eventListTopUserByTrophyNotUpdated.Invoke(true);
     EXPECT_FALSE(scene.Loading());
-    EXPECT_TRUE(scene.controller->goLoadFailed->activeInHierarchy());
+    EXPECT_TRUE(failed());
     EXPECT_TRUE(scene.controller->btnRetry->gameObject().activeInHierarchy());
+    EXPECT_FALSE(nobody());
+
+    scene.controller->btnRetry->onClick.Invoke();
+    scene.board->eventListTopUserByTrophyNotUpdated.Invoke(false);  // no rows at all
+    EXPECT_FALSE(scene.Loading());
+    EXPECT_FALSE(failed());
+    EXPECT_FALSE(scene.controller->btnRetry->gameObject().activeInHierarchy());
+    EXPECT_TRUE(nobody());
+    scene.Frames(static_cast<int>(LeaderboardScrollController::timeWaitBoard * 60) + 30);
+    EXPECT_FALSE(failed()) << "an empty board is a board, not a failure";
 
     scene.Hide();
     scene.Fetched(4);
     scene.Show();
-    scene.board->eventListTopUserByTrophyFailed.Invoke();  // a refresh of the cached board failed
-    EXPECT_FALSE(scene.controller->goLoadFailed->activeInHierarchy());
-    EXPECT_FALSE(scene.controller->btnRetry->gameObject().activeInHierarchy());
-    EXPECT_EQ(scene.controller->listData.size(), 4u);
+    EXPECT_FALSE(nobody());
+    for (bool isFaulted : {true, false}) {
+        scene.board->eventListTopUserByTrophyNotUpdated.Invoke(isFaulted);
+        EXPECT_FALSE(failed());
+        EXPECT_FALSE(nobody());
+        EXPECT_EQ(scene.controller->listData.size(), 4u);
+    }
 }
 
 TEST(LeaderboardScreenTest, AStoreThatRefusesWritesStillOpensTheScreenWhole) {

@@ -240,6 +240,12 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     scroller->dataSource = controller;
     controller->goLoading = BuildLoading(&well->gameObject());
     controller->goLoadFailed = BuildLoadFailed(&well->gameObject());
+    Text* noPlayers =
+        UiKit::CreateLabel(&well->gameObject(), "NoPlayers",
+                           "No one on the board yet.\nWin trophies to be the first!", 46, kMuted);
+    noPlayers->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {800, 200}, {0, 0});
+    controller->goNoPlayers = &noPlayers->gameObject();
+    controller->goNoPlayers->SetActive(false);
 
     // The local player's own row, pinned under the list.
     Text* yourRank = UiKit::CreateLabel(card, "YourRank", "YOUR RANK", 40, kMuted);
