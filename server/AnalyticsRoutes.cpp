@@ -4,8 +4,8 @@
 
 namespace bumpfall::server {
 
-void AddAnalyticsRoutes(httplib::Server& server, ServerContext& ctx) {
-    server.Post("/v1/analytics/events", [&ctx](const httplib::Request& req, httplib::Response& res) {
+void AddAnalyticsRoutes(Router& server, ServerContext& ctx) {
+    server.Post("/v1/analytics/events", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto uid = Authenticate(ctx, req, res);
         if (!uid) {
             return;

@@ -56,8 +56,8 @@ nlohmann::json AccountJson(ServerContext& ctx, const std::string& uid) {
 }
 
 // The verified ID token of the body's "idToken"; answers the refusal itself otherwise.
-std::optional<VerifiedIdToken> VerifyIdToken(ServerContext& ctx, const httplib::Request& req,
-                                             httplib::Response& res) {
+std::optional<VerifiedIdToken> VerifyIdToken(ServerContext& ctx, const HttpRequest& req,
+                                             HttpResponse& res) {
     const auto body = ParseJsonBody(req, res);
     if (!body) {
         return std::nullopt;
@@ -81,8 +81,8 @@ std::optional<VerifiedIdToken> VerifyIdToken(ServerContext& ctx, const httplib::
 
 }  // namespace
 
-void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
-    server.Post("/v1/auth/anonymous", [&ctx](const httplib::Request& req, httplib::Response& res) {
+void AddAuthRoutes(Router& server, ServerContext& ctx) {
+    server.Post("/v1/auth/anonymous", [&ctx](const HttpRequest& req, HttpResponse& res) {
         int retryAfter = 0;
         if (!ctx.signUpLimiter.Allow(ClientAddress(ctx, req), retryAfter)) {
             res.set_header("Retry-After", std::to_string(retryAfter));
@@ -97,7 +97,7 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         SendJson(res, 200, session);
     });
 
-    server.Post("/v1/auth/google", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/google", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto token = VerifyIdToken(ctx, req, res);
         if (!token) {
             return;
@@ -111,7 +111,7 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         SendJson(res, 200, session);
     });
 
-    server.Post("/v1/auth/link", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/link", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto uid = Authenticate(ctx, req, res);
         if (!uid) {
             return;
@@ -136,7 +136,7 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         }
     });
 
-    server.Post("/v1/auth/unlink", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/unlink", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto uid = Authenticate(ctx, req, res);
         if (!uid) {
             return;
@@ -156,13 +156,13 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         SendJson(res, 200, AccountJson(ctx, *uid));
     });
 
-    server.Get("/v1/auth/me", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/v1/auth/me", [&ctx](const HttpRequest& req, HttpResponse& res) {
         if (const auto uid = Authenticate(ctx, req, res)) {
             SendJson(res, 200, AccountJson(ctx, *uid));
         }
     });
 
-    server.Post("/v1/auth/refresh", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/refresh", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto body = ParseJsonBody(req, res);
         if (!body) {
             return;
@@ -204,7 +204,7 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         }
     });
 
-    server.Post("/v1/auth/signout", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/signout", [&ctx](const HttpRequest& req, HttpResponse& res) {
         if (!Authenticate(ctx, req, res)) {
             return;
         }

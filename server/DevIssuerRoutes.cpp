@@ -32,13 +32,13 @@ constexpr int64_t kMaxIdTokenSeconds = 24 * 3600;
 
 }  // namespace
 
-void AddDevIssuerRoutes(httplib::Server& server, ServerContext& ctx) {
-    server.Get("/dev/jwks", [&ctx](const httplib::Request&, httplib::Response& res) {
+void AddDevIssuerRoutes(Router& server, ServerContext& ctx) {
+    server.Get("/dev/jwks", [&ctx](const HttpRequest&, HttpResponse& res) {
         res.set_content(ctx.devIssuer->JwksJson(), "application/json");
     });
 
     server.Get("/dev/.well-known/openid-configuration",
-               [&ctx](const httplib::Request&, httplib::Response& res) {
+               [&ctx](const HttpRequest&, HttpResponse& res) {
                    const std::string& issuer = ctx.devIssuer->Issuer();
                    SendJson(res, 200,
                             {{"issuer", issuer},
@@ -48,7 +48,7 @@ void AddDevIssuerRoutes(httplib::Server& server, ServerContext& ctx) {
 
     // The desktop flow: the browser lands here and goes straight back to the loopback redirect
     // with a code; `login_hint` names the test account (default "dev-player").
-    server.Get("/dev/authorize", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/dev/authorize", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const std::string redirect = req.get_param_value("redirect_uri");
         if (req.get_param_value("client_id") != ctx.devIssuer->Audience() || !IsLoopbackRedirect(redirect)) {
             SendError(res, 400, "invalid_request",
@@ -77,7 +77,7 @@ void AddDevIssuerRoutes(httplib::Server& server, ServerContext& ctx) {
     });
 
     // Form fields grant_type=authorization_code, code, redirect_uri, code_verifier.
-    server.Post("/dev/token", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/dev/token", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto idToken = req.get_param_value("grant_type") == "authorization_code"
                                  ? ctx.devIssuer->RedeemAuthorizationCode(
                                        req.get_param_value("code"), req.get_param_value("redirect_uri"),
@@ -92,7 +92,7 @@ void AddDevIssuerRoutes(httplib::Server& server, ServerContext& ctx) {
 
     // An ID token for any test account: {"sub": "...", "name"?: "...", "email"?: "...", "expiresIn"?:
     // seconds}.
-    server.Post("/dev/id-token", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/dev/id-token", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto body = ParseJsonBody(req, res);
         if (!body) {
             return;

@@ -24,6 +24,7 @@ options:
   --data-dir DIR              data directory (.)
   --db URL                    sqlite:PATH or postgresql://... (sqlite:DATA_DIR/bumpfall.db)
   --threads N                 request workers (64)
+  --io-threads N              threads that serve the connections (2)
   --access-log PATH           access log file, - for standard error (-)
   --admin-token-file PATH     file holding the admin token (or BUMPFALL_ADMIN_TOKEN)
   --google-client-id ID       OAuth client id that Google ID tokens must be issued to
@@ -36,7 +37,15 @@ options:
   --refresh-token-seconds N   refresh token lifetime (7776000)
   --clock-skew-seconds N      tolerance on ID token times (60)
   --jwks-refetch-seconds N    least time between two key fetches (60)
-  --max-body-bytes N          request body limit (65536)
+  --max-body-bytes N          request body limit, however it is sent (65536)
+  --max-head-bytes N          request line and headers limit (16384)
+  --head-timeout-seconds N    time for a whole request line and headers (10)
+  --body-timeout-seconds N    time for a whole request body (20)
+  --idle-timeout-seconds N    time a kept-alive connection may wait for its next request (30)
+  --write-timeout-seconds N   time for a whole answer (10)
+  --max-connections N         open connections in all; more get 503 (15000)
+  --max-connections-per-address N  open connections per client address, 0 for no cap (64)
+  --max-queued-requests N     requests waiting for a worker; more get 503 (1024)
   --max-gamedata-bytes N      bound of the "gamedata" text (8192)
   --max-leaderboard-limit N   largest limitToLast (1000)
   --max-events-per-batch N    analytics events per request (100)
@@ -162,6 +171,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
         {"--data-dir", text(s.dataDir)},
         {"--db", text(s.db)},
         {"--threads", number(s.threads)},
+        {"--io-threads", number(s.ioThreads)},
         {"--access-log", text(s.accessLog)},
         {"--admin-token-file", [&s](const std::string& v) { return ReadSecretFile(v, s.adminToken); }},
         {"--google-client-id", text(s.googleClientId)},
@@ -175,6 +185,14 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
         {"--clock-skew-seconds", number(s.clockSkewSeconds)},
         {"--jwks-refetch-seconds", number(s.jwksRefetchSeconds)},
         {"--max-body-bytes", number(s.maxBodyBytes)},
+        {"--max-head-bytes", number(s.maxHeadBytes)},
+        {"--head-timeout-seconds", number(s.headTimeoutSeconds)},
+        {"--body-timeout-seconds", number(s.bodyTimeoutSeconds)},
+        {"--idle-timeout-seconds", number(s.idleTimeoutSeconds)},
+        {"--write-timeout-seconds", number(s.writeTimeoutSeconds)},
+        {"--max-connections", number(s.maxConnections)},
+        {"--max-connections-per-address", number(s.maxConnectionsPerAddress)},
+        {"--max-queued-requests", number(s.maxQueuedRequests)},
         {"--max-gamedata-bytes", number(s.maxGameDataBytes)},
         {"--max-leaderboard-limit", number(s.maxLeaderboardLimit)},
         {"--max-events-per-batch", number(s.maxEventsPerBatch)},
@@ -237,6 +255,10 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
     }
     if (command.kind == ParsedCommand::Kind::ExportEvents && command.since < 0) {
         return {ParsedCommand::Kind::Error, s, 0, "events needs --since T"};
+    }
+    if (s.ioThreads < 1 || s.headTimeoutSeconds < 1 || s.bodyTimeoutSeconds < 1 || s.idleTimeoutSeconds < 1 ||
+        s.writeTimeoutSeconds < 1 || s.maxConnections < 1) {
+        return {ParsedCommand::Kind::Error, s, 0, "I/O threads, timeouts and connections must be positive"};
     }
     if (s.threads < 1 || s.pgPoolSize < 1 || s.maxLeaderboardLimit < 1) {
         return {ParsedCommand::Kind::Error, s, 0, "threads, pool and limits must be positive"};

@@ -13,7 +13,7 @@ struct Settings {
     std::string portFile;  // written with the bound port once listening
     std::string dataDir = ".";
     std::string db;               // "sqlite:PATH" or "postgresql://..."; default sqlite in dataDir
-    int threads = 64;             // request workers; a kept-alive connection holds one
+    int threads = 64;             // request workers; a waiting connection holds none
     std::string accessLog = "-";  // "-" is standard error
 
     // Secrets come from the environment or a file, never from the command line.
@@ -32,6 +32,16 @@ struct Settings {
     int64_t jwksRefetchSeconds = 60;  // least time between two key fetches of one issuer
 
     size_t maxBodyBytes = 64 * 1024;
+    // The HTTP layer's limits (seconds for the timeouts; 0 turns the per-address cap off).
+    size_t maxHeadBytes = 16 * 1024;
+    int headTimeoutSeconds = 10;
+    int bodyTimeoutSeconds = 20;
+    int idleTimeoutSeconds = 30;
+    int writeTimeoutSeconds = 10;
+    size_t maxConnections = 15000;
+    size_t maxConnectionsPerAddress = 64;
+    size_t maxQueuedRequests = 1024;
+    int ioThreads = 2;
     size_t maxGameDataBytes = 8 * 1024;
     int maxLeaderboardLimit = 1000;
     size_t maxEventsPerBatch = 100;

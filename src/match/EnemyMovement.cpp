@@ -3,10 +3,12 @@
 #include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/CameraController.h"
+#include "match/CameraShake.h"
 #include "match/EnemyPool.h"
 #include "match/FighterRules.h"
 #include "match/GameManager.h"
 #include "match/Infomation.h"
+#include "match/KnockOutCallout.h"
 #include "match/SceneController.h"
 #include "match/TargetPoint.h"
 #include "match/UIGamePlay.h"
@@ -30,6 +32,10 @@ namespace {
 constexpr int kFighterLayers = 768;    // layers 8 and 9
 constexpr float kPointReached = 2;     // world units
 constexpr float kForgetHitter = 2.5f;  // seconds after a bounce
+// A dead enemy that has kept its height this long, its body free, is held up by the ground.
+constexpr float kHeldUpSeconds = 1;
+constexpr float kFallingDrop = 0.25f;   // world units below the height it was marked dead at
+constexpr float kKnockOutShake = 0.7f;  // the camera's jolt when the player scores
 
 }  // namespace
 
@@ -40,6 +46,8 @@ void EnemyMovement::OnEnable() {
     lastHitObject = nullptr;
     deleteLashitObject = 2;
     timeChangeDirecton = 5;
+    heldUp = false;
+    heldUpTime = 0;
 }
 
 void EnemyMovement::OnDisable() {
@@ -59,7 +67,7 @@ void EnemyMovement::Initial() {
     navMeshAgent->SetEnabled(true);
     navMeshAgent->updatePosition = false;
     enemyState = EnemyState::NORMAL;
-    StartRoutine(StrategyRoutine(timeChangeDirecton));
+    strategyRoutine = StartRoutine(StrategyRoutine(timeChangeDirecton));
     if (SkinManager::Instance != nullptr) {
         SkinManager::Instance->ApplyCharacterSkin(transform(), SkinManager::Instance->GetRandomEnemySkin());
     }
@@ -122,11 +130,7 @@ void EnemyMovement::StartStrategyObj() {
 }
 
 void EnemyMovement::Update() {
-    RaycastHit hit;
-    if (Physics::Raycast(transform().position(), Vector3::down, hit) &&
-        hit.collider->gameObject().CompareTag("dead")) {
-        information->isDead = true;
-    }
+    DeadCheck();
     if (sceneController->isPlay || sceneController->isDemo) {
         MovementStep();
         deleteLashitObject -= Time::deltaTime();
@@ -137,6 +141,46 @@ void EnemyMovement::Update() {
     }
     if (information->countKill == 0) {
         transform().SetLocalScale(Vector3::one);
+    }
+}
+
+void EnemyMovement::DeadCheck() {
+    const float height = transform().position().y;
+    if (information->isDead) {
+        if (height < deadHeight - kFallingDrop) {
+            heldUpTime = 0;
+        } else if (!rigid->isKinematic) {  // a frozen match holds everyone up
+            heldUpTime += Time::deltaTime();
+            if (heldUpTime >= kHeldUpSeconds) {
+                StandUp();
+            }
+        }
+        return;
+    }
+    RaycastHit hit;
+    const bool overDeadSheet = Physics::Raycast(transform().position(), Vector3::down, hit) &&
+                               hit.collider->gameObject().CompareTag("dead");
+    if (!overDeadSheet) {
+        heldUp = false;
+        return;
+    }
+    if (heldUp && height >= deadHeight - kFallingDrop) {
+        return;
+    }
+    information->isDead = true;
+    deadHeight = height;
+    heldUpTime = 0;
+}
+
+void EnemyMovement::StandUp() {
+    information->isDead = false;
+    heldUp = true;
+    heldUpTime = 0;
+    enemyState = EnemyState::NORMAL;
+    navMeshAgent->SetEnabled(true);
+    // The routine of a fighter marked dead ends at its next pass; a recent one is still waiting.
+    if (!IsRoutineRunning(strategyRoutine)) {
+        strategyRoutine = StartRoutine(StrategyRoutine(timeChangeDirecton));
     }
 }
 
@@ -300,6 +344,12 @@ void EnemyMovement::CreditKnockOut() {
             KnockOutFieldOfView(newsize, gameManager->numOfEnemy));
         if (AudioController::Instance != nullptr) {
             AudioController::Instance->PlayOneHit(SoundFX::PowerUp);
+        }
+        if (gameManager->knockOutCallout != nullptr) {
+            gameManager->knockOutCallout->Show(GrowthForSize(newsize, gameManager->numOfEnemy).scale);
+        }
+        if (gameManager->cameraShake != nullptr) {
+            gameManager->cameraShake->Kick(kKnockOutShake);
         }
     }
 }

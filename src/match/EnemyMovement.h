@@ -48,6 +48,8 @@ public:
     EnemyState State() const { return enemyState; }
 
 private:
+    void DeadCheck();
+    void StandUp();
     Routine StrategyRoutine(float period);
     void DrawStrategy();
     void StartStrategyPoint();
@@ -64,6 +66,7 @@ private:
     int EnemiesInPlay() const;
 
     Vector3 target;
+    RoutineHandle strategyRoutine;
     GameObject* objTarget = nullptr;
     NavMeshPath path;
     float timeChangeDirecton = 5;
@@ -76,6 +79,11 @@ private:
     GameObject* lastHitObject = nullptr;
     bool activeSkill = false;
     bool blocked = false;
+    // A fighter wider than a hole of the ground rests across it with its centre over the dead
+    // sheet. While the ground holds it, it is not falling.
+    float deadHeight = 0;  // world height at which it was marked dead
+    float heldUpTime = 0;  // seconds marked dead without dropping
+    bool heldUp = false;   // resting across a hole: the dead sheet below it does not count
 };
 
 }  // namespace bumpfall

@@ -194,7 +194,8 @@ void SceneController::Update() {
 }
 
 void SceneController::WinCheck() {
-    if (isGuide || !playerInfor->gameObject().activeSelf() || isWin ||
+    // A lost match stays lost: the last enemy may land after the player's own fall.
+    if (isGuide || isGameOver || !playerInfor->gameObject().activeSelf() || isWin ||
         gameManager->enemyParent->transform().childCount() > 0) {
         return;
     }

@@ -21,6 +21,7 @@
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
+#include "match/WinBanner.h"
 #include "online/RateMeDialog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -62,6 +63,11 @@ void UIEndGame::Awake() {
 }
 
 void UIEndGame::SetActive(int top, int kill) {
+    // One result per match: its rewards are paid and the match counted once.
+    if (opened) {
+        Log::Warning("UIEndGame: the result screen is already open for place " + std::to_string(lastTop));
+        return;
+    }
     opened = true;
     lastTop = top;
     lastKill = kill;
@@ -85,6 +91,9 @@ void UIEndGame::SetActive(int top, int kill) {
         canvasGroup->alpha = 0;
     }
     StartRoutine(DelayedCall([this] { RewardStep(); }, top == 1 ? kWinRewardDelay : 0.0f));
+    if (top == 1 && winBanner != nullptr) {
+        winBanner->Show(kWinRewardDelay);
+    }
     if (top != 1 && cameraController != nullptr) {
         cameraController->SwitchCamera(1);
     }

@@ -13,6 +13,20 @@
 
 namespace bumpfall {
 
+namespace {
+
+constexpr float kResendSeconds = 5.0f;  // real time between attempts to send unsent children
+
+std::vector<std::string> ChildNames(const JsonValue& children) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : children.AsObject()) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
 UserDataManager* UserDataManager::Instance = nullptr;
 
 void UserDataManager::Awake() {
@@ -23,16 +37,20 @@ void UserDataManager::Awake() {
     DontDestroyOnLoad(&gameObject());
     if (AuthenticationController::Instance != nullptr) {
         AuthenticationController::Instance->eventResolveConflict = [this] { ResolveConflict(); };
+        AuthenticationController::Instance->eventSignedInAfresh = [this] { SendWholeProfile(); };
     } else {
         PrintLog("no sign-in component: the profile stays local");
     }
     LoadDataFromPreference();
+    LoadUnsentChildren();
     MigrateLegacyKeys();
     StartRoutine(FirebaseManager::WaitUntilInitialized([this] {
         PrintLog("FirebaseManager inited -- RealtimeDatabase user data");
         databaseReference = DatabaseReference().Child(RootUserDataPathKey);
         databaseReady = true;
+        SendUnsentChildren();  // left over from an earlier run
     }));
+    StartRoutine(ResendUnsentChildren());
     Instance = this;
 }
 
@@ -43,6 +61,7 @@ void UserDataManager::OnDestroy() {
     Instance = nullptr;
     if (AuthenticationController::Instance != nullptr) {
         AuthenticationController::Instance->eventResolveConflict = nullptr;
+        AuthenticationController::Instance->eventSignedInAfresh = nullptr;
     }
 }
 
@@ -135,7 +154,7 @@ void UserDataManager::UpdateUserData(std::optional<std::string> username, std::o
     std::optional<std::string> uid;
     if (GetUserId(uid) && databaseReady) {
         PrintLog("UpdateChildrenAsync " + *uid);
-        databaseReference.Child(*uid).UpdateChildren(children, nullptr);
+        SendChildren(*uid, std::move(children));
     }
     SendToLeaderboard();
 }
@@ -163,7 +182,107 @@ void UserDataManager::UpdateUserGameData(bool isSaveToRemote) {
         PrintLog("UpdateChildrenAsync " + *uid);
         JsonValue children = JsonValue::MakeObject();
         children.Set(UserData::GameDataPath, userData.GameData);
-        databaseReference.Child(*uid).UpdateChildren(children, nullptr);
+        SendChildren(*uid, std::move(children));
+    }
+}
+
+void UserDataManager::SendChildren(const std::string& uid, JsonValue children) {
+    const JsonValue current = userData.ToDictionary();
+    for (const std::string& name : unsentChildren) {
+        if (children.Find(name) == nullptr) {
+            children.Set(name, *current.Find(name));
+        }
+    }
+    ++writesInFlight;
+    databaseReference.Child(uid).UpdateChildren(children,
+                                                [names = ChildNames(children)](const DatabaseResult& result) {
+                                                    if (Instance != nullptr) {
+                                                        Instance->OnChildrenWritten(names, result);
+                                                    }
+                                                });
+}
+
+void UserDataManager::OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result) {
+    --writesInFlight;
+    const std::set<std::string> before = unsentChildren;
+    // Writes of the node complete in the order sent, so a later answer is about later values.
+    for (const std::string& name : names) {
+        if (result.ok || result.refused) {
+            unsentChildren.erase(name);
+        } else {
+            unsentChildren.insert(name);
+        }
+    }
+    if (unsentChildren != before) {
+        StoreUnsentChildren();
+    }
+    if (result.refused) {
+        PrintLog("the cloud profile refused a write (" + result.error + ")");
+    }
+}
+
+void UserDataManager::SendWholeProfile() {
+    for (const std::string& name : ChildNames(userData.ToDictionary())) {
+        unsentChildren.insert(name);
+    }
+    StoreUnsentChildren();
+    std::optional<std::string> uid;
+    if (GetUserId(uid) && databaseReady) {
+        PrintLog("the new account gets the whole profile: " + userData.ToString());
+        SendChildren(*uid, JsonValue::MakeObject());
+        SendToLeaderboard();
+    }
+}
+
+void UserDataManager::SendUnsentChildren() {
+    std::optional<std::string> uid;
+    // A write still out carries on its own; its answer decides what stays unsent.
+    if (unsentChildren.empty() || writesInFlight > 0 || !GetUserId(uid) || !databaseReady) {
+        return;
+    }
+    PrintLog("UpdateChildrenAsync " + *uid + " (unsent before)");
+    SendChildren(*uid, JsonValue::MakeObject());
+    // The row is written whole from the profile, so it catches up on whatever it missed too.
+    SendToLeaderboard();
+}
+
+Routine UserDataManager::ResendUnsentChildren() {
+    for (;;) {
+        co_await WaitForSecondsRealtime(kResendSeconds);
+        SendUnsentChildren();
+    }
+}
+
+void UserDataManager::LoadUnsentChildren() {
+    // A profile that was not read from the store must not overwrite the cloud copy with defaults.
+    if (!PlayerPrefs::HasKey(KeyGame::USER_DATA_KEY)) {
+        return;
+    }
+    const std::string stored = PlayerPrefs::GetString(UNSENT_USER_DATA_KEY, "");
+    const JsonValue known = userData.ToDictionary();
+    for (std::size_t begin = 0; begin < stored.size();) {
+        const std::size_t end = std::min(stored.find(',', begin), stored.size());
+        const std::string name = stored.substr(begin, end - begin);
+        if (known.Find(name) != nullptr) {
+            unsentChildren.insert(name);
+        }
+        begin = end + 1;
+    }
+}
+
+void UserDataManager::StoreUnsentChildren() {
+    std::string names;
+    for (const std::string& name : unsentChildren) {
+        names += (names.empty() ? "" : ",") + name;
+    }
+    try {
+        if (names.empty()) {
+            PlayerPrefs::DeleteKey(UNSENT_USER_DATA_KEY);
+        } else {
+            PlayerPrefs::SetString(UNSENT_USER_DATA_KEY, names);
+        }
+    } catch (const PlayerPrefsException& error) {
+        PrintLog(std::string("the list of unsent cloud changes was not stored: ") + error.what());
     }
 }
 
@@ -191,7 +310,13 @@ void UserDataManager::SaveDataToRemote() {
         return;
     }
     PrintLog("---SaveDataToRemote userID " + *uid + " userData " + userData.ToString());
-    databaseReference.Child(*uid).SetValue(userData.ToDictionary(), nullptr);
+    const JsonValue whole = userData.ToDictionary();
+    ++writesInFlight;
+    databaseReference.Child(*uid).SetValue(whole, [names = ChildNames(whole)](const DatabaseResult& result) {
+        if (Instance != nullptr) {
+            Instance->OnChildrenWritten(names, result);
+        }
+    });
 }
 
 void UserDataManager::ResolveConflict() {

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "platform/ui/UiEvent.h"
 #include "progression/UserData.h"
 
@@ -28,6 +31,8 @@ public:
     static constexpr const char* RootUserDataPathKey = "userdata";
     // An unreadable profile text is moved under this prefix followed by the Unix time it was found.
     static constexpr const char* UNREADABLE_USER_DATA_PREFIX = "USER_DATA_KEY_UNREADABLE_";
+    // The cloud children whose last write did not get through, as names joined by ",".
+    static constexpr const char* UNSENT_USER_DATA_KEY = "USER_DATA_UNSENT";
 
     // The live instance, or null.
     static UserDataManager* Instance;
@@ -69,6 +74,8 @@ public:
     // The same id, and whether it is neither none nor empty.
     bool GetUserId(std::optional<std::string>& userID) const;
     bool isDatabaseReady() const { return databaseReady; }
+    // Some change of the cloud profile has not reached the server yet.
+    bool HasUnsentChanges() const { return !unsentChildren.empty(); }
 
     static void PrintLog(const std::string& text);
 
@@ -80,9 +87,24 @@ private:
     // Keeps an unreadable profile text under a key of its own, so that no later save loses it.
     void SetAsideUnreadable(const std::string& text, const std::string& reason);
     void SendToLeaderboard();
+    // Writes `children` of the cloud node, together with the children still unsent.
+    void SendChildren(const std::string& uid, JsonValue children);
+    void OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result);
+    // The whole local profile and its row to an account that holds nothing of it yet.
+    void SendWholeProfile();
+    // Sends the children still unsent, unless a write of the node is out.
+    void SendUnsentChildren();
+    // Tries SendUnsentChildren every few seconds, until the server takes them.
+    Routine ResendUnsentChildren();
+    // The names of the unsent children are kept in the store, so a later run sends them.
+    void LoadUnsentChildren();
+    void StoreUnsentChildren();
 
     DatabaseReference databaseReference;  // "userdata", once the cloud services are ready
     bool databaseReady = false;
+    // Children whose last write got no answer or a passing refusal; their current values go out again.
+    std::set<std::string> unsentChildren;
+    int writesInFlight = 0;
 };
 
 }  // namespace bumpfall

@@ -185,6 +185,29 @@ TEST_F(MatchFlowTest, WinNeedsAnEmptyArenaAndTheFighterShown) {
     EXPECT_TRUE(scene->playerRigid->isKinematic);
 }
 
+TEST_F(MatchFlowTest, ALossStaysALossWhenTheLastEnemyLandsAfterThePlayersFall) {
+    StartMatch(4);
+    FreezeFighters();
+    while (Pool().listEnemyUsed.size() > 1) {
+        Pool().KillEnemy(&Enemy(0));
+    }
+    EnemyMovement& last = Enemy(0);
+    last.information->isDead = true;  // already falling: no revive is offered
+    scene->playerRigid->isKinematic = false;
+    Player().transform().SetPosition(Vector3(40, -5, 0));
+    for (int i = 0; i < 60 && !scene->isGameOver; ++i) {
+        Step();
+    }
+    ASSERT_TRUE(scene->isGameOver);
+    ASSERT_TRUE(Player().activeSelf()) << "still falling towards the elimination zone";
+
+    Touch(last.gameObject(), EliminationZone());  // the last enemy lands on the next frame
+    EXPECT_EQ(CountEndScreens(4), 1);
+    EXPECT_FALSE(scene->isWin);
+    EXPECT_EQ(EndGame().Top(), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(UIEndGame::kCountGamePlayKey, 0), 1) << "one match counted";
+}
+
 TEST_F(MatchFlowTest, DemoIsRebuiltOnlyWithOneEnemyLeft) {
     Step();
     ASSERT_TRUE(scene->isDemo);

@@ -202,6 +202,7 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
     controller->btnBack =
         UiKit::CreateButton(root, "BtnBack", "\u25C0", {0, 1}, {130, 130}, UiKit::kSecondary);
     controller->btnBack->GetComponent<RectTransform>()->anchoredPosition = {110, -100};
+    UiKit::AnswerBackKey(root, controller->btnBack);
     GameObject* titleBox = UiKit::CreateElement(root, "Title", {0, 1}, {360, 120}, {380, -100});
     OutlinedLabel(titleBox, "Text", "ITEMS", 76, Color::white)->alignment = TextAnchor::MiddleLeft;
 

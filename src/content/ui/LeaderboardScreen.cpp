@@ -258,6 +258,8 @@ LeaderboardPanel* BuildLeaderboardPanel() {
 
     AnimatedButton* close = UiKit::CreateButton(card, "Close", "CLOSE", {0.5f, 0}, {440, 140});
     close->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
+    UiKit::AnswerBackKey(root, close);
+
     // Shown beside the close button (which moves over to make room) when no board came.
     AnimatedButton* retry =
         UiKit::CreateButton(card, "Retry", "RETRY", {0.5f, 0}, {440, 140}, UiKit::kSecondary);

@@ -112,6 +112,7 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     GameObject* nameBox = UiKit::CreateElement(&card->gameObject(), "Name", {0, 1}, {400, 80}, {230, -56});
     lobby->txtName = UiKit::CreateLabel(nameBox, "Text", "", 52, UiKit::kInk, TextAnchor::MiddleLeft);
     lobby->txtName->wrap = false;
+    lobby->txtName->minFontSize = 30;  // the longest names shrink, then end in "…", clear of the pencil
     lobby->btnChangeName = UiKit::CreateButton(&card->gameObject(), "BtnChangeName", "\u270E", {1, 1},
                                                {90, 90}, UiKit::kSecondary);
     lobby->btnChangeName->GetComponent<RectTransform>()->anchoredPosition = {-62, -56};

@@ -172,6 +172,63 @@ TEST_F(LobbyTest, TheCoinCounterLeavesTheRenameButtonFreeOnEveryPortraitShape) {
     Screen::SetSize(startWidth, startHeight);
 }
 
+// The drawn text lies inside its box, and shows the whole name or its start and "…".
+void ExpectFitted(const Text& label, const std::string& name, const char* where) {
+    SCOPED_TRACE(where);
+    const Rect box = label.ScreenBounds();
+    const Rect ink = label.drawnBounds();
+    ASSERT_GT(ink.width, 0) << "drawn";
+    EXPECT_GE(ink.x, box.x - 1);
+    EXPECT_LE(ink.xMax(), box.xMax() + 1);
+    const std::string shown = label.shownText();
+    const std::string ellipsis = "\u2026";
+    if (shown != name) {
+        ASSERT_GT(shown.size(), ellipsis.size());
+        EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
+        EXPECT_EQ(name.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0), 0u) << "cut from the start";
+    }
+}
+
+TEST_F(LobbyTest, LongNamesFitTheirBoxesWhereverTheyAreDrawn) {
+    engine->AddSystem<UiSystem>();  // lays the canvases out and draws them
+    const int startWidth = Screen::width();
+    const int startHeight = Screen::height();
+    std::string wide;
+    for (int i = 0; i < kMaxPlayerNameLength; ++i) {
+        wide += "\xEF\xBC\xB7";  // a full-width W
+    }
+    const std::string names[] = {std::string(kMaxPlayerNameLength, 'W'), wide,
+                                 "\u732B\u3061\u3083\u3093\u041A\u043E\u0448\u043A\u0430\U0001F63A"};
+    const struct { int width, height; } shapes[] = {{450, 1000}, {540, 960}, {800, 900}, {1080, 2520}};
+    for (const auto& shape : shapes) {
+        Screen::SetSize(shape.width, shape.height);
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + name);
+            UserDataManager::Instance->UpdateUserData(name, std::nullopt, std::nullopt, std::nullopt,
+                                                      std::nullopt);
+            Lobby().UpdatePlayerInfor();
+            ChangeNameDialog& rename = *Scene().uiManager->changeNameDialog;
+            rename.gameObject().SetActive(true);
+            StepSeconds(0.6f);
+            ExpectFitted(*Lobby().txtName, name, "lobby");
+            const auto nameBox = ScreenBounds(Lobby().txtName->gameObject());
+            const auto pencil = ScreenBounds(Lobby().btnChangeName->gameObject());
+            EXPECT_LT(nameBox[2], pencil[0]) << "the name box ends before the rename pencil";
+            ExpectFitted(*rename.inputFieldName->textComponent, name, "rename field");
+            EXPECT_EQ(rename.inputFieldName->textComponent->shownText(), name)
+                << "a name being typed is never cut";
+            rename.gameObject().SetActive(false);
+            Step(1);
+        }
+    }
+    // Over the player's cat in a match.
+    Screen::SetSize(450, 1000);
+    Scene().PlayGame(SceneController::min_enemy);
+    StepSeconds(0.5f);
+    ExpectFitted(*Scene().uiManager->playerName->txtName, names[2], "name tag");
+    Screen::SetSize(startWidth, startHeight);
+}
+
 TEST_F(LobbyTest, RateButtonOpensTheStorePage) {
     ExternalUrl::ResetRecord();
     Lobby().btnRate->onClick.Invoke();

@@ -90,8 +90,10 @@ TEST(TestAdNetworkTest, AWatchedAdReportsInOrderAndItsButtonsWork) {
     EXPECT_FALSE(network.IsRewardedVideoAvailable());
     EXPECT_EQ(network.SecondsLeft(), 1);
     scene.Frames(2);
+    scene.Tap(scene.PointOf("Card"));  // the tail of the tap that asked for the ad: no click
+    scene.Frames(30);
     scene.Tap(scene.PointOf("Card"));
-    scene.Frames(60);
+    scene.Frames(30);
     EXPECT_EQ(network.SecondsLeft(), 0);
     scene.Tap(scene.PointOf("Close"));
     scene.Frames(1);
