@@ -1,5 +1,6 @@
 #include "content/EffectLibrary.h"
 
+#include "app/ui/AutoTurnOffItSelf.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
@@ -79,9 +80,14 @@ GameObject* EffectLibrary::Build(Kind kind, Transform* parent, bool active) {
     if (parent != nullptr) {
         object->transform().SetParent(parent, false);
     }
-    bool oneShot = kind == Kind::Elimination || kind == Kind::Celebration;
-    auto* system = object->AddComponent<ParticleSystem>(Def(kind), oneShot);
+    const bool oneShot = kind == Kind::Elimination || kind == Kind::Celebration;
+    const ParticleDef def = Def(kind);
+    auto* system = object->AddComponent<ParticleSystem>(def);
     system->playOnEnable = oneShot;
+    if (oneShot) {
+        // Hidden once its longest-lived particles are gone, ready for the next showing.
+        object->AddComponent<AutoTurnOffItSelf>()->timeAlive = def.lifetime;
+    }
     if (kind == Kind::Elimination) {
         // A white puff of smoke under the splash.
         GameObject* puff = GameObject::Create("Puff");

@@ -85,10 +85,12 @@ void LeaderboardController::GetTopUserScoreByTrophyAsync() {
             }
             if (!result.ok) {
                 PrintLog("GetTopUserScoreByTrophyAsync task.IsFaulted " + result.error);
+                self->sendListTopUserByTrophyNotUpdated = true;
                 return;
             }
             if (result.children.empty()) {
                 PrintLog("GetTopUserScoreByTrophyAsync no found user");
+                self->sendListTopUserByTrophyNotUpdated = false;
                 return;
             }
             PrintLog("GetTopUserScoreByTrophyAsync fetch complete " + std::to_string(result.children.size()));
@@ -111,6 +113,11 @@ void LeaderboardController::Update() {
     if (isFirebaseInitialized && sendListTopUserByTrophyUpdated) {
         sendListTopUserByTrophyUpdated = false;
         eventListTopUserByTrophyUpdated.Invoke(listTopUserScoreByTrophy);
+    }
+    if (isFirebaseInitialized && sendListTopUserByTrophyNotUpdated) {
+        const bool isFaulted = *sendListTopUserByTrophyNotUpdated;
+        sendListTopUserByTrophyNotUpdated.reset();
+        eventListTopUserByTrophyNotUpdated.Invoke(isFaulted);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/ui/MoreCoinDialog.h"
 #include "app/ui/Popup.h"
 #include "app/ui/SettingDialog.h"
+#include "app/ui/UIVersionBuild.h"
 #include "content/ui/CountryPicker.h"
 #include "content/ui/LobbyIcons.h"
 #include "content/ui/UiKit.h"
@@ -112,6 +113,12 @@ SettingDialog* BuildSettings(GameObject* canvas) {
     userIcon->sprite = LobbyIcons::User();
     userIcon->color = UiKit::kInk;
     dialog->rectIcUser = userIcon->GetComponent<RectTransform>();
+
+    // The version and build number, small at the foot of the card.
+    GameObject* version = UiKit::CreateElement(d.panel, "Version", {0.5f, 0}, {700, 60}, {0, 70});
+    UiKit::CreateLabel(version, "Text", "", 34, Color(0.24f, 0.2f, 0.38f, 0.55f))
+        ->gameObject()
+        .AddComponent<UIVersionBuild>();
     return dialog;
 }
 

@@ -71,7 +71,7 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogKind kind, std::string_view text) {
-    // Lines quote settings files, names and server answers: none of them may forge or garble a line.
+    // Lines often quote outside input (files, names, answers): none of it may forge or garble a line.
     const std::string line = PrintableText(text);
     if (Engine* engine = Engine::CurrentOrNull()) {
         engine->log().Write(kind, line);

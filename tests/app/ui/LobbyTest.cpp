@@ -3,20 +3,28 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "VersionCodeLocal.h"
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/ChangeNameDialog.h"
 #include "app/ui/CoinUI.h"
+#include "app/ui/SettingDialog.h"
 #include "app/ui/UILobby.h"
 #include "app/ui/UIManager.h"
+#include "app/ui/UIVersionBuild.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
+#include "match/UIGamePlay.h"
+#include "online/LeaderboardController.h"
+#include "online/LeaderboardPanel.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -294,6 +302,18 @@ TEST_F(LobbyTest, TwoQuickRewardsCountAtTheSecondStartAndAgainAtItsEnd) {
     EXPECT_EQ(coins.txtTotalCoin->text, "1000");
 }
 
+TEST_F(LobbyTest, TheSettingsDialogShowsTheVersionAndBuildNumber) {
+    SettingDialog& settings = *Scene().uiManager->settingDialog;
+    settings.gameObject().SetActive(true);
+    Step(2);
+    const UIVersionBuild* label = settings.gameObject().GetComponentInChildren<UIVersionBuild>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->txtVersionCode, nullptr);
+    EXPECT_EQ(label->txtVersionCode->text,
+              UIVersionBuild::VersionText(kApplicationVersion, kVersionCodeLocal));
+    EXPECT_TRUE(label->gameObject().activeInHierarchy());
+}
+
 TEST_F(LobbyTest, ASceneReloadDuringACountEndsTheCount) {
     CoinUI& coins = *Scene().uiManager->coinUI;
     UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 900);
@@ -311,6 +331,41 @@ TEST_F(LobbyTest, TheAdRewardStopsAtTheLargestCoinTotal) {
     UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, kMost - 100);
     Scene().uiManager->coinUI->RewardCoinSuccess();
     EXPECT_EQ(Profile().Coin, kMost);
+}
+
+// A full disk: every write the lobby makes is refused, and none of them may stop a screen halfway.
+TEST_F(LobbyTest, EveryLobbyActionGoesOnWhenTheStoreRefusesWrites) {
+    UIManager& screens = *Scene().uiManager;
+    if (LeaderboardController::Instance != nullptr) {
+        LeaderboardController::Instance->isFirebaseInitialized = true;  // the board's fetch time is stored
+    }
+    PlayerPrefs::Close();
+    const std::vector<std::pair<const char*, std::function<void()>>> actions{
+        {"next skin", [&] { Lobby().btnNextSkin->onClick.Invoke(); }},
+        {"settings", [&] { Lobby().btnSetting->onClick.Invoke(); }},
+        {"music", [&] { screens.settingDialog->btnMusic->onClick.Invoke(); }},
+        {"effects", [&] { screens.settingDialog->btnSfx->onClick.Invoke(); }},
+        {"rename",
+         [&] {
+             screens.changeNameDialog->gameObject().SetActive(true);
+             screens.changeNameDialog->inputFieldName->SetText("Whiskers");
+             screens.changeNameDialog->btnChangeName->onClick.Invoke();
+         }},
+        {"coin reward", [&] { screens.coinUI->RewardCoinSuccess(); }},
+        {"rate", [&] { Lobby().btnRate->onClick.Invoke(); }},
+        {"leaderboard", [&] { Lobby().btnLeaderboard->onClick.Invoke(); }},
+        {"leaderboard close", [&] { screens.leaderboardPanel->btnClose->onClick.Invoke(); }},
+        {"inventory", [&] { Lobby().btnInventory->onClick.Invoke(); }},
+        {"inventory close", [&] { screens.CloseInventory(); }},
+        {"play", [&] { Lobby().btnPlay->onClick.Invoke(); }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(action());
+        EXPECT_NO_THROW(StepSeconds(0.3f));
+    }
+    EXPECT_EQ(Profile().Username, "Whiskers");
+    EXPECT_TRUE(screens.uiGamePlay->gameObject().activeInHierarchy());
 }
 
 class ChangeNameTest : public LobbyTest {
