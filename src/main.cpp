@@ -23,6 +23,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/system/VibrationSystem.h"
 #include "platform/tween/TweenSystem.h"
 
 using namespace bumpfall;
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         window = OpenGameWindow(engine, options.gles, options.windowWidth, options.windowHeight);
         engine.AddSystem<AudioSystem>(AudioDeviceDef{}, AudioSystem::Opening::Background);
+        engine.AddSystem<VibrationSystem>();
     } else {
         // No interface is drawn, but screens still animate: the result screen's continue button grows in.
         engine.AddSystem<TweenSystem>();

@@ -23,6 +23,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "progression/SkinManager.h"
 
 namespace bumpfall {
@@ -32,7 +33,8 @@ namespace {
 constexpr int kFighterLayers = 768;    // layers 8 and 9
 constexpr float kPointReached = 2;     // world units
 constexpr float kForgetHitter = 2.5f;  // seconds after a bounce
-// A dead enemy that has kept its height this long, its body free, is held up by the ground.
+// A dead enemy that has kept its height this long, its body free and the ground under both ends
+// of one of its diameters, rests across a hole or a gap.
 constexpr float kHeldUpSeconds = 1;
 constexpr float kFallingDrop = 0.25f;   // world units below the height it was marked dead at
 constexpr float kKnockOutShake = 0.7f;  // the camera's jolt when the player scores
@@ -152,7 +154,10 @@ void EnemyMovement::DeadCheck() {
         } else if (!rigid->isKinematic) {  // a frozen match holds everyone up
             heldUpTime += Time::deltaTime();
             if (heldUpTime >= kHeldUpSeconds) {
-                StandUp();
+                heldUpTime = 0;  // hanging over an edge: looked at again a second later
+                if (IsAcrossAGap()) {
+                    StandUp();
+                }
             }
         }
         return;
@@ -170,6 +175,27 @@ void EnemyMovement::DeadCheck() {
     information->isDead = true;
     deadHeight = height;
     heldUpTime = 0;
+}
+
+bool EnemyMovement::IsAcrossAGap() const {
+    // Unit directions on the ground plane: two axes and their diagonals.
+    static const Vector3 kDiameters[] = {
+        {1, 0, 0}, {0, 0, 1}, {0.70710678f, 0, 0.70710678f}, {0.70710678f, 0, -0.70710678f}};
+    const auto* sphere = GetComponent<SphereCollider>();
+    const float reach = (sphere != nullptr ? sphere->radius : 0.5f) * transform().localScale().x;
+    const Vector3 centre = transform().position();
+    const auto groundBelow = [](const Vector3& point) {
+        RaycastHit hit;
+        return Physics::Raycast(point, Vector3::down, hit, Physics::kInfinity,
+                                Physics::kDefaultRaycastLayers & ~kFighterLayers) &&
+               !hit.collider->gameObject().CompareTag("dead");
+    };
+    for (const Vector3& d : kDiameters) {
+        if (groundBelow(centre + d * reach) && groundBelow(centre - d * reach)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void EnemyMovement::StandUp() {

@@ -49,6 +49,8 @@ public:
 
 private:
     void DeadCheck();
+    // The ground lies under both ends of one of its diameters: it is held, not hanging over an edge.
+    bool IsAcrossAGap() const;
     void StandUp();
     Routine StrategyRoutine(float period);
     void DrawStrategy();

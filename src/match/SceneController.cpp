@@ -25,6 +25,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PlayerPrefsException.h"
+#include "platform/system/Vibration.h"
 #include "progression/SkinManager.h"
 
 namespace bumpfall {
@@ -239,6 +240,7 @@ void SceneController::GameOver() {
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->StopBgMusic();
     }
+    Vibration::Vibrate();
 }
 
 }  // namespace bumpfall

@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/system/Vibration.h"
 #include "platform/ui/Text.h"
 
 namespace bumpfall {
@@ -133,9 +134,11 @@ TEST_F(MatchFlowTest, EnemyKnockBackUsesTheDashingHitterFullPower) {
 TEST_F(MatchFlowTest, FallCheckFiresOncePerFallAndNotAfterAWin) {
     StartMatch(4);
     FreezeFighters();
+    Vibration::ResetRecord();
     scene->playerRigid->isKinematic = false;
     Player().transform().SetPosition(Vector3(40, -5, 0));  // over the elimination zone
     EXPECT_EQ(CountEndScreens(3), 1);
+    EXPECT_EQ(Vibration::requestCount(), 1) << "the loss vibrates the device once";
     EXPECT_TRUE(scene->isGameOver);
     EXPECT_EQ(EndGame().Top(), 5);  // every enemy still in play, plus the player
     EXPECT_FALSE(Player().activeSelf());
