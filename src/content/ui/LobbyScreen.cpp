@@ -8,6 +8,7 @@
 #include "content/ArenaLook.h"
 #include "content/FighterModel.h"
 #include "content/ui/LobbyIcons.h"
+#include "content/ui/ShowcaseFit.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
@@ -27,7 +28,11 @@ constexpr Color kGoldText = Color::FromBytes(255, 214, 64);
 constexpr Color kPurple = Color::FromBytes(150, 98, 255);
 constexpr Color kPink = Color::FromBytes(255, 102, 153);
 constexpr int kSpreadPoints = 10;
-constexpr float kPreviewScale = 0.55f;
+constexpr float kPreviewScale = 0.55f;  // at most, at kPreviewDistance world units from the camera
+constexpr float kPreviewDistance = 4.2f;
+constexpr float kPreviewBottom = 510;    // canvas units from the bottom: just above the PLAY button
+constexpr float kPreviewTop = 300;       // from the top: under the player card
+constexpr float kPreviewSideRoom = 230;  // each side: the round buttons
 // The top row: the player card on the left, the coin counter on the right, kTopRowEdge from the edges.
 constexpr float kTopRowEdge = 40;
 constexpr float kCoinIconOverhang = 40;
@@ -178,11 +183,21 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     BuildCoinBurst(UiKit::CreateCanvas("CoinBurstCanvas", 40), out, coinIcon);
 
     // The preview cat on its round stand, in front of the lobby camera and turned a little
-    // towards the light; scaled down rather than moved away, so it never reaches into the arena.
+    // towards the light; scaled down rather than moved away, so it never reaches into the arena. It
+    // stands just above the play buttons and keeps clear of them on any screen.
+    GameObject* area = UiKit::CreateElement(container, "PreviewArea", {0.5f, 0.5f}, {0, 0});
+    RectTransform& areaRect = *area->GetComponent<RectTransform>();
+    areaRect.Stretch();
+    areaRect.sizeDelta = {-2 * kPreviewSideRoom, -(kPreviewBottom + kPreviewTop)};
+    areaRect.anchoredPosition = {0, (kPreviewBottom - kPreviewTop) / 2};
     GameObject* stand = GameObject::Create("PlayerPreviewStand");
     stand->transform().SetParent(&previewParent, false);
-    stand->transform().SetLocalPosition({0, -0.3f, 4.2f});
-    stand->transform().SetLocalScale({kPreviewScale, kPreviewScale, kPreviewScale});
+    auto* fit = stand->AddComponent<ShowcaseFit>();
+    fit->cam = previewParent.gameObject().GetComponentInParent<Camera>();
+    fit->area = &areaRect;
+    fit->distance = kPreviewDistance;
+    fit->maxScale = kPreviewScale;
+    fit->alignY = 0;
     GameObject* disc = GameObject::Create("Stand");
     disc->transform().SetParent(&stand->transform(), false);
     disc->transform().SetLocalPosition({0, -FighterModel::kRadius, 0});
