@@ -1,5 +1,8 @@
 #include "content/ui/LobbyScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/CoinUI.h"
 #include "app/ui/EffectGetCoinUI.h"
@@ -13,8 +16,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PixelCanvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -33,6 +39,11 @@ constexpr float kPreviewDistance = 4.2f;
 constexpr float kPreviewBottom = 510;    // canvas units from the bottom: just above the PLAY button
 constexpr float kPreviewTop = 300;       // from the top: under the player card
 constexpr float kPreviewSideRoom = 230;  // each side: the round buttons
+// The glow behind the preview, in the stand's units: its size, and its centre's height and distance
+// behind the cat (still well in front of the arena, which is 7 units below the camera).
+constexpr float kHaloSize = 3.4f;
+constexpr float kHaloHeight = 0.2f;
+constexpr float kHaloDepth = 1.2f;
 // The top row: the player card on the left, the coin counter on the right, kTopRowEdge from the edges.
 constexpr float kTopRowEdge = 40;
 constexpr float kCoinIconOverhang = 40;
@@ -94,6 +105,37 @@ GameObject* BuildCoinBurst(GameObject* canvas, LobbyScreen& out, Image* coinIcon
     };
     out.effectGetCoinUI = effect;
     return root;
+}
+
+// A soft round glow behind the preview cat, in front of the arena: the attract mode's fighters pass
+// behind it faded out, so they never crowd the player's cat, however large they have grown.
+void AddPreviewHalo(Transform& stand) {
+    static const std::shared_ptr<Material> material = [] {
+        constexpr int kSize = 128;
+        PixelCanvas glow(kSize, kSize);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+                const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                // Nearly opaque in the middle, fading out smoothly towards the rim.
+                const float t = std::clamp((1 - r) / 0.45f, 0.0f, 1.0f);
+                glow.SetPixel(x, y, Color(1, 0.97f, 0.9f, 0.92f * t * t * (3 - 2 * t)));
+            }
+        }
+        auto m = std::make_shared<Material>();
+        m->shading = Material::Shading::Unlit;
+        m->texture = glow.ToTexture();
+        m->transparent = true;
+        m->receiveFog = false;
+        return m;
+    }();
+    GameObject* halo = GameObject::Create("PreviewHalo");
+    halo->transform().SetParent(&stand, false);
+    halo->transform().SetLocalPosition({0, kHaloHeight, kHaloDepth});
+    halo->transform().SetLocalRotation(Quaternion::Euler(-90, 0, 0));  // facing the camera
+    halo->AddComponent<MeshFilter>(MeshBuilder::Plane(kHaloSize, kHaloSize));
+    halo->AddComponent<MeshRenderer>(material);
 }
 
 }  // namespace
@@ -204,6 +246,7 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     disc->transform().SetLocalScale({1, 0.12f, 1});
     disc->AddComponent<MeshFilter>(ArenaLook::PlatformMesh(ArenaLook::Disc(0.85f)));
     disc->AddComponent<MeshRenderer>(ArenaLook::FloorMaterials()[1]);
+    AddPreviewHalo(stand->transform());
     GameObject* preview = FighterModel::Build(&stand->transform());
     preview->name = "PlayerPreview";
     preview->transform().SetLocalRotation(Quaternion::Euler(0, 160, 0));
