@@ -229,6 +229,36 @@ TEST_F(LobbyTest, LongNamesFitTheirBoxesWhereverTheyAreDrawn) {
     Screen::SetSize(startWidth, startHeight);
 }
 
+TEST_F(LobbyTest, MatchCountersKeepAMarginInsideTheSafeAreaOnEveryShape) {
+    engine->AddSystem<UiSystem>();
+    const int startWidth = Screen::width();
+    const int startHeight = Screen::height();
+    Scene().PlayGame(SceneController::min_enemy);
+    const struct {
+        int width, height, notch;
+    } shapes[] = {{450, 1000, 0}, {540, 960, 0}, {800, 900, 0}, {1080, 2520, 0}, {1080, 2520, 90}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " notch " +
+                     std::to_string(shape.notch));
+        Screen::SetSize(shape.width, shape.height);
+        const Rect safe{0, 0, static_cast<float>(shape.width),
+                        static_cast<float>(shape.height - shape.notch)};
+        Screen::SetSafeArea(safe);
+        Step(2);
+        const UIGamePlay& hud = *Scene().uiManager->uiGamePlay;
+        ASSERT_TRUE(hud.goContainer->activeInHierarchy());
+        const float margin = 10;  // pixels, at the least
+        for (const Text* number : {hud.txtKill, hud.txtAlive}) {
+            const auto box = ScreenBounds(number->transform().parent()->gameObject());  // its pill
+            EXPECT_GE(box[0], safe.xMin() + margin);
+            EXPECT_LE(box[2], safe.xMax() - margin);
+            EXPECT_LE(box[3], safe.yMax() - margin);
+        }
+    }
+    Screen::ClearSafeArea();
+    Screen::SetSize(startWidth, startHeight);
+}
+
 TEST_F(LobbyTest, RateButtonOpensTheStorePage) {
     ExternalUrl::ResetRecord();
     Lobby().btnRate->onClick.Invoke();
