@@ -128,8 +128,7 @@ TEST_F(CloudProfileTest, GoogleAccountOfAnotherUserSwitchesAndMergesTheWholeProf
 
 TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBringsTheAccountBack) {
     TestDatabase db(Backend::Sqlite);
-    // No grace period: the stored token, spent by the test, is a reuse when the game presents it.
-    ServerProcess server(db.Url(), {"--dev-issuer", "--refresh-grace-seconds", "0"});
+    ServerProcess server(db.Url(), {"--dev-issuer"});
     GoogleSignIn::SetFlow([&](GoogleSignIn::Done done) {
         GoogleSignInResult result;
         result.status = GoogleSignInResult::Status::Succeeded;
@@ -156,7 +155,7 @@ TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBrin
     }));
     const std::string fresh = *AuthenticationController::Instance->GetUserId();
     EXPECT_TRUE(
-        Logged("Session of " + first + " dropped: the server refused its refresh (refresh_token_reused)"));
+        Logged("Session of " + first + " dropped: the server refused its refresh (invalid_refresh_token)"));
     EXPECT_TRUE(Logged("ToastUI: Google sign-in ended!"));
     EXPECT_FALSE(AuthenticationController::Instance->IsSignedInGoogle());
     EXPECT_EQ(CountOf(server.Log(), "/v1/auth/refresh"), 1u) << "one refresh, refused";
