@@ -67,6 +67,18 @@ TEST_F(EnemyFallTest, AFighterWiderThanTheHoleRestsAcrossItAndPlaysOn) {
     EXPECT_FALSE(enemy.information->isDead);
 }
 
+TEST_F(EnemyFallTest, AFighterHeldUpOverTheOuterEdgeStaysDead) {
+    EnemyMovement& enemy = DropIntoTheHole(2);
+    // The ring ends 3.9 world units out at the final size; the grown enemy's radius is 1.6, so its
+    // inner side lies over the ground and its outer side over nothing.
+    enemy.transform().SetPosition(Vector3(4.3f, 2, 0));
+    enemy.rigid->useGravity = false;  // kept at its height, as by a fighter below it
+    Step();
+    ASSERT_TRUE(enemy.information->isDead) << "over the dead sheet";
+    StepSeconds(1.5f);  // past the held-up check
+    EXPECT_TRUE(enemy.information->isDead);
+}
+
 TEST_F(EnemyFallTest, AFighterThatFitsThroughTheHoleFallsAndLeaves) {
     EnemyMovement& enemy = DropIntoTheHole(0);
     StepSeconds(3);
