@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -18,8 +19,11 @@
 #include "app/ui/UILobby.h"
 #include "app/ui/UIManager.h"
 #include "app/ui/UIVersionBuild.h"
+#include "content/FighterModel.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
+#include "content/ui/ShowcaseFit.h"
+#include "match/CameraController.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
@@ -27,9 +31,13 @@
 #include "online/LeaderboardPanel.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/system/ExternalUrl.h"
 #include "platform/tween/TweenSystem.h"
@@ -256,6 +264,53 @@ TEST_F(LobbyTest, MatchCountersKeepAMarginInsideTheSafeAreaOnEveryShape) {
         }
     }
     Screen::ClearSafeArea();
+    Screen::SetSize(startWidth, startHeight);
+}
+
+// Lowest and highest screen y of a fighter of `scale` whose body is centred at `at`: a ball round its
+// body, ears and tail.
+std::pair<float, float> ScreenSpan(const Camera& camera, const Vector3& at, float scale) {
+    const Vector3 centre = camera.WorldToScreenPoint(at);
+    const float halfHeight = centre.z * std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float radius =
+        1.6f * FighterModel::kRadius * scale / halfHeight * 0.5f * static_cast<float>(camera.pixelHeight());
+    return {centre.y - radius, centre.y + radius};
+}
+
+TEST_F(LobbyTest, TheAttractModesWatchedCatKeepsAboveThePreviewAtAnySizeAndOnEveryShape) {
+    engine->AddSystem<UiSystem>();
+    const int startWidth = Screen::width();
+    const int startHeight = Screen::height();
+    const Camera& camera = *Scene().cameraController->mainCamera;
+    const Transform& stand = *Lobby().goPlayerPreview->transform().parent();
+    const ShowcaseFit& fit = *stand.gameObject().GetComponent<ShowcaseFit>();
+    const struct { int width, height; } shapes[] = {{450, 1000}, {540, 960}, {800, 900}, {1080, 2520}};
+    for (const auto& shape : shapes) {
+        for (const float grown : {1.0f, 2.5f}) {
+            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " grown " +
+                         std::to_string(grown));
+            Screen::SetSize(shape.width, shape.height);
+            Transform& watched = *Scene().cameraController->DemoTarget();
+            watched.SetLocalScale({grown, grown, grown});
+            Step(3);  // laid out, framed, and the camera placed by the new frame
+            ASSERT_TRUE(Scene().isDemo);
+            ASSERT_EQ(Scene().cameraController->DemoTarget(), &watched);
+
+            // The preview cat stands inside its area under the shifted lens.
+            const Vector3 head = camera.WorldToScreenPoint(stand.TransformPoint({0, fit.top, 0}));
+            const Vector3 feet = camera.WorldToScreenPoint(stand.TransformPoint({0, fit.bottom, 0}));
+            const auto area = ScreenBounds(*GameObject::Find("PreviewArea"));
+            EXPECT_GE(feet.y, area[1] - 2);
+            EXPECT_LE(head.y, area[3] + 2);
+            EXPECT_NEAR(head.x, (area[0] + area[2]) / 2, 2);
+
+            // The watched cat, grown or not, is drawn above it, at a size that leaves the lobby in view.
+            const auto [low, high] = ScreenSpan(camera, watched.position(), watched.localScale().x);
+            EXPECT_GE(low, head.y - 2) << "clear of the preview cat";
+            EXPECT_LE(high, area[3] + 2) << "under the player card";
+            EXPECT_LT(high - low, 0.3f * static_cast<float>(shape.height));
+        }
+    }
     Screen::SetSize(startWidth, startHeight);
 }
 
