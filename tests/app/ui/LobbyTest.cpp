@@ -27,8 +27,10 @@
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
+#include "online/LeaderboardCellView.h"
 #include "online/LeaderboardController.h"
 #include "online/LeaderboardPanel.h"
+#include "online/LeaderboardScrollController.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -44,6 +46,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RecyclingListView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/InventoryDataManager.h"
@@ -228,6 +231,28 @@ TEST_F(LobbyTest, LongNamesFitTheirBoxesWhereverTheyAreDrawn) {
             rename.gameObject().SetActive(false);
             Step(1);
         }
+        // The leaderboard's rows, with medals and without, shrink a name but never cut it.
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " leaderboard");
+        LeaderboardController& board = *LeaderboardController::Instance;
+        board.StopAllRoutines();  // offline: the board below stands for a fetch
+        board.isFirebaseInitialized = false;
+        board.listTopUserScoreByTrophy.clear();
+        for (int i = 0; i < 6; ++i) {
+            board.listTopUserScoreByTrophy.emplace_back(names[i % 3], 1000 - i, 0, "jp");
+        }
+        board.isFetchSuccess = true;
+        Scene().uiManager->OpenLeaderboard();
+        StepSeconds(0.6f);
+        const auto& rows =
+            Scene().uiManager->leaderboardPanel->leaderboardScrollController->myScroller->ActiveCells();
+        ASSERT_GE(rows.size(), 6u);
+        for (const ListCellView* cell : rows) {
+            const Text& label = *static_cast<const LeaderboardCellView*>(cell)->txtName;
+            ExpectFitted(label, label.text, "leaderboard row");
+            EXPECT_EQ(label.shownText(), label.text);
+        }
+        Scene().uiManager->CloseLeaderboard();
+        Step(1);
     }
     // Over the player's cat in a match.
     Screen::SetSize(450, 1000);
