@@ -15,6 +15,7 @@
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/ChangeNameDialog.h"
 #include "app/ui/CoinUI.h"
+#include "app/ui/MoreCoinDialog.h"
 #include "app/ui/SettingDialog.h"
 #include "app/ui/UILobby.h"
 #include "app/ui/UIManager.h"
@@ -27,6 +28,7 @@
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
+#include "online/CountryPanel.h"
 #include "online/LeaderboardCellView.h"
 #include "online/LeaderboardController.h"
 #include "online/LeaderboardPanel.h"
@@ -334,6 +336,40 @@ TEST_F(LobbyTest, TheAttractModesWatchedCatKeepsAboveThePreviewAtAnySizeAndOnEve
             EXPECT_GE(low, head.y - 2) << "clear of the preview cat";
             EXPECT_LE(high, area[3] + 2) << "under the player card";
             EXPECT_LT(high - low, 0.3f * static_cast<float>(shape.height));
+        }
+    }
+    Screen::SetSize(startWidth, startHeight);
+}
+
+TEST_F(LobbyTest, EveryDialogsCardStaysOnTheScreenWithAMarginOnEveryShape) {
+    engine->AddSystem<UiSystem>();
+    const int startWidth = Screen::width();
+    const int startHeight = Screen::height();
+    UIManager& screens = *Scene().uiManager;
+    GameObject* const dialogs[] = {
+        &screens.settingDialog->gameObject(), &screens.changeNameDialog->gameObject(),
+        &screens.moreCoinDialog->gameObject(), &screens.countryPanel->gameObject()};
+    const struct { int width, height; } shapes[] = {{450, 1000}, {540, 960}, {800, 900}, {1080, 2520}};
+    for (const auto& shape : shapes) {
+        Screen::SetSize(shape.width, shape.height);
+        for (GameObject* dialog : dialogs) {
+            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " +
+                         dialog->name);
+            dialog->SetActive(true);
+            StepSeconds(0.6f);  // grown in
+            Vector3 corners[4];
+            dialog->transform()
+                .Find("Fit/Panel")
+                ->gameObject()
+                .GetComponent<RectTransform>()
+                ->GetWorldCorners(corners);
+            const float margin = 0.02f * static_cast<float>(shape.width);
+            EXPECT_GE(corners[0].x, margin);
+            EXPECT_LE(corners[2].x, static_cast<float>(shape.width) - margin);
+            EXPECT_GE(corners[0].y, 0);
+            EXPECT_LE(corners[2].y, static_cast<float>(shape.height));
+            dialog->SetActive(false);
+            Step(1);
         }
     }
     Screen::SetSize(startWidth, startHeight);
