@@ -243,21 +243,31 @@ TEST_F(LobbyTest, LongNamesFitTheirBoxesWhereverTheyAreDrawn) {
             board.listTopUserScoreByTrophy.emplace_back(names[i % 3], 1000 - i, 0, "jp");
         }
         board.isFetchSuccess = true;
+        UserDataManager::Instance->UpdateUserData(names[0], std::nullopt, std::nullopt, std::nullopt,
+                                                  std::nullopt);  // on the player's own row
         Scene().uiManager->OpenLeaderboard();
         StepSeconds(0.6f);
-        const auto& rows =
-            Scene().uiManager->leaderboardPanel->leaderboardScrollController->myScroller->ActiveCells();
-        ASSERT_GE(rows.size(), 6u);
-        for (const ListCellView* cell : rows) {
-            const Text& label = *static_cast<const LeaderboardCellView*>(cell)->txtName;
+        const LeaderboardScrollController& list =
+            *Scene().uiManager->leaderboardPanel->leaderboardScrollController;
+        std::vector<const LeaderboardCellView*> rows{list.localUserCell};
+        for (const ListCellView* cell : list.myScroller->ActiveCells()) {
+            rows.push_back(static_cast<const LeaderboardCellView*>(cell));
+        }
+        ASSERT_GE(rows.size(), 7u);
+        for (const LeaderboardCellView* row : rows) {
+            const Text& label = *row->txtName;
             ExpectFitted(label, label.text, "leaderboard row");
             EXPECT_EQ(label.shownText(), label.text);
+            const auto trophy = ScreenBounds(row->transform().Find("TrophyIcon")->gameObject());
+            EXPECT_LT(label.drawnBounds().xMax(), trophy[0]) << "the name ends before the trophy icon";
         }
         Scene().uiManager->CloseLeaderboard();
         Step(1);
     }
     // Over the player's cat in a match.
     Screen::SetSize(450, 1000);
+    UserDataManager::Instance->UpdateUserData(names[2], std::nullopt, std::nullopt, std::nullopt,
+                                              std::nullopt);
     Scene().PlayGame(SceneController::min_enemy);
     StepSeconds(0.5f);
     ExpectFitted(*Scene().uiManager->playerName->txtName, names[2], "name tag");
