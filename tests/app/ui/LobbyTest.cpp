@@ -348,6 +348,11 @@ TEST_F(LobbyTest, TheAttractModesWatchedCatKeepsAboveThePreviewAtAnySizeAndOnEve
             EXPECT_LT(high - low, 0.3f * static_cast<float>(shape.height));
         }
     }
+    // A match is drawn through the plain lens again.
+    Scene().PlayGame(SceneController::min_enemy);
+    Step(2);
+    EXPECT_EQ(camera.lensShift.x, 0);
+    EXPECT_EQ(camera.lensShift.y, 0);
     Screen::SetSize(startWidth, startHeight);
 }
 
