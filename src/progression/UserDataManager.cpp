@@ -1,5 +1,9 @@
 #include "progression/UserDataManager.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "app/util/ToolUtils.h"
 #include "match/PlayerName.h"
 #include "online/AuthenticationController.h"
@@ -7,13 +11,25 @@
 #include "online/LeaderboardController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PlayerPrefsException.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "progression/KeyGame.h"
 
 namespace bumpfall {
 
 UserDataManager* UserDataManager::Instance = nullptr;
+
+namespace {
+
+// Real seconds between two tests for a signed-in account, and before a failed read is tried again.
+constexpr float kRestorePoll = 0.1f;
+constexpr float kRestoreRetry = 5.0f;
+// A read still unanswered after this long is sent again.
+constexpr float kRestoreAnswerWait = 30.0f;
+
+}  // namespace
 
 void UserDataManager::Awake() {
     if (Instance != nullptr && Instance != this) {
@@ -32,6 +48,9 @@ void UserDataManager::Awake() {
         PrintLog("FirebaseManager inited -- RealtimeDatabase user data");
         databaseReference = DatabaseReference().Child(RootUserDataPathKey);
         databaseReady = true;
+        if (cloudRestore.IsPending()) {
+            restoreRoutine = StartRoutine(RestoreFromCloud());
+        }
     }));
     Instance = this;
 }
@@ -47,25 +66,45 @@ void UserDataManager::OnDestroy() {
 }
 
 void UserDataManager::LoadDataFromPreference() {
+    const PreferenceStore* store = PlayerPrefs::Store();
+    const bool lasting = store != nullptr && store->IsPersistent();
     if (!PlayerPrefs::HasKey(KeyGame::USER_DATA_KEY)) {
         userData = UserData(GetUserId());
         PrintLog("---LoadDataFromPreference null");
+        cloudRestore.Begin(true);
         return;
     }
     const std::string text = PlayerPrefs::GetString(KeyGame::USER_DATA_KEY);
     PrintLog("---LoadDataFromPreference " + text);
     std::string reason;
-    std::optional<UserData> loaded = UserData::FromJson(text, &reason);
+    std::vector<std::string> unreadable;
+    std::optional<UserData> loaded = UserData::FromJson(text, &reason, &unreadable);
+    cloudRestore.Begin(!lasting || !loaded || !unreadable.empty());
     if (!loaded) {
-        SetAsideUnreadable(text, reason);
         userData = UserData(GetUserId());
+        SetAsideUnreadable(text, "the stored profile is unreadable (" + reason + ")",
+                           "starting from a new profile", std::nullopt);
         return;
     }
     userData = std::move(*loaded);
     userData.RefreshUserGameData();
+    if (!unreadable.empty()) {
+        std::string fields;
+        for (const std::string& field : unreadable) {
+            fields += (fields.empty() ? "\"" : ", \"") + field + "\"";
+        }
+        // The readable fields replace the stored text at once, so that the next start finds them.
+        if (SetAsideUnreadable(text, "the stored profile is unreadable in " + fields,
+                               "keeping its other fields, those start from their defaults",
+                               userData.ToJson())) {
+            cloudRestore.NoteSaved();
+        }
+    }
 }
 
-void UserDataManager::SetAsideUnreadable(const std::string& text, const std::string& reason) {
+bool UserDataManager::SetAsideUnreadable(const std::string& text, const std::string& what,
+                                         const std::string& outcome,
+                                         const std::optional<std::string>& readable) {
     const std::string base =
         UNREADABLE_USER_DATA_PREFIX + std::to_string(ToolUtils::GetCurrentUnixTimestampSeconds());
     std::string key = base;
@@ -74,12 +113,16 @@ void UserDataManager::SetAsideUnreadable(const std::string& text, const std::str
     }
     try {
         PlayerPrefs::SetString(key, text);
-        PlayerPrefs::DeleteKey(KeyGame::USER_DATA_KEY);
-        Log::Error("cvnlog UserDataManager: the stored profile is unreadable (" + reason +
-                   "); kept under \"" + key + "\", starting from a new profile");
+        if (readable) {
+            PlayerPrefs::SetString(KeyGame::USER_DATA_KEY, *readable);
+        } else {
+            PlayerPrefs::DeleteKey(KeyGame::USER_DATA_KEY);
+        }
+        Log::Error("cvnlog UserDataManager: " + what + "; kept under \"" + key + "\", " + outcome);
+        return true;
     } catch (const PlayerPrefsException& error) {
-        Log::Error("cvnlog UserDataManager: the stored profile is unreadable (" + reason +
-                   ") and could not be set aside: " + error.what());
+        Log::Error("cvnlog UserDataManager: " + what + " and could not be set aside: " + error.what());
+        return false;
     }
 }
 
@@ -132,11 +175,7 @@ void UserDataManager::UpdateUserData(std::optional<std::string> username, std::o
         children.Set(UserData::CountryCodePath, *countrycode);
     }
     SaveDataToPreference();
-    std::optional<std::string> uid;
-    if (GetUserId(uid) && databaseReady) {
-        PrintLog("UpdateChildrenAsync " + *uid);
-        databaseReference.Child(*uid).UpdateChildren(children, nullptr);
-    }
+    SendChildren(children);
     SendToLeaderboard();
 }
 
@@ -147,7 +186,22 @@ void UserDataManager::UpdateUserData(const UserData& u) {
     SendToLeaderboard();
 }
 
+void UserDataManager::SendChildren(const JsonValue& children) {
+    std::optional<std::string> uid;
+    if (GetUserId(uid) && cloudRestore.IsPending()) {
+        cloudRestore.HoldChildren(children);
+    } else if (uid && databaseReady) {
+        PrintLog("UpdateChildrenAsync " + *uid);
+        databaseReference.Child(*uid).UpdateChildren(children, nullptr);
+    }
+}
+
 void UserDataManager::SendToLeaderboard() {
+    std::optional<std::string> uid;
+    if (GetUserId(uid) && cloudRestore.IsPending()) {
+        cloudRestore.HoldRow();
+        return;
+    }
     if (LeaderboardController::Instance != nullptr) {
         LeaderboardController::Instance->UpdateUserScore(
             UserScore(userData.Username, userData.Trophy, userData.Level, userData.CountryCode));
@@ -158,12 +212,10 @@ void UserDataManager::UpdateUserGameData(bool isSaveToRemote) {
     userData.GameData = userData.UserGameData.ToJson();
     PrintLog("UpdateUserData gameData " + userData.GameData);
     SaveDataToPreference();
-    std::optional<std::string> uid;
-    if (isSaveToRemote && GetUserId(uid) && databaseReady) {
-        PrintLog("UpdateChildrenAsync " + *uid);
+    if (isSaveToRemote) {
         JsonValue children = JsonValue::MakeObject();
         children.Set(UserData::GameDataPath, userData.GameData);
-        databaseReference.Child(*uid).UpdateChildren(children, nullptr);
+        SendChildren(children);
     }
 }
 
@@ -180,6 +232,7 @@ void UserDataManager::SaveDataToPreference() {
     PrintLog("---SaveDataToPreference " + text);
     try {
         PlayerPrefs::SetString(KeyGame::USER_DATA_KEY, text);
+        cloudRestore.NoteSaved();
     } catch (const PlayerPrefsException& error) {
         Log::Error(std::string("cvnlog UserDataManager: the profile was not saved: ") + error.what());
     }
@@ -197,8 +250,36 @@ void UserDataManager::SaveDataToRemote() {
 void UserDataManager::ResolveConflict() {
     const std::string uid = GetUserId().value_or("");
     PrintLog("ResolveConflict UserID: " + uid);
+    // A pending restore would read the same copy again: this read takes its place, and the restore
+    // goes on only when it brings nothing in.
+    std::function<void()> onFail;
+    if (databaseReady && !uid.empty() && IsRoutineRunning(restoreRoutine)) {
+        StopRoutine(restoreRoutine);
+        onFail = [this] {
+            if (cloudRestore.IsPending()) {
+                restoreRoutine = StartRoutine(RestoreFromCloud());
+            }
+        };
+    }
+    // A restore may have merged this account's copy while the sign-in was finishing: a copy that
+    // adds nothing to that is not merged twice.
+    std::optional<RestoredCopy> restored = std::exchange(lastRestored, std::nullopt);
+    if (restored && restored->uid != uid) {
+        restored.reset();
+    }
     GetUserDataAsync(
-        uid, [this](const UserData& remote) { MergeUserData(remote); }, nullptr);
+        uid,
+        [this, restored = std::move(restored)](const UserData& remote) {
+            if (restored && restored->profile == userData.ToJson()) {
+                UserData merged = userData;
+                if (UserData::ResolveConflict(merged, remote).ToJson() == restored->profile) {
+                    PrintLog("ResolveConflict the cloud profile is merged already");
+                    return;
+                }
+            }
+            MergeUserData(remote);
+        },
+        std::move(onFail));
 }
 
 void UserDataManager::GetUserDataAsync(const std::string& uid, std::function<void(const UserData&)> onSuccess,
@@ -242,6 +323,8 @@ void UserDataManager::MergeUserData(const std::optional<UserData>& remote) {
     if (!remote) {
         return;
     }
+    // The merged profile holds the signed-in account's cloud copy: no restore is waiting any more.
+    cloudRestore.Finish();
     PrintLog("ResolveConflict xxx 1: " + userData.ToString());
     PrintLog("ResolveConflict xxx 2: " + remote->ToString());
     UserData merged = userData;
@@ -250,6 +333,45 @@ void UserDataManager::MergeUserData(const std::optional<UserData>& remote) {
     UpdateUserData(merged);
     eventSyncUserData.Invoke(this, UserDataArgs{userData});
     PrintLog("ResolveConflict GetUserDataAsync success");
+}
+
+Routine UserDataManager::RestoreFromCloud() {
+    while (cloudRestore.IsPending()) {
+        std::optional<std::string> uid;
+        while (!GetUserId(uid)) {
+            co_await WaitForSecondsRealtime(kRestorePoll);
+        }
+        PrintLog("RestoreFromCloud userId " + *uid);
+        auto answer = std::make_shared<std::optional<DatabaseResult>>();
+        databaseReference.Child(*uid).GetValue([answer](const DatabaseResult& result) { *answer = result; });
+        const float deadline = Time::unscaledTime() + kRestoreAnswerWait;
+        co_await WaitUntil(
+            [answer, deadline] { return answer->has_value() || Time::unscaledTime() > deadline; });
+        if (!cloudRestore.IsPending() || GetUserId() != uid) {
+            continue;  // merged meanwhile, or signed in to another account, whose copy counts now
+        }
+        if (!answer->has_value() || !(*answer)->ok) {
+            PrintLog("RestoreFromCloud failed: " +
+                     (answer->has_value() ? (*answer)->error : std::string("no answer")));
+            co_await WaitForSecondsRealtime(kRestoreRetry);
+            continue;
+        }
+        const DataSnapshot& node = (*answer)->snapshot;
+        if (node.ChildrenCount() != 0) {
+            PrintLog("RestoreFromCloud merging the account's cloud profile");
+            MergeUserData(UserData::CreateUserDataFromRecord(&node));
+            lastRestored = RestoredCopy{*uid, userData.ToJson()};
+            continue;
+        }
+        PrintLog("RestoreFromCloud the account has no cloud profile");
+        const CloudProfileRestore::Held held = cloudRestore.Finish();
+        if (!held.children.AsObject().empty()) {
+            SendChildren(held.children);
+        }
+        if (held.row) {
+            SendToLeaderboard();
+        }
+    }
 }
 
 std::optional<std::string> UserDataManager::GetUserId() const {

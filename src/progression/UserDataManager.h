@@ -7,7 +7,9 @@
 
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "platform/ui/UiEvent.h"
+#include "progression/CloudProfileRestore.h"
 #include "progression/UserData.h"
 
 namespace bumpfall {
@@ -77,12 +79,27 @@ public:
 
 private:
     void MigrateLegacyKeys();
-    // Keeps an unreadable profile text under a key of its own, so that no later save loses it.
-    void SetAsideUnreadable(const std::string& text, const std::string& reason);
+    // Keeps an unreadable profile text under a key of its own, so that no later save loses it, and
+    // stores the `readable` rest in its place (deletes it for none). False when the store refused.
+    bool SetAsideUnreadable(const std::string& text, const std::string& what, const std::string& outcome,
+                            const std::optional<std::string>& readable);
+    // A partial write of the player's node, and the leaderboard row; held while a restore is pending.
+    void SendChildren(const JsonValue& children);
     void SendToLeaderboard();
+    // Merges the signed-in account's cloud copy into a profile that needs it (CloudProfileRestore),
+    // then sends what was held; a failed read is tried again.
+    Routine RestoreFromCloud();
 
     DatabaseReference databaseReference;  // "userdata", once the cloud services are ready
     bool databaseReady = false;
+    CloudProfileRestore cloudRestore;
+    RoutineHandle restoreRoutine;
+    // The account whose copy a restore merged last, and the profile that came of it.
+    struct RestoredCopy {
+        std::string uid;
+        std::string profile;
+    };
+    std::optional<RestoredCopy> lastRestored;
 };
 
 }  // namespace bumpfall
