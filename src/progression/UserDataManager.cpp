@@ -345,8 +345,11 @@ Routine UserDataManager::RestoreFromCloud() {
         auto answer = std::make_shared<std::optional<DatabaseResult>>();
         databaseReference.Child(*uid).GetValue([answer](const DatabaseResult& result) { *answer = result; });
         const float deadline = Time::unscaledTime() + kRestoreAnswerWait;
+        // The wait sees the answer through a plain pointer (`answer` outlives it): with GCC 12 a
+        // share of it owned by the awaited temporary is released twice.
+        const std::optional<DatabaseResult>* arrived = answer.get();
         co_await WaitUntil(
-            [answer, deadline] { return answer->has_value() || Time::unscaledTime() > deadline; });
+            [arrived, deadline] { return arrived->has_value() || Time::unscaledTime() > deadline; });
         if (!cloudRestore.IsPending() || GetUserId() != uid) {
             continue;  // merged meanwhile, or signed in to another account, whose copy counts now
         }
