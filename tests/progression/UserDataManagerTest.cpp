@@ -17,7 +17,20 @@
 namespace bumpfall {
 namespace {
 
-using UserDataManagerTest = ProfileFixture;
+class UserDataManagerTest : public ProfileFixture {
+protected:
+    // The keys that the error lines since the last start name as holding an unreadable profile text.
+    std::vector<std::string> SetAsideKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& line : lines) {
+            const auto at = line.text.find(UserDataManager::UNREADABLE_USER_DATA_PREFIX);
+            if (line.kind == LogKind::Error && at != std::string::npos) {
+                keys.push_back(line.text.substr(at, line.text.find('"', at) - at));
+            }
+        }
+        return keys;
+    }
+};
 
 TEST_F(UserDataManagerTest, FirstStartIsADefaultProfileThatIsNotWrittenYet) {
     UserData& profile = Start().userData;
@@ -141,13 +154,7 @@ TEST_F(UserDataManagerTest, UnreadableProfileIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_TRUE(Logged(LogKind::Error, "the stored profile is unreadable"));
 
         manager.UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 10);
-        std::vector<std::string> kept;
-        for (const auto& line : lines) {
-            const auto at = line.text.find(UserDataManager::UNREADABLE_USER_DATA_PREFIX);
-            if (line.kind == LogKind::Error && at != std::string::npos) {
-                kept.push_back(line.text.substr(at, line.text.find('"', at) - at));
-            }
-        }
+        const std::vector<std::string> kept = SetAsideKeys();
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(PlayerPrefs::GetString(kept[0]), bad);
         EXPECT_EQ(Start().userData.Coin, 10);
@@ -189,13 +196,7 @@ TEST_F(UserDataManagerTest, OneUnreadableFieldCostsOnlyThatField) {
         EXPECT_TRUE(Logged(LogKind::Error, std::string("unreadable in \"") + c.unreadable + "\";"));
 
         // The text is kept aside whole, and the readable fields stand in its place from now on.
-        std::vector<std::string> aside;
-        for (const auto& line : lines) {
-            const auto at = line.text.find(UserDataManager::UNREADABLE_USER_DATA_PREFIX);
-            if (line.kind == LogKind::Error && at != std::string::npos) {
-                aside.push_back(line.text.substr(at, line.text.find('"', at) - at));
-            }
-        }
+        const std::vector<std::string> aside = SetAsideKeys();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(PlayerPrefs::GetString(aside[0]), c.stored);
         UserDataManager& again = Start();
