@@ -2,13 +2,20 @@
 // leaderboard row writes and top-100 reads for 30 s. Unpaced, each client sends its next request
 // as soon as the last is answered (the most the server does); paced, each sends 35 requests a
 // second (7,000 a second in all, 5,600 of them profile updates), which shows latency at a set load.
-// Sizes can be changed through BUMPFALL_LOAD_ROWS, BUMPFALL_LOAD_CLIENTS and BUMPFALL_LOAD_SECONDS.
+// Unpaced, the same clients first run the same mix on the storage layer directly for
+// BUMPFALL_LOAD_STORE_SECONDS (10), so that the server's write rate can be set against what the storage
+// alone writes in the same run. Each run ends with SIGKILL under load and counts the acknowledged
+// profile updates the database does not hold (it must be none).
+// Sizes can be changed through BUMPFALL_LOAD_ROWS, BUMPFALL_LOAD_CLIENTS and BUMPFALL_LOAD_SECONDS;
+// BUMPFALL_SERVER_BINARY runs another build of the server (to compare before and after).
 //   bumpfall-bench --benchmark_filter=ServerLoad
+#include "BenchEnvironment.h"
 #include "Store.h"
 #include "server/ServerHarness.h"
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -25,11 +32,7 @@ namespace bumpfall::server {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int EnvInt(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value ? std::atoi(value) : fallback;
-}
+using bench::EnvInt;
 
 // User plus system CPU seconds of one process.
 double ProcessCpuSeconds(pid_t pid) {
@@ -95,7 +98,52 @@ struct ClientTally {
     int64_t updates = 0;
     int64_t rowWrites = 0;
     int64_t errors = 0;
+    std::string uid;
+    int acknowledgedCoin = -1;  // the coin of the last profile update the server acknowledged
 };
+
+// What a client does next: 10 % top-100 reads, 10 % row writes, 80 % profile updates.
+enum class Step { TopRead, RowWrite, ProfileUpdate };
+
+Step NextStep(std::mt19937& random) {
+    const int kind = static_cast<int>(random() % 10);
+    return kind == 0 ? Step::TopRead : kind == 1 ? Step::RowWrite : Step::ProfileUpdate;
+}
+
+LeaderboardRow LoadRow(const std::string& uid, unsigned seed, int trophy, int n) {
+    return {uid, "load" + std::to_string(seed), trophy, 0.0, "vn", 638000000000 + n};
+}
+
+double MillisecondsSince(Clock::time_point sent) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+}
+
+// The same mix straight on the storage layer, as fast as it goes.
+void RunStoreClient(Store& store, Clock::time_point start, Clock::time_point end, unsigned seed,
+                    ClientTally& tally) {
+    const std::string uid = "store" + std::to_string(seed);
+    store.CreateAccount(uid, 0);
+    std::mt19937 random(seed);
+    std::this_thread::sleep_until(start);
+    for (int n = 0; Clock::now() < end; ++n) {
+        const Step step = NextStep(random);
+        const int trophy = static_cast<int>(random() % 5000);
+        if (step == Step::TopRead) {
+            const auto sent = Clock::now();
+            store.TopByTrophy(100);
+            tally.topReadMs.push_back(MillisecondsSince(sent));
+        } else if (step == Step::RowWrite) {
+            store.WriteLeaderboardRows({LoadRow(uid, seed, trophy, n)});
+            ++tally.rowWrites;
+        } else {
+            UserDataNode change;
+            change.trophy = trophy;
+            change.coin = n;
+            store.UpdateUserData(uid, change);
+            ++tally.updates;
+        }
+    }
+}
 
 constexpr double kPacedRequestsPerSecond = 35;
 
@@ -111,10 +159,10 @@ void RunClient(int port, Clock::time_point start, Clock::time_point end, bool pa
         return;
     }
     const auto session = nlohmann::json::parse(signIn->body);
-    const std::string uid = session["uid"];
+    tally.uid = session["uid"];
     const httplib::Headers auth = {{"Authorization", "Bearer " + session["accessToken"].get<std::string>()}};
-    const std::string profilePath = "/v1/db/userdata/" + uid;
-    const std::string rowPath = "/v1/db/leaderboards/" + uid;
+    const std::string profilePath = "/v1/db/userdata/" + tally.uid;
+    const std::string rowPath = "/v1/db/leaderboards/" + tally.uid;
     std::mt19937 random(seed);
     const auto interval = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / kPacedRequestsPerSecond));
@@ -126,31 +174,96 @@ void RunClient(int port, Clock::time_point start, Clock::time_point end, bool pa
             std::this_thread::sleep_until(next);
             next += interval;
         }
-        const int kind = static_cast<int>(random() % 10);
+        const Step step = NextStep(random);
         const int trophy = static_cast<int>(random() % 5000);
-        if (kind == 0) {
+        bool answered = false;
+        if (step == Step::TopRead) {
             const auto sent = Clock::now();
             const auto top = client.Get("/v1/db/leaderboards?orderBy=trophy&limitToLast=100", auth);
-            if (top && top->status == 200) {
-                tally.topReadMs.push_back(
-                    std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
-            } else {
-                ++tally.errors;
+            answered = top && top->status == 200;
+            if (answered) {
+                tally.topReadMs.push_back(MillisecondsSince(sent));
             }
-        } else if (kind == 1) {
-            const nlohmann::json row = {{"username", "load" + std::to_string(seed)},
-                                        {"trophy", trophy},
+        } else if (step == Step::RowWrite) {
+            const LeaderboardRow r = LoadRow(tally.uid, seed, trophy, n);
+            const nlohmann::json row = {{"username", r.username},
+                                        {"trophy", r.trophy},
                                         {"level", 0},
-                                        {"countrycode", "vn"},
-                                        {"timestamp", 638000000000 + n}};
+                                        {"countrycode", r.countrycode},
+                                        {"timestamp", r.timestamp}};
             const auto put = client.Put(rowPath.c_str(), auth, row.dump(), "application/json");
-            (put && put->status == 200) ? ++tally.rowWrites : ++tally.errors;
+            answered = put && put->status == 200;
+            tally.rowWrites += answered;
         } else {
             const nlohmann::json change = {{"trophy", trophy}, {"coin", n}};
             const auto patch = client.Patch(profilePath.c_str(), auth, change.dump(), "application/json");
-            (patch && patch->status == 200) ? ++tally.updates : ++tally.errors;
+            answered = patch && patch->status == 200;
+            if (answered) {
+                ++tally.updates;
+                tally.acknowledgedCoin = n;
+            }
+        }
+        if (!answered) {
+            if (Clock::now() >= end) {
+                return;  // the server was killed at the end
+            }
+            ++tally.errors;
         }
     }
+}
+
+struct Totals {
+    std::vector<double> reads;  // sorted
+    int64_t updates = 0;
+    int64_t rowWrites = 0;
+    int64_t errors = 0;
+
+    explicit Totals(const std::vector<ClientTally>& tallies) {
+        for (const ClientTally& t : tallies) {
+            reads.insert(reads.end(), t.topReadMs.begin(), t.topReadMs.end());
+            updates += t.updates;
+            rowWrites += t.rowWrites;
+            errors += t.errors;
+        }
+        std::sort(reads.begin(), reads.end());
+    }
+    double ReadPercentile(double p) const {
+        return reads.empty() ? 0.0 : reads[static_cast<size_t>(p * static_cast<double>(reads.size() - 1))];
+    }
+};
+
+// The storage layer alone under the same clients' mix: its profile updates and row writes per second.
+double StoreWritesPerSecond(const std::string& url, int clients, int seconds, benchmark::State& state) {
+    const auto store = OpenStore(url, "normal", 16);
+    std::vector<ClientTally> tallies(static_cast<size_t>(clients));
+    std::vector<std::thread> threads;
+    const auto start = Clock::now() + std::chrono::seconds(1);
+    const auto end = start + std::chrono::seconds(seconds);
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back(RunStoreClient, std::ref(*store), start, end, static_cast<unsigned>(i + 1),
+                             std::ref(tallies[static_cast<size_t>(i)]));
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const Totals totals(tallies);
+    state.counters["store_profile_updates_per_s"] = static_cast<double>(totals.updates) / wall;
+    state.counters["store_top100_p99_ms"] = totals.ReadPercentile(0.99);
+    return static_cast<double>(totals.updates + totals.rowWrites) / wall;
+}
+
+// Acknowledged profile updates that the database does not hold.
+int64_t LostAcknowledgedWrites(const std::string& url, const std::vector<ClientTally>& tallies) {
+    const auto store = OpenStore(url, "normal", 1);
+    int64_t lost = 0;
+    for (const ClientTally& t : tallies) {
+        if (t.acknowledgedCoin >= 0) {
+            const auto node = store->ReadUserData(t.uid);
+            lost += !node || !node->coin || *node->coin < t.acknowledgedCoin;
+        }
+    }
+    return lost;
 }
 
 void BM_ServerLoad(benchmark::State& state) {
@@ -169,9 +282,15 @@ void BM_ServerLoad(benchmark::State& state) {
     for (auto _ : state) {
         test::TestDatabase database(backend);
         SeedLeaderboard(database.Url(), rows);
+        const double storeWrites =
+            paced ? 0
+                  : StoreWritesPerSecond(database.Url(), clients, EnvInt("BUMPFALL_LOAD_STORE_SECONDS", 10),
+                                         state);
         test::ServerProcess server(database.Url(), {"--threads", std::to_string(clients + 32), "--pg-pool",
                                                     "16", "--address-per-minute", "0", "--account-per-minute",
-                                                    "0", "--access-log", "/dev/null"});
+                                                    "0", "--access-log", "/dev/null",
+                                                    // every client comes from 127.0.0.1
+                                                    "--max-connections-per-address", "0"});
         std::vector<ClientTally> tallies(static_cast<size_t>(clients));
         std::vector<std::thread> threads;
         const auto start = Clock::now() + std::chrono::seconds(2);  // time for every client to sign in
@@ -183,36 +302,30 @@ void BM_ServerLoad(benchmark::State& state) {
         std::this_thread::sleep_until(start);
         const double serverCpu0 = ProcessCpuSeconds(server.Pid());
         const double dbCpu0 = CpuSecondsOfProcessesNamed("postgres");
-        for (std::thread& t : threads) {
-            t.join();
-        }
+        std::this_thread::sleep_until(end);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const double serverCpu = ProcessCpuSeconds(server.Pid()) - serverCpu0;
         const double dbCpu = CpuSecondsOfProcessesNamed("postgres") - dbCpu0;
-
-        std::vector<double> reads;
-        int64_t updates = 0;
-        int64_t rowWrites = 0;
-        int64_t errors = 0;
-        for (const ClientTally& t : tallies) {
-            reads.insert(reads.end(), t.topReadMs.begin(), t.topReadMs.end());
-            updates += t.updates;
-            rowWrites += t.rowWrites;
-            errors += t.errors;
+        server.Stop(SIGKILL);  // with requests in flight
+        for (std::thread& t : threads) {
+            t.join();
         }
-        std::sort(reads.begin(), reads.end());
-        const auto percentile = [&reads](double p) {
-            return reads.empty() ? 0.0
-                                 : reads[static_cast<size_t>(p * static_cast<double>(reads.size() - 1))];
-        };
-        state.counters["top100_p50_ms"] = percentile(0.50);
-        state.counters["top100_p99_ms"] = percentile(0.99);
-        state.counters["top100_reads_per_s"] = static_cast<double>(reads.size()) / wall;
-        state.counters["profile_updates_per_s"] = static_cast<double>(updates) / wall;
-        state.counters["row_writes_per_s"] = static_cast<double>(rowWrites) / wall;
+
+        const Totals totals(tallies);
+        state.counters["top100_p50_ms"] = totals.ReadPercentile(0.50);
+        state.counters["top100_p99_ms"] = totals.ReadPercentile(0.99);
+        state.counters["top100_reads_per_s"] = static_cast<double>(totals.reads.size()) / wall;
+        state.counters["profile_updates_per_s"] = static_cast<double>(totals.updates) / wall;
+        state.counters["row_writes_per_s"] = static_cast<double>(totals.rowWrites) / wall;
+        if (storeWrites > 0) {
+            state.counters["writes_vs_store"] =
+                static_cast<double>(totals.updates + totals.rowWrites) / wall / storeWrites;
+        }
         state.counters["server_cpu_cores"] = serverCpu / wall;
         state.counters["postgres_cpu_cores"] = dbCpu / wall;
-        state.counters["errors"] = static_cast<double>(errors);
+        state.counters["errors"] = static_cast<double>(totals.errors);
+        state.counters["lost_acknowledged_writes"] =
+            static_cast<double>(LostAcknowledgedWrites(database.Url(), tallies));
         state.SetIterationTime(wall);
     }
 }

@@ -1,5 +1,7 @@
 #include "AnalyticsBatch.h"
 
+#include <cstdint>
+
 namespace bumpfall::server {
 namespace {
 
@@ -66,7 +68,9 @@ std::string ParseAnalyticsBatch(const nlohmann::json& body, size_t maxEvents, An
                     }
                     event.paramsJson = value.dump();
                 } else if (key == "time") {
-                    if (!value.is_number_integer()) {
+                    const bool over64Bits = value.is_number_unsigned() &&
+                                            value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
+                    if (!value.is_number_integer() || over64Bits) {
                         return "\"time\" must be Unix seconds";
                     }
                     event.clientTime = value.get<int64_t>();

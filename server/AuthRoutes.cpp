@@ -2,6 +2,8 @@
 #include "Routes.h"
 #include "TokenCrypto.h"
 
+#include <algorithm>
+
 namespace bumpfall::server {
 namespace {
 
@@ -13,26 +15,41 @@ struct NewTokens {
     SessionRecord record;  // what storage keeps: hashes only
 };
 
-NewTokens MakeTokens(const ServerContext& ctx, const std::string& uid) {
+NewTokens MakeTokens(const ServerContext& ctx, std::string accessToken, std::string refreshToken) {
     const int64_t now = ctx.clock();
-    NewTokens t{NewSecretToken("bfa_"), NewSecretToken("bfr_"), {}};
-    t.record = {uid, Sha256Hex(t.accessToken), Sha256Hex(t.refreshToken),
-                now + ctx.settings.accessTokenSeconds, now + ctx.settings.refreshTokenSeconds};
+    NewTokens t{std::move(accessToken), std::move(refreshToken), {}};
+    t.record.accessHash = Sha256Hex(t.accessToken);
+    t.record.refreshHash = Sha256Hex(t.refreshToken);
+    t.record.issuedAt = now;
+    t.record.accessExpiresAt = now + ctx.settings.accessTokenSeconds;
+    t.record.refreshExpiresAt = now + ctx.settings.refreshTokenSeconds;
     return t;
 }
 
-nlohmann::json SessionJson(const ServerContext& ctx, const std::string& uid, const NewTokens& t) {
+// The session a refresh makes is derived from the refresh token it spends, so that a client
+// retrying a lost answer within the grace period can be given the very same tokens again, while
+// storage keeps only their hashes.
+NewTokens SuccessorTokens(const ServerContext& ctx, const std::string& spentRefreshToken,
+                          const std::string& salt) {
+    return MakeTokens(ctx, DerivedSecretToken("bfa_", spentRefreshToken, "access", salt),
+                      DerivedSecretToken("bfr_", spentRefreshToken, "refresh", salt));
+}
+
+nlohmann::json SessionJson(const std::string& uid, const NewTokens& t, int64_t expiresIn,
+                           int64_t refreshExpiresIn) {
     return {{"uid", uid},
             {"accessToken", t.accessToken},
-            {"expiresIn", ctx.settings.accessTokenSeconds},
+            {"expiresIn", expiresIn},
             {"refreshToken", t.refreshToken},
-            {"refreshExpiresIn", ctx.settings.refreshTokenSeconds}};
+            {"refreshExpiresIn", refreshExpiresIn}};
 }
 
 nlohmann::json IssueSession(ServerContext& ctx, const std::string& uid) {
-    const NewTokens tokens = MakeTokens(ctx, uid);
+    NewTokens tokens = MakeTokens(ctx, NewSecretToken("bfa_"), NewSecretToken("bfr_"));
+    tokens.record.uid = uid;
+    tokens.record.family = Base64UrlEncode(RandomBytes(16));
     ctx.store.InsertSession(tokens.record);
-    return SessionJson(ctx, uid, tokens);
+    return SessionJson(uid, tokens, ctx.settings.accessTokenSeconds, ctx.settings.refreshTokenSeconds);
 }
 
 nlohmann::json AccountJson(ServerContext& ctx, const std::string& uid) {
@@ -41,8 +58,8 @@ nlohmann::json AccountJson(ServerContext& ctx, const std::string& uid) {
 }
 
 // The verified ID token of the body's "idToken"; answers the refusal itself otherwise.
-std::optional<VerifiedIdToken> VerifyIdToken(ServerContext& ctx, const httplib::Request& req,
-                                             httplib::Response& res) {
+std::optional<VerifiedIdToken> VerifyIdToken(ServerContext& ctx, const HttpRequest& req,
+                                             HttpResponse& res) {
     const auto body = ParseJsonBody(req, res);
     if (!body) {
         return std::nullopt;
@@ -66,8 +83,14 @@ std::optional<VerifiedIdToken> VerifyIdToken(ServerContext& ctx, const httplib::
 
 }  // namespace
 
-void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
-    server.Post("/v1/auth/anonymous", [&ctx](const httplib::Request&, httplib::Response& res) {
+void AddAuthRoutes(Router& server, ServerContext& ctx) {
+    server.Post("/v1/auth/anonymous", [&ctx](const HttpRequest& req, HttpResponse& res) {
+        int retryAfter = 0;
+        if (!ctx.signUpLimiter.Allow(ClientAddress(ctx, req), retryAfter)) {
+            res.set_header("Retry-After", std::to_string(retryAfter));
+            SendError(res, 429, "rate_limited", "too many new accounts from this address");
+            return;
+        }
         const std::string uid = NewAccountId();
         ctx.store.CreateAccount(uid, ctx.clock());
         NoteRequestAccount(uid);
@@ -76,7 +99,7 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         SendJson(res, 200, session);
     });
 
-    server.Post("/v1/auth/google", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/google", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto token = VerifyIdToken(ctx, req, res);
         if (!token) {
             return;
@@ -90,7 +113,7 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         SendJson(res, 200, session);
     });
 
-    server.Post("/v1/auth/link", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/link", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto uid = Authenticate(ctx, req, res);
         if (!uid) {
             return;
@@ -115,7 +138,7 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         }
     });
 
-    server.Post("/v1/auth/unlink", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/unlink", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto uid = Authenticate(ctx, req, res);
         if (!uid) {
             return;
@@ -124,7 +147,7 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         if (!body) {
             return;
         }
-        if (!body->is_object() || body->value("providerId", "") != kGoogleProvider) {
+        if (!body->is_object() || !body->contains("providerId") || (*body)["providerId"] != kGoogleProvider) {
             SendError(res, 400, "invalid_request", "the body must be {\"providerId\": \"google.com\"}");
             return;
         }
@@ -135,13 +158,13 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
         SendJson(res, 200, AccountJson(ctx, *uid));
     });
 
-    server.Get("/v1/auth/me", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/v1/auth/me", [&ctx](const HttpRequest& req, HttpResponse& res) {
         if (const auto uid = Authenticate(ctx, req, res)) {
             SendJson(res, 200, AccountJson(ctx, *uid));
         }
     });
 
-    server.Post("/v1/auth/refresh", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/refresh", [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto body = ParseJsonBody(req, res);
         if (!body) {
             return;
@@ -150,19 +173,41 @@ void AddAuthRoutes(httplib::Server& server, ServerContext& ctx) {
             SendError(res, 400, "invalid_request", "the body must be {\"refreshToken\": \"...\"}");
             return;
         }
+        const std::string presented = (*body)["refreshToken"].get<std::string>();
         const int64_t now = ctx.clock();
-        const NewTokens next = MakeTokens(ctx, "");
-        const auto uid =
-            ctx.store.RotateSession(Sha256Hex((*body)["refreshToken"].get<std::string>()), next.record, now);
-        if (!uid) {
-            SendError(res, 401, "invalid_refresh_token", "the refresh token is not known, used or expired");
-            return;
+        const std::string salt = Base64UrlEncode(RandomBytes(16));
+        const NewTokens next = SuccessorTokens(ctx, presented, salt);
+        const Rotation rotation = ctx.store.RotateSession(Sha256Hex(presented), next.record, salt, now,
+                                                          ctx.settings.refreshGraceSeconds);
+        switch (rotation.outcome) {
+            case Rotation::Outcome::Rotated:
+                NoteRequestAccount(rotation.uid);
+                SendJson(res, 200,
+                         SessionJson(rotation.uid, next, ctx.settings.accessTokenSeconds,
+                                     ctx.settings.refreshTokenSeconds));
+                return;
+            case Rotation::Outcome::Replayed:
+                // A retry of a refresh whose answer was lost: the session that refresh made.
+                NoteRequestAccount(rotation.uid);
+                SendJson(res, 200,
+                         SessionJson(rotation.uid, SuccessorTokens(ctx, presented, rotation.salt),
+                                     std::max<int64_t>(0, rotation.accessExpiresAt - now),
+                                     std::max<int64_t>(0, rotation.refreshExpiresAt - now)));
+                return;
+            case Rotation::Outcome::Reused:
+                NoteRequestAccount(rotation.uid);
+                SendError(res, 401, "refresh_token_reused",
+                          "the refresh token was already used, so it may have been stolen: every session of "
+                          "this sign-in has ended; sign in again");
+                return;
+            case Rotation::Outcome::Unknown:
+                SendError(res, 401, "invalid_refresh_token",
+                          "the refresh token is not known, used or expired");
+                return;
         }
-        NoteRequestAccount(*uid);
-        SendJson(res, 200, SessionJson(ctx, *uid, next));
     });
 
-    server.Post("/v1/auth/signout", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Post("/v1/auth/signout", [&ctx](const HttpRequest& req, HttpResponse& res) {
         if (!Authenticate(ctx, req, res)) {
             return;
         }

@@ -18,7 +18,7 @@ nlohmann::json ConfigState(ServerContext& ctx) {
     return {{"values", values}, {"lastUpdateTime", updatedAt}, {"fetchTime", ctx.clock()}};
 }
 
-bool AuthenticateAdmin(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+bool AuthenticateAdmin(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
     if (ctx.settings.adminToken.empty()) {
         SendError(res, 403, "admin_disabled", "no admin token is configured on this server");
         return false;
@@ -34,12 +34,12 @@ bool AuthenticateAdmin(ServerContext& ctx, const httplib::Request& req, httplib:
 
 }  // namespace
 
-void AddConfigRoutes(httplib::Server& server, ServerContext& ctx) {
-    server.Get("/v1/config", [&ctx](const httplib::Request&, httplib::Response& res) {
+void AddConfigRoutes(Router& server, ServerContext& ctx) {
+    server.Get("/v1/config", [&ctx](const HttpRequest&, HttpResponse& res) {
         SendJson(res, 200, ConfigState(ctx));
     });
 
-    server.Get("/v1/admin/config", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/v1/admin/config", [&ctx](const HttpRequest& req, HttpResponse& res) {
         if (!AuthenticateAdmin(ctx, req, res)) {
             return;
         }
@@ -52,7 +52,7 @@ void AddConfigRoutes(httplib::Server& server, ServerContext& ctx) {
         SendJson(res, 200, state);
     });
 
-    server.Patch("/v1/admin/config", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Patch("/v1/admin/config", [&ctx](const HttpRequest& req, HttpResponse& res) {
         if (!AuthenticateAdmin(ctx, req, res)) {
             return;
         }

@@ -8,8 +8,8 @@ namespace bumpfall::server {
 namespace {
 
 // The signed-in account, when it is the owner of the node at `req.matches[1]`; answers otherwise.
-std::optional<std::string> AuthenticateOwner(ServerContext& ctx, const httplib::Request& req,
-                                             httplib::Response& res) {
+std::optional<std::string> AuthenticateOwner(ServerContext& ctx, const HttpRequest& req,
+                                             HttpResponse& res) {
     auto uid = Authenticate(ctx, req, res);
     if (uid && *uid != req.matches[1].str()) {
         SendError(res, 403, "permission_denied", "an account may only write its own node");
@@ -18,7 +18,7 @@ std::optional<std::string> AuthenticateOwner(ServerContext& ctx, const httplib::
     return uid;
 }
 
-void WriteUserDataRoute(ServerContext& ctx, const httplib::Request& req, httplib::Response& res, bool whole) {
+void WriteUserDataRoute(ServerContext& ctx, const HttpRequest& req, HttpResponse& res, bool whole) {
     const auto uid = AuthenticateOwner(ctx, req, res);
     if (!uid) {
         return;
@@ -42,11 +42,11 @@ void WriteUserDataRoute(ServerContext& ctx, const httplib::Request& req, httplib
 
 }  // namespace
 
-void AddDatabaseRoutes(httplib::Server& server, ServerContext& ctx) {
+void AddDatabaseRoutes(Router& server, ServerContext& ctx) {
     const std::string userdata = R"(/v1/db/userdata/([^/]+))";
     const std::string row = R"(/v1/db/leaderboards/([^/]+))";
 
-    server.Get(userdata, [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Get(userdata, [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto uid = Authenticate(ctx, req, res);
         if (!uid) {
             return;
@@ -58,21 +58,24 @@ void AddDatabaseRoutes(httplib::Server& server, ServerContext& ctx) {
         const auto node = ctx.store.ReadUserData(*uid);
         SendJson(res, 200, node ? UserDataToJson(*node) : nlohmann::json());
     });
-    server.Put(userdata, [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Put(userdata, [&ctx](const HttpRequest& req, HttpResponse& res) {
         WriteUserDataRoute(ctx, req, res, true);
     });
-    server.Patch(userdata, [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Patch(userdata, [&ctx](const HttpRequest& req, HttpResponse& res) {
         WriteUserDataRoute(ctx, req, res, false);
     });
 
-    server.Get(row, [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Get(row, [&ctx](const HttpRequest& req, HttpResponse& res) {
         if (!Authenticate(ctx, req, res)) {
             return;
         }
-        const auto found = ctx.store.ReadLeaderboardRow(req.matches[1].str());
+        // No id holds U+0000; PostgreSQL would read such an id only up to it.
+        const std::string uid = req.matches[1].str();
+        const auto found =
+            uid.find('\0') == std::string::npos ? ctx.store.ReadLeaderboardRow(uid) : std::nullopt;
         SendJson(res, 200, found ? RowToJson(*found) : nlohmann::json());
     });
-    server.Put(row, [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Put(row, [&ctx](const HttpRequest& req, HttpResponse& res) {
         const auto uid = AuthenticateOwner(ctx, req, res);
         if (!uid) {
             return;
@@ -91,7 +94,7 @@ void AddDatabaseRoutes(httplib::Server& server, ServerContext& ctx) {
         SendJson(res, 200, RowToJson(parsed));
     });
 
-    server.Get("/v1/db/leaderboards", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/v1/db/leaderboards", [&ctx](const HttpRequest& req, HttpResponse& res) {
         if (!Authenticate(ctx, req, res)) {
             return;
         }

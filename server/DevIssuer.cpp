@@ -70,13 +70,4 @@ std::optional<std::string> DevIssuer::RedeemAuthorizationCode(const std::string&
     return IssueIdToken(pending.subject, pending.subject, "", now, 3600);
 }
 
-bool IsLoopbackRedirect(const std::string& uri) {
-    for (const char* host : {"http://127.0.0.1:", "http://[::1]:", "http://localhost:"}) {
-        if (uri.rfind(host, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace bumpfall::server

@@ -55,7 +55,4 @@ private:
     std::map<std::string, PendingCode> codes_;
 };
 
-// Redirects of the desktop flow must come back to this machine: http on 127.0.0.1, [::1] or localhost.
-bool IsLoopbackRedirect(const std::string& uri);
-
 }  // namespace bumpfall::server

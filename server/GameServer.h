@@ -1,11 +1,13 @@
 #pragma once
 
 #include "AccessLog.h"
+#include "Housekeeper.h"
 #include "ServerContext.h"
 #include "Settings.h"
 #include "Store.h"
 
-#include <httplib.h>
+#include "http/HttpServer.h"
+#include "http/Router.h"
 
 #include <memory>
 
@@ -25,12 +27,16 @@ public:
     void Stop();
 
 private:
-    void Configure();
+    void AddRoutes();
+    // Runs on a worker: the address limit, the route, and the access-log line.
+    void Handle(HttpRequest& req, HttpResponse& res);
 
     std::unique_ptr<AccessLog> log_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<ServerContext> ctx_;
-    httplib::Server http_;
+    std::unique_ptr<Housekeeper> housekeeper_;
+    Router router_;
+    std::unique_ptr<HttpServer> http_;
 };
 
 }  // namespace bumpfall::server

@@ -1,5 +1,6 @@
 #include "HttpApi.h"
 
+#include "JsonTexts.h"
 #include "TokenCrypto.h"
 
 namespace bumpfall::server {
@@ -9,31 +10,37 @@ thread_local std::string requestAccount;
 
 }  // namespace
 
-void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+void SendJson(HttpResponse& res, int status, const nlohmann::json& body) {
     res.status = status;
     res.set_content(body.dump(), "application/json");
 }
 
-void SendError(httplib::Response& res, int status, const std::string& code, const std::string& message) {
+void SendError(HttpResponse& res, int status, const std::string& code, const std::string& message) {
     SendJson(res, status, {{"error", code}, {"message", message}});
 }
 
-std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib::Response& res) {
+std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse& res) {
     auto body = nlohmann::json::parse(req.body, nullptr, false);
     if (body.is_discarded()) {
         SendError(res, 400, "malformed_json", "the request body is not valid JSON");
         return std::nullopt;
     }
+    if (HoldsNul(body)) {
+        SendError(res, 400, "invalid_value", "texts may not hold U+0000");
+        return std::nullopt;
+    }
     return body;
 }
 
-std::string ClientAddress(const ServerContext& ctx, const httplib::Request& req) {
+std::string ClientAddress(const ServerContext& ctx, const HttpRequest& req) {
     if (!ctx.settings.trustedProxy.empty() && req.remote_addr == ctx.settings.trustedProxy &&
         req.has_header("X-Forwarded-For")) {
-        // The proxy appends the peer it saw; entries before it are the client's own claims.
-        const std::string chain = req.get_header_value("X-Forwarded-For");
+        // The proxy appends the peer it saw, to the last of the header's lines; every entry before
+        // it, on any line, is the client's own claim.
+        const std::string chain = req.joined_header_value("X-Forwarded-For");
         std::string last = chain.substr(chain.rfind(',') == std::string::npos ? 0 : chain.rfind(',') + 1);
-        last.erase(0, last.find_first_not_of(' '));
+        last.erase(0, last.find_first_not_of(" \t"));
+        last.erase(last.find_last_not_of(" \t") + 1);
         if (!last.empty()) {
             return last;
         }
@@ -41,8 +48,7 @@ std::string ClientAddress(const ServerContext& ctx, const httplib::Request& req)
     return req.remote_addr;
 }
 
-std::optional<std::string> Authenticate(ServerContext& ctx, const httplib::Request& req,
-                                        httplib::Response& res) {
+std::optional<std::string> Authenticate(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
     const std::string header = req.get_header_value("Authorization");
     constexpr std::string_view kBearer = "Bearer ";
     if (header.size() <= kBearer.size() || header.compare(0, kBearer.size(), kBearer) != 0) {

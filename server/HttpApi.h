@@ -2,29 +2,28 @@
 
 #include "ServerContext.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include "http/HttpMessage.h"
 
 #include <optional>
 #include <string>
 
 namespace bumpfall::server {
 
-void SendJson(httplib::Response& res, int status, const nlohmann::json& body);
+void SendJson(HttpResponse& res, int status, const nlohmann::json& body);
 // {"error": code, "message": message}; the code is stable, the message is for people.
-void SendError(httplib::Response& res, int status, const std::string& code, const std::string& message);
+void SendError(HttpResponse& res, int status, const std::string& code, const std::string& message);
 
 // The body as JSON; on malformed JSON answers 400 and returns none.
-std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib::Response& res);
+std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse& res);
 
-// The client's address: the peer, or the proxy's last X-Forwarded-For entry when the peer is the trusted
-// proxy.
-std::string ClientAddress(const ServerContext& ctx, const httplib::Request& req);
+// The client's address: the peer, or the last X-Forwarded-For entry over all the header's lines when the
+// peer is the trusted proxy.
+std::string ClientAddress(const ServerContext& ctx, const HttpRequest& req);
 
 // The account of the request's bearer access token. On failure answers 401 (or 429 when the
 // account is over its rate) and returns none.
-std::optional<std::string> Authenticate(ServerContext& ctx, const httplib::Request& req,
-                                        httplib::Response& res);
+std::optional<std::string> Authenticate(ServerContext& ctx, const HttpRequest& req, HttpResponse& res);
 
 // The account id named in the access log line of the current request.
 void NoteRequestAccount(const std::string& uid);

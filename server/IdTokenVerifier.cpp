@@ -88,8 +88,8 @@ IdTokenResult IdTokenVerifier::Verify(const std::string& token, int64_t now) con
         }
     }
     const std::string sub = TextClaim(claims, "sub");
-    if (sub.empty()) {
-        return Refuse("no subject");
+    if (sub.empty() || sub.find('\0') != std::string::npos) {
+        return Refuse("no subject, or one holding U+0000");
     }
     const auto exp = claims.find("exp");
     const auto iat = claims.find("iat");

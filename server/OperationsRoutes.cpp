@@ -29,8 +29,8 @@ to the studio.</p>
 
 }  // namespace
 
-void AddOperationsRoutes(httplib::Server& server, ServerContext& ctx) {
-    server.Get("/healthz", [&ctx](const httplib::Request&, httplib::Response& res) {
+void AddOperationsRoutes(Router& server, ServerContext& ctx) {
+    server.Get("/healthz", [&ctx](const HttpRequest&, HttpResponse& res) {
         try {
             ctx.store.Ping();
             SendJson(res, 200, {{"status", "ok"}});
@@ -40,14 +40,14 @@ void AddOperationsRoutes(httplib::Server& server, ServerContext& ctx) {
     });
 
     // Stands in for the IP-geolocation service of the consent check, so that nothing leaves the machine.
-    server.Get("/v1/geo/country", [&ctx](const httplib::Request&, httplib::Response& res) {
+    server.Get("/v1/geo/country", [&ctx](const HttpRequest&, HttpResponse& res) {
         res.set_content(ctx.settings.geoCountry, "text/plain");
     });
 
     // The same in the plain-text shape the game asks for ("/line/?fields=countryCode"). Only a loopback
     // caller has a known country; for any other there is no geolocation data, and the refusal makes the
     // game ask for consent rather than assume none is needed.
-    server.Get("/line/", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/line/", [&ctx](const HttpRequest& req, HttpResponse& res) {
         if (!IsLoopbackAddress(ClientAddress(ctx, req))) {
             res.status = 503;
             res.set_content("no geolocation data for this address\n", "text/plain");
@@ -56,7 +56,7 @@ void AddOperationsRoutes(httplib::Server& server, ServerContext& ctx) {
         res.set_content(ctx.settings.geoCountry, "text/plain");
     });
 
-    server.Get("/game/privacy.html", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/game/privacy.html", [](const HttpRequest&, HttpResponse& res) {
         res.set_content(kPrivacyPage, "text/html; charset=utf-8");
     });
 }

@@ -35,7 +35,29 @@ CREATE TABLE events (
     params TEXT NOT NULL, client_time BIGINT, user_properties TEXT NOT NULL);
 CREATE INDEX events_by_time ON events (received_at);
 )",
+    R"(
+ALTER TABLE accounts ADD COLUMN last_seen_at BIGINT;
+UPDATE accounts SET last_seen_at = created_at;
+CREATE INDEX accounts_by_last_seen ON accounts (last_seen_at);
+ALTER TABLE sessions ADD COLUMN family TEXT;
+UPDATE sessions SET family = access_hash;
+CREATE INDEX sessions_by_family ON sessions (family);
+CREATE INDEX sessions_by_uid ON sessions (uid);
+CREATE TABLE spent_refresh_tokens (
+    refresh_hash TEXT PRIMARY KEY, family TEXT NOT NULL, uid TEXT NOT NULL, successor_hash TEXT NOT NULL,
+    salt TEXT NOT NULL, spent_at BIGINT NOT NULL, expires_at BIGINT NOT NULL);
+CREATE INDEX spent_refresh_tokens_by_expiry ON spent_refresh_tokens (expires_at);
+CREATE TABLE analytics_usage (uid TEXT NOT NULL, day BIGINT NOT NULL, bytes BIGINT NOT NULL, PRIMARY KEY (uid, day));
+)",
 };
+
+constexpr int64_t kSecondsPerDay = 86400;
+
+// Anonymous accounts that hold nothing: no provider, node, row or session left after the purge.
+const std::string kIdleAccounts =
+    "SELECT uid FROM accounts a WHERE last_seen_at < $1 AND NOT EXISTS (SELECT 1 FROM providers p WHERE "
+    "p.uid = a.uid) AND NOT EXISTS (SELECT 1 FROM userdata u WHERE u.uid = a.uid) AND NOT EXISTS (SELECT 1 "
+    "FROM leaderboards l WHERE l.uid = a.uid) AND NOT EXISTS (SELECT 1 FROM sessions s WHERE s.uid = a.uid)";
 
 // Any number appears fine as long as every server agrees on it: it serialises schema migration.
 constexpr int64_t kMigrationLock = 0x42554d50;
@@ -43,7 +65,8 @@ constexpr int64_t kMigrationLock = 0x42554d50;
 constexpr const char* kRowColumns = "uid, username, trophy, level, countrycode, row_timestamp";
 
 const std::vector<std::pair<std::string, std::string>> kStatements = {
-    {"create_account", "INSERT INTO accounts (uid, created_at) VALUES ($1, $2)"},
+    {"create_account", "INSERT INTO accounts (uid, created_at, last_seen_at) VALUES ($1, $2, $2)"},
+    {"account_seen", "UPDATE accounts SET last_seen_at = $2 WHERE uid = $1"},
     {"account_exists", "SELECT 1 FROM accounts WHERE uid = $1"},
     {"find_subject", "SELECT uid FROM providers WHERE provider = $1 AND subject = $2"},
     {"find_provider", "SELECT 1 FROM providers WHERE uid = $1 AND provider = $2"},
@@ -51,15 +74,33 @@ const std::vector<std::pair<std::string, std::string>> kStatements = {
     {"delete_provider", "DELETE FROM providers WHERE uid = $1 AND provider = $2"},
     {"providers", "SELECT provider FROM providers WHERE uid = $1 ORDER BY provider"},
     {"insert_session",
-     "INSERT INTO sessions (access_hash, refresh_hash, uid, access_expires_at, refresh_expires_at) "
-     "VALUES ($1, $2, $3, $4, $5)"},
+     "INSERT INTO sessions (access_hash, refresh_hash, uid, family, access_expires_at, refresh_expires_at) "
+     "VALUES ($1, $2, $3, $4, $5, $6)"},
     {"find_access", "SELECT uid, access_expires_at FROM sessions WHERE access_hash = $1"},
     {"rotate_session",
      "UPDATE sessions SET access_hash = $1, refresh_hash = $2, access_expires_at = $3, refresh_expires_at = "
-     "$4 "
-     "WHERE refresh_hash = $5 AND refresh_expires_at > $6 RETURNING uid"},
+     "$4 WHERE refresh_hash = $5 AND refresh_expires_at > $6 RETURNING uid, family"},
+    {"spend_refresh",
+     "INSERT INTO spent_refresh_tokens (refresh_hash, family, uid, successor_hash, salt, spent_at, "
+     "expires_at) "
+     "VALUES ($1, $2, $3, $4, $5, $6, $7)"},
+    {"find_spent",
+     "SELECT family, uid, successor_hash, salt, spent_at FROM spent_refresh_tokens WHERE refresh_hash = $1"},
+    {"find_refresh", "SELECT access_expires_at, refresh_expires_at FROM sessions WHERE refresh_hash = $1"},
+    {"end_family", "DELETE FROM sessions WHERE family = $1"},
     {"delete_session", "DELETE FROM sessions WHERE access_hash = $1"},
     {"purge_sessions", "DELETE FROM sessions WHERE refresh_expires_at <= $1"},
+    {"purge_spent", "DELETE FROM spent_refresh_tokens WHERE expires_at <= $1"},
+    {"purge_usage", "DELETE FROM analytics_usage WHERE day < $1"},
+    {"purge_events", "DELETE FROM events WHERE received_at < $1"},
+    {"purge_idle_properties", "DELETE FROM user_properties WHERE uid IN (" + kIdleAccounts + ")"},
+    {"purge_idle_spent", "DELETE FROM spent_refresh_tokens WHERE uid IN (" + kIdleAccounts + ")"},
+    {"purge_idle_usage", "DELETE FROM analytics_usage WHERE uid IN (" + kIdleAccounts + ")"},
+    {"purge_idle_accounts", "DELETE FROM accounts WHERE uid IN (" + kIdleAccounts + ")"},
+    {"count_usage",
+     "INSERT INTO analytics_usage AS u (uid, day, bytes) VALUES ($1, $2, $3) ON CONFLICT (uid, day) DO "
+     "UPDATE "
+     "SET bytes = u.bytes + EXCLUDED.bytes WHERE u.bytes + EXCLUDED.bytes <= $4 RETURNING u.bytes"},
     {"read_userdata",
      "SELECT username, trophy, level, coin, countrycode, gamedata FROM userdata WHERE uid = $1"},
     {"delete_userdata", "DELETE FROM userdata WHERE uid = $1"},
@@ -272,8 +313,11 @@ bool PostgresStore::AccountExists(const std::string& uid) {
 
 void PostgresStore::InsertSession(const SessionRecord& s) {
     WithConnection([&](pqxx::connection& c) {
-        pqxx::nontransaction(c).exec_prepared("insert_session", s.accessHash, s.refreshHash, s.uid,
-                                              s.accessExpiresAt, s.refreshExpiresAt);
+        pqxx::work w(c);
+        w.exec_prepared("insert_session", s.accessHash, s.refreshHash, s.uid, s.family, s.accessExpiresAt,
+                        s.refreshExpiresAt);
+        w.exec_prepared("account_seen", s.uid, s.issuedAt);
+        w.commit();
     });
 }
 
@@ -287,16 +331,45 @@ std::optional<AccessGrant> PostgresStore::FindAccess(const std::string& accessHa
     });
 }
 
-std::optional<std::string> PostgresStore::RotateSession(const std::string& refreshHash,
-                                                        const SessionRecord& next, int64_t now) {
-    return WithConnection([&](pqxx::connection& c) -> std::optional<std::string> {
-        const pqxx::result r = pqxx::nontransaction(c).exec_prepared("rotate_session", next.accessHash,
-                                                                     next.refreshHash, next.accessExpiresAt,
-                                                                     next.refreshExpiresAt, refreshHash, now);
-        if (r.empty()) {
-            return std::nullopt;
+Rotation PostgresStore::RotateSession(const std::string& refreshHash, const SessionRecord& next,
+                                      const std::string& salt, int64_t now, int64_t graceSeconds) {
+    return WithConnection([&](pqxx::connection& c) {
+        // Two refreshes with one token: the second waits on the row the first updates, then finds
+        // the token spent, with the first one's successor committed.
+        pqxx::work w(c);
+        Rotation r;
+        const pqxx::result rotated =
+            w.exec_prepared("rotate_session", next.accessHash, next.refreshHash, next.accessExpiresAt,
+                            next.refreshExpiresAt, refreshHash, now);
+        if (!rotated.empty()) {
+            r.outcome = Rotation::Outcome::Rotated;
+            r.uid = rotated[0][0].as<std::string>();
+            w.exec_prepared("spend_refresh", refreshHash, rotated[0][1].as<std::string>(), r.uid,
+                            next.refreshHash, salt, now, next.refreshExpiresAt);
+            w.exec_prepared("account_seen", r.uid, now);
+            w.commit();
+            return r;
         }
-        return r[0][0].as<std::string>();
+        const pqxx::result spent = w.exec_prepared("find_spent", refreshHash);
+        if (spent.empty()) {
+            return r;
+        }
+        const std::string family = spent[0][0].as<std::string>();
+        r.uid = spent[0][1].as<std::string>();
+        if (spent[0][4].as<int64_t>() + graceSeconds > now) {
+            const pqxx::result successor = w.exec_prepared("find_refresh", spent[0][2].as<std::string>());
+            if (!successor.empty()) {
+                r.outcome = Rotation::Outcome::Replayed;
+                r.salt = spent[0][3].as<std::string>();
+                r.accessExpiresAt = successor[0][0].as<int64_t>();
+                r.refreshExpiresAt = successor[0][1].as<int64_t>();
+                return r;
+            }
+        }
+        w.exec_prepared("end_family", family);
+        w.commit();
+        r.outcome = Rotation::Outcome::Reused;
+        return r;
     });
 }
 
@@ -305,9 +378,23 @@ void PostgresStore::DeleteSession(const std::string& accessHash) {
         [&](pqxx::connection& c) { pqxx::nontransaction(c).exec_prepared("delete_session", accessHash); });
 }
 
-void PostgresStore::PurgeExpiredSessions(int64_t now) {
-    WithConnection(
-        [&](pqxx::connection& c) { pqxx::nontransaction(c).exec_prepared("purge_sessions", now); });
+void PostgresStore::RemoveStale(const StaleCutoffs& cutoffs) {
+    WithConnection([&](pqxx::connection& c) {
+        pqxx::work w(c);
+        w.exec_prepared("purge_sessions", cutoffs.now);
+        w.exec_prepared("purge_spent", cutoffs.now);
+        w.exec_prepared("purge_usage", cutoffs.now / kSecondsPerDay);
+        if (cutoffs.eventsReceivedBefore > 0) {
+            w.exec_prepared("purge_events", cutoffs.eventsReceivedBefore);
+        }
+        if (cutoffs.anonymousSeenBefore > 0) {
+            for (const char* statement :
+                 {"purge_idle_properties", "purge_idle_spent", "purge_idle_usage", "purge_idle_accounts"}) {
+                w.exec_prepared(statement, cutoffs.anonymousSeenBefore);
+            }
+        }
+        w.commit();
+    });
 }
 
 std::optional<UserDataNode> PostgresStore::ReadUserData(const std::string& uid) {
@@ -421,11 +508,16 @@ void PostgresStore::WriteConfig(
     });
 }
 
-void PostgresStore::AppendEvents(const std::string& uid, const std::vector<AnalyticsEvent>& events,
+bool PostgresStore::AppendEvents(const std::string& uid, const std::vector<AnalyticsEvent>& events,
                                  const std::vector<std::pair<std::string, std::string>>& userProperties,
-                                 int64_t now) {
-    WithConnection([&](pqxx::connection& c) {
+                                 int64_t now, int64_t bytes, int64_t maxBytesPerDay) {
+    return WithConnection([&](pqxx::connection& c) {
         pqxx::work w(c);
+        if (maxBytesPerDay > 0 &&
+            (bytes > maxBytesPerDay ||
+             w.exec_prepared("count_usage", uid, now / kSecondsPerDay, bytes, maxBytesPerDay).empty())) {
+            return false;
+        }
         for (const auto& [name, value] : userProperties) {
             w.exec_prepared("write_property", uid, name, value);
         }
@@ -440,6 +532,7 @@ void PostgresStore::AppendEvents(const std::string& uid, const std::vector<Analy
             }
         }
         w.commit();
+        return true;
     });
 }
 

@@ -28,10 +28,10 @@ public:
 
     void InsertSession(const SessionRecord& session) override;
     std::optional<AccessGrant> FindAccess(const std::string& accessHash) override;
-    std::optional<std::string> RotateSession(const std::string& refreshHash, const SessionRecord& next,
-                                             int64_t now) override;
+    Rotation RotateSession(const std::string& refreshHash, const SessionRecord& next, const std::string& salt,
+                           int64_t now, int64_t graceSeconds) override;
     void DeleteSession(const std::string& accessHash) override;
-    void PurgeExpiredSessions(int64_t now) override;
+    void RemoveStale(const StaleCutoffs& cutoffs) override;
 
     std::optional<UserDataNode> ReadUserData(const std::string& uid) override;
     void WriteUserData(const std::string& uid, const UserDataNode& node) override;
@@ -45,9 +45,9 @@ public:
     void WriteConfig(const std::vector<std::pair<std::string, std::optional<std::string>>>& changes,
                      int64_t now) override;
 
-    void AppendEvents(const std::string& uid, const std::vector<AnalyticsEvent>& events,
-                      const std::vector<std::pair<std::string, std::string>>& userProperties,
-                      int64_t now) override;
+    bool AppendEvents(const std::string& uid, const std::vector<AnalyticsEvent>& events,
+                      const std::vector<std::pair<std::string, std::string>>& userProperties, int64_t now,
+                      int64_t bytes, int64_t maxBytesPerDay) override;
     void ReadEvents(int64_t since, const std::function<void(const StoredEvent&)>& visit) override;
 
 private:

@@ -9,7 +9,7 @@ namespace bumpfall::server {
 RateLimiter::RateLimiter(double perMinute, double burst)
     : perSecond_(perMinute / 60.0), burst_(std::max(1.0, burst)) {}
 
-bool RateLimiter::Allow(const std::string& key, int& retryAfterSeconds) {
+bool RateLimiter::Allow(const std::string& key, int& retryAfterSeconds, double cost) {
     if (perSecond_ <= 0) {
         return true;
     }
@@ -30,11 +30,12 @@ bool RateLimiter::Allow(const std::string& key, int& retryAfterSeconds) {
         bucket.tokens = std::min(burst_, bucket.tokens + elapsed * perSecond_);
         bucket.updated = now;
     }
-    if (bucket.tokens >= 1.0) {
-        bucket.tokens -= 1.0;
+    cost = std::min(cost, burst_);
+    if (bucket.tokens >= cost) {
+        bucket.tokens -= cost;
         return true;
     }
-    retryAfterSeconds = std::max(1, static_cast<int>(std::ceil((1.0 - bucket.tokens) / perSecond_)));
+    retryAfterSeconds = std::max(1, static_cast<int>(std::ceil((cost - bucket.tokens) / perSecond_)));
     return false;
 }
 

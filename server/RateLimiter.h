@@ -14,8 +14,9 @@ public:
     // `perMinute` tokens flow in per minute up to `burst`; a perMinute of 0 lets everything through.
     RateLimiter(double perMinute, double burst);
 
-    // Takes one token; when there is none, false and the whole seconds until there is.
-    bool Allow(const std::string& key, int& retryAfterSeconds);
+    // Takes `cost` tokens (at most a burst); when there are too few, false and the whole seconds until
+    // there are enough.
+    bool Allow(const std::string& key, int& retryAfterSeconds, double cost = 1);
 
 private:
     struct Bucket {

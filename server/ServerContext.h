@@ -7,6 +7,7 @@
 #include "Settings.h"
 #include "Store.h"
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -20,7 +21,11 @@ struct ServerContext {
           store(st),
           log(l),
           addressLimiter(s.addressPerMinute, s.addressBurst),
-          accountLimiter(s.accountPerMinute, s.accountBurst) {}
+          accountLimiter(s.accountPerMinute, s.accountBurst),
+          signUpLimiter(s.signUpsPerHour / 60, s.signUpBurst),
+          // A full batch always fits a full bucket.
+          analyticsLimiter(s.analyticsEventsPerMinute,
+                           std::max(s.analyticsEventsPerMinute, static_cast<double>(s.maxEventsPerBatch))) {}
 
     Settings settings;
     Store& store;
@@ -29,6 +34,8 @@ struct ServerContext {
     std::unique_ptr<DevIssuer> devIssuer;  // only with --dev-issuer
     RateLimiter addressLimiter;
     RateLimiter accountLimiter;
+    RateLimiter signUpLimiter;     // new anonymous accounts, by address
+    RateLimiter analyticsLimiter;  // analytics events, by account
     std::function<int64_t()> clock = [] { return static_cast<int64_t>(std::time(nullptr)); };  // Unix seconds
 };
 

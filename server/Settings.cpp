@@ -1,5 +1,8 @@
 #include "Settings.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +24,7 @@ options:
   --data-dir DIR              data directory (.)
   --db URL                    sqlite:PATH or postgresql://... (sqlite:DATA_DIR/bumpfall.db)
   --threads N                 request workers (64)
+  --io-threads N              threads that serve the connections (4)
   --access-log PATH           access log file, - for standard error (-)
   --admin-token-file PATH     file holding the admin token (or BUMPFALL_ADMIN_TOKEN)
   --google-client-id ID       OAuth client id that Google ID tokens must be issued to
@@ -33,7 +37,15 @@ options:
   --refresh-token-seconds N   refresh token lifetime (7776000)
   --clock-skew-seconds N      tolerance on ID token times (60)
   --jwks-refetch-seconds N    least time between two key fetches (60)
-  --max-body-bytes N          request body limit (65536)
+  --max-body-bytes N          request body limit, however it is sent (65536)
+  --max-head-bytes N          request line and headers limit (16384)
+  --head-timeout-seconds N    time for a whole request line and headers (10)
+  --body-timeout-seconds N    time for a whole request body (20)
+  --idle-timeout-seconds N    time a kept-alive connection may wait for its next request (30)
+  --write-timeout-seconds N   time for a whole answer (10)
+  --max-connections N         open connections in all; more get 503 (15000)
+  --max-connections-per-address N  open connections per client address, 0 for no cap (64)
+  --max-queued-requests N     requests waiting for a worker; more get 503 (1024)
   --max-gamedata-bytes N      bound of the "gamedata" text (8192)
   --max-leaderboard-limit N   largest limitToLast (1000)
   --max-events-per-batch N    analytics events per request (100)
@@ -42,6 +54,16 @@ options:
   --account-per-minute R      per-account rate, 0 for none (600)
   --account-burst N           per-account burst (100)
   --trusted-proxy ADDR        peer whose X-Forwarded-For is believed
+  --signups-per-hour R        new anonymous accounts per address, 0 for none (30)
+  --signup-burst N            sign-up burst per address (10)
+  --analytics-events-per-minute R  analytics events per account, 0 for none (120)
+  --analytics-bytes-per-day N      analytics request bytes per account and UTC day, 0 for none (2097152)
+  --event-retention-seconds N      analytics events are removed after this, 0 keeps them (7776000)
+  --anonymous-idle-seconds N  anonymous accounts holding no data are removed when unseen this long
+                              and without a live session, 0 keeps them (2592000)
+  --housekeeping-seconds N    time between two removal passes (3600)
+  --refresh-grace-seconds N   a spent refresh token retried this soon gets the session it made;
+                              any later reuse ends the sign-in's sessions (30)
   --geo-country CC            country code the geolocation routes answer loopback callers
                               (or BUMPFALL_GEO_COUNTRY; US)
   --sqlite-sync normal|full   SQLite durability (normal)
@@ -83,6 +105,27 @@ bool ReadSecretFile(const std::string& path, std::string& out) {
         out.pop_back();
     }
     return true;
+}
+
+// 127.0.0.0/8, ::1 or localhost: addresses that no other machine reaches.
+bool IsLoopbackHost(const std::string& host) {
+    in_addr v4{};
+    in6_addr v6{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    }
+    return host == "localhost" || (inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6));
+}
+
+bool ValidLifetimes(const Settings& s) {
+    // A token lifetime near the top of 64 bits would overflow its expiry time.
+    constexpr int64_t kCentury = 100LL * 366 * 24 * 3600;
+    const auto lifetime = [](int64_t seconds) { return seconds >= 1 && seconds <= kCentury; };
+    const auto span = [](int64_t seconds) { return seconds >= 0 && seconds <= kCentury; };
+    return lifetime(s.accessTokenSeconds) && lifetime(s.refreshTokenSeconds) &&
+           lifetime(s.housekeepingSeconds) && span(s.refreshGraceSeconds) && span(s.eventRetentionSeconds) &&
+           span(s.anonymousIdleSeconds) && s.signUpsPerHour >= 0 && s.signUpBurst >= 0 &&
+           s.analyticsEventsPerMinute >= 0 && s.analyticsBytesPerDay >= 0;
 }
 
 }  // namespace
@@ -128,6 +171,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
         {"--data-dir", text(s.dataDir)},
         {"--db", text(s.db)},
         {"--threads", number(s.threads)},
+        {"--io-threads", number(s.ioThreads)},
         {"--access-log", text(s.accessLog)},
         {"--admin-token-file", [&s](const std::string& v) { return ReadSecretFile(v, s.adminToken); }},
         {"--google-client-id", text(s.googleClientId)},
@@ -141,6 +185,14 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
         {"--clock-skew-seconds", number(s.clockSkewSeconds)},
         {"--jwks-refetch-seconds", number(s.jwksRefetchSeconds)},
         {"--max-body-bytes", number(s.maxBodyBytes)},
+        {"--max-head-bytes", number(s.maxHeadBytes)},
+        {"--head-timeout-seconds", number(s.headTimeoutSeconds)},
+        {"--body-timeout-seconds", number(s.bodyTimeoutSeconds)},
+        {"--idle-timeout-seconds", number(s.idleTimeoutSeconds)},
+        {"--write-timeout-seconds", number(s.writeTimeoutSeconds)},
+        {"--max-connections", number(s.maxConnections)},
+        {"--max-connections-per-address", number(s.maxConnectionsPerAddress)},
+        {"--max-queued-requests", number(s.maxQueuedRequests)},
         {"--max-gamedata-bytes", number(s.maxGameDataBytes)},
         {"--max-leaderboard-limit", number(s.maxLeaderboardLimit)},
         {"--max-events-per-batch", number(s.maxEventsPerBatch)},
@@ -149,6 +201,14 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
         {"--account-per-minute", number(s.accountPerMinute)},
         {"--account-burst", number(s.accountBurst)},
         {"--trusted-proxy", text(s.trustedProxy)},
+        {"--signups-per-hour", number(s.signUpsPerHour)},
+        {"--signup-burst", number(s.signUpBurst)},
+        {"--analytics-events-per-minute", number(s.analyticsEventsPerMinute)},
+        {"--analytics-bytes-per-day", number(s.analyticsBytesPerDay)},
+        {"--event-retention-seconds", number(s.eventRetentionSeconds)},
+        {"--anonymous-idle-seconds", number(s.anonymousIdleSeconds)},
+        {"--housekeeping-seconds", number(s.housekeepingSeconds)},
+        {"--refresh-grace-seconds", number(s.refreshGraceSeconds)},
         {"--geo-country", text(s.geoCountry)},
         {"--sqlite-sync",
          [&s](const std::string& v) { return (v == "normal" || v == "full") && (s.sqliteSync = v, true); }},
@@ -196,8 +256,19 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
     if (command.kind == ParsedCommand::Kind::ExportEvents && command.since < 0) {
         return {ParsedCommand::Kind::Error, s, 0, "events needs --since T"};
     }
+    if (s.ioThreads < 1 || s.headTimeoutSeconds < 1 || s.bodyTimeoutSeconds < 1 || s.idleTimeoutSeconds < 1 ||
+        s.writeTimeoutSeconds < 1 || s.maxConnections < 1) {
+        return {ParsedCommand::Kind::Error, s, 0, "I/O threads, timeouts and connections must be positive"};
+    }
     if (s.threads < 1 || s.pgPoolSize < 1 || s.maxLeaderboardLimit < 1) {
         return {ParsedCommand::Kind::Error, s, 0, "threads, pool and limits must be positive"};
+    }
+    if (!ValidLifetimes(s)) {
+        return {ParsedCommand::Kind::Error, s, 0,
+                "lifetimes and intervals must be 1 s to a century, limits and retention not negative"};
+    }
+    if (s.devIssuer && !IsLoopbackHost(s.host)) {
+        return {ParsedCommand::Kind::Error, s, 0, "--dev-issuer only listens on a loopback address"};
     }
     return command;
 }

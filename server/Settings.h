@@ -13,7 +13,7 @@ struct Settings {
     std::string portFile;  // written with the bound port once listening
     std::string dataDir = ".";
     std::string db;               // "sqlite:PATH" or "postgresql://..."; default sqlite in dataDir
-    int threads = 64;             // request workers; a kept-alive connection holds one
+    int threads = 64;             // request workers; a waiting connection holds none
     std::string accessLog = "-";  // "-" is standard error
 
     // Secrets come from the environment or a file, never from the command line.
@@ -32,6 +32,16 @@ struct Settings {
     int64_t jwksRefetchSeconds = 60;  // least time between two key fetches of one issuer
 
     size_t maxBodyBytes = 64 * 1024;
+    // The HTTP layer's limits (seconds for the timeouts; 0 turns the per-address cap off).
+    size_t maxHeadBytes = 16 * 1024;
+    int headTimeoutSeconds = 10;
+    int bodyTimeoutSeconds = 20;
+    int idleTimeoutSeconds = 30;
+    int writeTimeoutSeconds = 10;
+    size_t maxConnections = 15000;
+    size_t maxConnectionsPerAddress = 64;
+    size_t maxQueuedRequests = 1024;
+    int ioThreads = 4;
     size_t maxGameDataBytes = 8 * 1024;
     int maxLeaderboardLimit = 1000;
     size_t maxEventsPerBatch = 100;
@@ -42,6 +52,16 @@ struct Settings {
     double accountPerMinute = 600;
     double accountBurst = 100;
     std::string trustedProxy;  // peer whose X-Forwarded-For names the client
+
+    // Abuse limits and housekeeping; 0 turns each off.
+    double signUpsPerHour = 30;  // new anonymous accounts per address, in bursts of signUpBurst
+    double signUpBurst = 10;
+    double analyticsEventsPerMinute = 120;             // per account
+    int64_t analyticsBytesPerDay = 2 * 1024 * 1024;    // per account and UTC day, request bodies
+    int64_t eventRetentionSeconds = 90LL * 24 * 3600;  // analytics events older than this are removed
+    int64_t anonymousIdleSeconds = 30LL * 24 * 3600;   // anonymous accounts with no data, unseen this long
+    int64_t housekeepingSeconds = 3600;                // between two removal passes
+    int64_t refreshGraceSeconds = 30;  // a spent refresh token retried this soon gets the session it made
 
     std::string geoCountry = "US";      // the geolocation stand-in's answer, sent as it stands
     std::string sqliteSync = "normal";  // "normal" survives a crash of the process, "full" a power cut

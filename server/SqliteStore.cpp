@@ -1,5 +1,6 @@
 #include "SqliteStore.h"
 
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -31,7 +32,40 @@ CREATE TABLE events (
     params TEXT NOT NULL, client_time INTEGER, user_properties TEXT NOT NULL);
 CREATE INDEX events_by_time ON events (received_at);
 )",
+    R"(
+ALTER TABLE accounts ADD COLUMN last_seen_at INTEGER;
+UPDATE accounts SET last_seen_at = created_at;
+CREATE INDEX accounts_by_last_seen ON accounts (last_seen_at);
+ALTER TABLE sessions ADD COLUMN family TEXT;
+UPDATE sessions SET family = access_hash;
+CREATE INDEX sessions_by_family ON sessions (family);
+CREATE INDEX sessions_by_uid ON sessions (uid);
+CREATE TABLE spent_refresh_tokens (
+    refresh_hash TEXT PRIMARY KEY, family TEXT NOT NULL, uid TEXT NOT NULL, successor_hash TEXT NOT NULL,
+    salt TEXT NOT NULL, spent_at INTEGER NOT NULL, expires_at INTEGER NOT NULL);
+CREATE INDEX spent_refresh_tokens_by_expiry ON spent_refresh_tokens (expires_at);
+CREATE TABLE analytics_usage (uid TEXT NOT NULL, day INTEGER NOT NULL, bytes INTEGER NOT NULL, PRIMARY KEY (uid, day));
+)",
 };
+
+constexpr int64_t kSecondsPerDay = 86400;
+
+// Anonymous accounts that hold nothing: no provider, node, row or session left after the purge.
+constexpr const char* kIdleAccounts =
+    "SELECT uid FROM accounts a WHERE last_seen_at < ?1 AND NOT EXISTS (SELECT 1 FROM providers p WHERE "
+    "p.uid = a.uid) AND NOT EXISTS (SELECT 1 FROM userdata u WHERE u.uid = a.uid) AND NOT EXISTS (SELECT 1 "
+    "FROM leaderboards l WHERE l.uid = a.uid) AND NOT EXISTS (SELECT 1 FROM sessions s WHERE s.uid = a.uid)";
+
+// The database holds accounts and token hashes, and SQLite gives its -wal and -shm files the
+// database's own mode: one that earlier versions made readable by others is narrowed to the owner.
+void RestrictToOwner(const std::string& path) {
+    for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat info {};
+        if (stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+            chmod(file.c_str(), info.st_mode & 0700);
+        }
+    }
+}
 
 std::optional<std::string> OptText(const SqliteConnection::Statement& s, int column) {
     return s.IsNull(column) ? std::nullopt : std::optional<std::string>(s.Text(column));
@@ -40,6 +74,7 @@ std::optional<std::string> OptText(const SqliteConnection::Statement& s, int col
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path, const std::string& sync, int readers) {
+    RestrictToOwner(path);
     // The writer touches rows all over a big leaderboard; readers mostly the top of its index.
     writer_ = std::make_unique<SqliteConnection>(path, sync, 65536);
     Migrate();
@@ -185,7 +220,10 @@ void SqliteStore::Ping() {
 
 void SqliteStore::CreateAccount(const std::string& uid, int64_t now) {
     Write([&](SqliteConnection& c) {
-        c.Prepare("INSERT INTO accounts (uid, created_at) VALUES (?, ?)")->Bind(1, uid).Bind(2, now).Run();
+        c.Prepare("INSERT INTO accounts (uid, created_at, last_seen_at) VALUES (?1, ?2, ?2)")
+            ->Bind(1, uid)
+            .Bind(2, now)
+            .Run();
     });
 }
 
@@ -200,7 +238,10 @@ std::string SqliteStore::SignInWithProvider(const std::string& provider, const s
                 return q->Text(0);
             }
         }
-        c.Prepare("INSERT INTO accounts (uid, created_at) VALUES (?, ?)")->Bind(1, newUid).Bind(2, now).Run();
+        c.Prepare("INSERT INTO accounts (uid, created_at, last_seen_at) VALUES (?1, ?2, ?2)")
+            ->Bind(1, newUid)
+            .Bind(2, now)
+            .Run();
         c.Prepare("INSERT INTO providers (provider, subject, uid, linked_at) VALUES (?, ?, ?, ?)")
             ->Bind(1, provider)
             .Bind(2, subject)
@@ -272,13 +313,18 @@ bool SqliteStore::AccountExists(const std::string& uid) {
 void SqliteStore::InsertSession(const SessionRecord& s) {
     Write([&](SqliteConnection& c) {
         c.Prepare(
-             "INSERT INTO sessions (access_hash, refresh_hash, uid, access_expires_at, refresh_expires_at) "
-             "VALUES (?, ?, ?, ?, ?)")
+             "INSERT INTO sessions (access_hash, refresh_hash, uid, family, access_expires_at, "
+             "refresh_expires_at) VALUES (?, ?, ?, ?, ?, ?)")
             ->Bind(1, s.accessHash)
             .Bind(2, s.refreshHash)
             .Bind(3, s.uid)
-            .Bind(4, s.accessExpiresAt)
-            .Bind(5, s.refreshExpiresAt)
+            .Bind(4, s.family)
+            .Bind(5, s.accessExpiresAt)
+            .Bind(6, s.refreshExpiresAt)
+            .Run();
+        c.Prepare("UPDATE accounts SET last_seen_at = ? WHERE uid = ?")
+            ->Bind(1, s.issuedAt)
+            .Bind(2, s.uid)
             .Run();
     });
 }
@@ -294,25 +340,79 @@ std::optional<AccessGrant> SqliteStore::FindAccess(const std::string& accessHash
     });
 }
 
-std::optional<std::string> SqliteStore::RotateSession(const std::string& refreshHash,
-                                                      const SessionRecord& next, int64_t now) {
-    return Write([&](SqliteConnection& c) -> std::optional<std::string> {
-        auto q = c.Prepare(
-            "UPDATE sessions SET access_hash = ?, refresh_hash = ?, access_expires_at = ?, "
-            "refresh_expires_at = ? "
-            "WHERE refresh_hash = ? AND refresh_expires_at > ? RETURNING uid");
-        q->Bind(1, next.accessHash)
-            .Bind(2, next.refreshHash)
-            .Bind(3, next.accessExpiresAt)
-            .Bind(4, next.refreshExpiresAt)
-            .Bind(5, refreshHash)
-            .Bind(6, now);
-        if (!q->Step()) {
-            return std::nullopt;
+Rotation SqliteStore::RotateSession(const std::string& refreshHash, const SessionRecord& next,
+                                    const std::string& salt, int64_t now, int64_t graceSeconds) {
+    return Write([&](SqliteConnection& c) {
+        Rotation r;
+        std::string family;
+        {
+            auto q = c.Prepare(
+                "UPDATE sessions SET access_hash = ?, refresh_hash = ?, access_expires_at = ?, "
+                "refresh_expires_at = ? WHERE refresh_hash = ? AND refresh_expires_at > ? RETURNING uid, "
+                "family");
+            q->Bind(1, next.accessHash)
+                .Bind(2, next.refreshHash)
+                .Bind(3, next.accessExpiresAt)
+                .Bind(4, next.refreshExpiresAt)
+                .Bind(5, refreshHash)
+                .Bind(6, now);
+            if (q->Step()) {
+                r.outcome = Rotation::Outcome::Rotated;
+                r.uid = q->Text(0);
+                family = q->Text(1);
+                q->Run();
+            }
         }
-        std::string uid = q->Text(0);
-        q->Run();
-        return uid;
+        if (r.outcome == Rotation::Outcome::Rotated) {
+            c.Prepare(
+                 "INSERT INTO spent_refresh_tokens (refresh_hash, family, uid, successor_hash, salt, "
+                 "spent_at, "
+                 "expires_at) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                ->Bind(1, refreshHash)
+                .Bind(2, family)
+                .Bind(3, r.uid)
+                .Bind(4, next.refreshHash)
+                .Bind(5, salt)
+                .Bind(6, now)
+                .Bind(7, next.refreshExpiresAt)
+                .Run();
+            c.Prepare("UPDATE accounts SET last_seen_at = ? WHERE uid = ?")
+                ->Bind(1, now)
+                .Bind(2, r.uid)
+                .Run();
+            return r;
+        }
+        std::string successor;
+        int64_t spentAt = 0;
+        {
+            auto q = c.Prepare(
+                "SELECT family, uid, successor_hash, salt, spent_at FROM spent_refresh_tokens WHERE "
+                "refresh_hash = ?");
+            q->Bind(1, refreshHash);
+            if (!q->Step()) {
+                return r;
+            }
+            family = q->Text(0);
+            r.uid = q->Text(1);
+            successor = q->Text(2);
+            r.salt = q->Text(3);
+            spentAt = q->Int(4);
+        }
+        if (spentAt + graceSeconds > now) {
+            auto q = c.Prepare(
+                "SELECT access_expires_at, refresh_expires_at FROM sessions WHERE refresh_hash = ?");
+            q->Bind(1, successor);
+            if (q->Step()) {
+                r.outcome = Rotation::Outcome::Replayed;
+                r.accessExpiresAt = q->Int(0);
+                r.refreshExpiresAt = q->Int(1);
+                return r;
+            }
+        }
+        c.Prepare("DELETE FROM sessions WHERE family = ?")->Bind(1, family).Run();
+        r.outcome = Rotation::Outcome::Reused;
+        r.salt.clear();
+        return r;
     });
 }
 
@@ -322,9 +422,24 @@ void SqliteStore::DeleteSession(const std::string& accessHash) {
     });
 }
 
-void SqliteStore::PurgeExpiredSessions(int64_t now) {
+void SqliteStore::RemoveStale(const StaleCutoffs& cutoffs) {
     Write([&](SqliteConnection& c) {
-        c.Prepare("DELETE FROM sessions WHERE refresh_expires_at <= ?")->Bind(1, now).Run();
+        c.Prepare("DELETE FROM sessions WHERE refresh_expires_at <= ?")->Bind(1, cutoffs.now).Run();
+        c.Prepare("DELETE FROM spent_refresh_tokens WHERE expires_at <= ?")->Bind(1, cutoffs.now).Run();
+        c.Prepare("DELETE FROM analytics_usage WHERE day < ?")->Bind(1, cutoffs.now / kSecondsPerDay).Run();
+        if (cutoffs.eventsReceivedBefore > 0) {
+            c.Prepare("DELETE FROM events WHERE received_at < ?")
+                ->Bind(1, cutoffs.eventsReceivedBefore)
+                .Run();
+        }
+        if (cutoffs.anonymousSeenBefore > 0) {
+            for (const char* table :
+                 {"user_properties", "spent_refresh_tokens", "analytics_usage", "accounts"}) {
+                c.Prepare(std::string("DELETE FROM ") + table + " WHERE uid IN (" + kIdleAccounts + ")")
+                    ->Bind(1, cutoffs.anonymousSeenBefore)
+                    .Run();
+            }
+        }
     });
 }
 
@@ -481,10 +596,24 @@ void SqliteStore::WriteConfig(const std::vector<std::pair<std::string, std::opti
     });
 }
 
-void SqliteStore::AppendEvents(const std::string& uid, const std::vector<AnalyticsEvent>& events,
+bool SqliteStore::AppendEvents(const std::string& uid, const std::vector<AnalyticsEvent>& events,
                                const std::vector<std::pair<std::string, std::string>>& userProperties,
-                               int64_t now) {
-    Write([&](SqliteConnection& c) {
+                               int64_t now, int64_t bytes, int64_t maxBytesPerDay) {
+    return Write([&](SqliteConnection& c) {
+        if (maxBytesPerDay > 0) {
+            if (bytes > maxBytesPerDay) {
+                return false;
+            }
+            auto q = c.Prepare(
+                "INSERT INTO analytics_usage (uid, day, bytes) VALUES (?1, ?2, ?3) ON CONFLICT (uid, day) DO "
+                "UPDATE SET bytes = bytes + excluded.bytes WHERE bytes + excluded.bytes <= ?4 RETURNING "
+                "bytes");
+            q->Bind(1, uid).Bind(2, now / kSecondsPerDay).Bind(3, bytes).Bind(4, maxBytesPerDay);
+            if (!q->Step()) {
+                return false;
+            }
+            q->Run();
+        }
         for (const auto& [name, value] : userProperties) {
             c.Prepare(
                  "INSERT INTO user_properties (uid, name, value) VALUES (?, ?, ?) ON CONFLICT (uid, name) "
@@ -495,7 +624,7 @@ void SqliteStore::AppendEvents(const std::string& uid, const std::vector<Analyti
                 .Run();
         }
         if (events.empty()) {
-            return;
+            return true;
         }
         nlohmann::json properties = nlohmann::json::object();
         {
@@ -516,6 +645,7 @@ void SqliteStore::AppendEvents(const std::string& uid, const std::vector<Analyti
             }
             q->Run();
         }
+        return true;
     });
 }
 

@@ -34,10 +34,29 @@ struct LeaderboardRow {
 
 struct SessionRecord {
     std::string uid;
+    std::string family;  // the sign-in this session descends from through refreshes
     std::string accessHash;
     std::string refreshHash;
-    int64_t accessExpiresAt = 0;  // Unix seconds
+    int64_t issuedAt = 0;  // Unix seconds
+    int64_t accessExpiresAt = 0;
     int64_t refreshExpiresAt = 0;
+};
+
+// What presenting a refresh token did.
+struct Rotation {
+    enum class Outcome { Rotated, Replayed, Reused, Unknown } outcome = Outcome::Unknown;
+    std::string uid;
+    // Replayed: the salt the current successor's tokens were made from, and its expiry times.
+    std::string salt;
+    int64_t accessExpiresAt = 0;
+    int64_t refreshExpiresAt = 0;
+};
+
+// What housekeeping removes besides expired sessions; a cutoff of 0 keeps everything.
+struct StaleCutoffs {
+    int64_t now = 0;
+    int64_t eventsReceivedBefore = 0;
+    int64_t anonymousSeenBefore = 0;  // accounts with no provider, node, row or live session
 };
 
 struct AccessGrant {
@@ -85,13 +104,18 @@ public:
     virtual std::vector<std::string> Providers(const std::string& uid) = 0;
     virtual bool AccountExists(const std::string& uid) = 0;
 
+    // Stores a session and marks its account seen at its issue time.
     virtual void InsertSession(const SessionRecord& session) = 0;
     virtual std::optional<AccessGrant> FindAccess(const std::string& accessHash) = 0;
-    // Replaces the session holding `refreshHash` (if still valid at `now`) by `next`; the account id.
-    virtual std::optional<std::string> RotateSession(const std::string& refreshHash,
-                                                     const SessionRecord& next, int64_t now) = 0;
+    // Replaces the session holding `refreshHash` (if still valid at `now`) by `next`, whose tokens
+    // were made from `salt`; the session keeps its account and family (Rotated). A spent token whose
+    // successor is still current and was made less than `graceSeconds` ago is Replayed; any other
+    // spent token is Reused, and every session of its family ends.
+    virtual Rotation RotateSession(const std::string& refreshHash, const SessionRecord& next,
+                                   const std::string& salt, int64_t now, int64_t graceSeconds) = 0;
     virtual void DeleteSession(const std::string& accessHash) = 0;
-    virtual void PurgeExpiredSessions(int64_t now) = 0;
+    // Removes expired sessions and spent tokens, old events and idle anonymous accounts.
+    virtual void RemoveStale(const StaleCutoffs& cutoffs) = 0;
 
     virtual std::optional<UserDataNode> ReadUserData(const std::string& uid) = 0;
     // Replaces the node; an empty node removes it.
@@ -109,10 +133,12 @@ public:
     virtual void WriteConfig(const std::vector<std::pair<std::string, std::optional<std::string>>>& changes,
                              int64_t now) = 0;
 
-    // Stores the events with the account's user properties after merging `userProperties` into them.
-    virtual void AppendEvents(const std::string& uid, const std::vector<AnalyticsEvent>& events,
+    // Stores the events with the account's user properties after merging `userProperties` into them,
+    // and counts `bytes` against the account's quota of the UTC day; false, storing nothing, when that
+    // would pass `maxBytesPerDay` (0: no quota).
+    virtual bool AppendEvents(const std::string& uid, const std::vector<AnalyticsEvent>& events,
                               const std::vector<std::pair<std::string, std::string>>& userProperties,
-                              int64_t now) = 0;
+                              int64_t now, int64_t bytes, int64_t maxBytesPerDay) = 0;
     virtual void ReadEvents(int64_t since, const std::function<void(const StoredEvent&)>& visit) = 0;
 };
 

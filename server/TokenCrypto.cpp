@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <array>
@@ -90,6 +91,20 @@ std::string RandomBytes(size_t byteCount) {
 
 std::string NewSecretToken(std::string_view prefix) {
     return std::string(prefix) + Base64UrlEncode(RandomBytes(32));
+}
+
+std::string DerivedSecretToken(std::string_view prefix, std::string_view secret, std::string_view label,
+                               std::string_view salt) {
+    const std::string message = std::string(label) + "\n" + std::string(salt);
+    std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
+    unsigned int length = 0;
+    if (HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+             reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac.data(),
+             &length) == nullptr) {
+        throw std::runtime_error("hmac failed");
+    }
+    return std::string(prefix) +
+           Base64UrlEncode(std::string_view(reinterpret_cast<const char*>(mac.data()), length));
 }
 
 std::string NewAccountId() {

@@ -16,6 +16,11 @@ std::string RandomBytes(size_t byteCount);
 // A new opaque token: a prefix and 32 random bytes in base64url.
 std::string NewSecretToken(std::string_view prefix);
 
+// A token made from a secret and a salt: a prefix and base64url HMAC-SHA256(secret, label + salt).
+// Whoever holds the secret and the salt can make it again; the salt alone tells nothing.
+std::string DerivedSecretToken(std::string_view prefix, std::string_view secret, std::string_view label,
+                               std::string_view salt);
+
 // A new account id: 28 characters of [A-Za-z0-9].
 std::string NewAccountId();
 

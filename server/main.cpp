@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <iostream>
@@ -38,6 +39,9 @@ int Serve(const Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The database, its -wal and -shm files, logs and the port file hold accounts and tokens: they
+    // are for the server's own account only, whatever umask it was started with.
+    umask(077);
     const ParsedCommand command = ParseCommandLine(argc, argv);
     try {
         switch (command.kind) {

@@ -23,6 +23,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/system/VibrationSystem.h"
 #include "platform/tween/TweenSystem.h"
 
 using namespace bumpfall;
@@ -53,6 +54,9 @@ int RunScreenshotMode(const LaunchOptions& options) {
     request.seed = options.seed;
     request.scriptInput = options.scriptInput;
     request.playerReport = options.playerReport;
+    request.bots = options.bots;
+    request.width = options.windowWidth;
+    request.height = options.windowHeight;
     return RunScreenshot(request);
 }
 
@@ -87,8 +91,9 @@ int main(int argc, char** argv) {
     }
     RenderSystem* window = nullptr;
     if (!options.headless) {
-        window = OpenGameWindow(engine, options.gles);
+        window = OpenGameWindow(engine, options.gles, options.windowWidth, options.windowHeight);
         engine.AddSystem<AudioSystem>(AudioDeviceDef{}, AudioSystem::Opening::Background);
+        engine.AddSystem<VibrationSystem>();
     } else {
         // No interface is drawn, but screens still animate: the result screen's continue button grows in.
         engine.AddSystem<TweenSystem>();
@@ -99,8 +104,9 @@ int main(int argc, char** argv) {
         SceneManager::RegisterScene(kMainSceneIndex, "Main",
                                     StartupReport::TimeMainScene([] { BuildMainScene(); }));
     }
-    if (options.headless && options.bots) {
-        return RunBotMatches(engine, options.matches, options.enemies, std::cout);
+    // Bot matches play in the window when there is one, so what the camera shows can be measured.
+    if (options.bots && (options.headless || window != nullptr)) {
+        return RunBotMatches(engine, options.matches, options.enemies, std::cout, options.viewReport);
     }
     if (options.scene == LaunchOptions::StartScene::Match) {
         if (OpenMainScene(engine, true, options.enemies) == nullptr) {

@@ -70,6 +70,12 @@ void AdsManager::ShowRewarded(std::function<void()> CallbackRewardedAdCompleted,
                               std::function<void()> CallbackRewardedAdSkipped,
                               std::function<void()> CallbackRewardedNotAvailable, AdsType adsType,
                               AdsSource adsSource, bool isShowLoadingAdsScreen) {
+    // A second tap while an ad is opening or on screen: the open request gives the one outcome, and this
+    // one must neither toast a failure over it nor close the waiting screen under it.
+    if (rewardedAdManager && rewardedAdManager->IsRequestOpen()) {
+        Log::Info("AdsManager: a rewarded ad is already open; the request is dropped");
+        return;
+    }
     if (!CallbackRewardedAdSkipped) {
         CallbackRewardedAdSkipped = [] { Log::Info("Cvnlog: Reward Skip!"); };
     }

@@ -13,8 +13,8 @@ namespace bumpfall {
 
 class WaitLoadingAdsScreen;
 
-// The screens' one entry point to rewarded ads: every request ends in exactly one outcome, completed,
-// skipped or not available. Persistent; the first instance wins.
+// The screens' one entry point to rewarded ads: every request it takes ends in exactly one outcome,
+// completed, skipped or not available. Persistent; the first instance wins.
 class AdsManager : public Component {
 public:
     static AdsManager* Instance;
@@ -38,7 +38,8 @@ public:
     void OnApplicationPause(bool isPaused);
 
     // Missing skip and not-available actions only log. With isShowLoadingAdsScreen the waiting screen
-    // covers the game until the outcome's action has run.
+    // covers the game until the outcome's action has run. A request made while another is open is
+    // dropped without an outcome: the open one answers the tap that made it.
     void ShowRewarded(std::function<void()> CallbackRewardedAdCompleted,
                       std::function<void()> CallbackRewardedAdSkipped,
                       std::function<void()> CallbackRewardedNotAvailable, AdsType adsType,

@@ -1,5 +1,6 @@
 #include "content/EffectLibrary.h"
 
+#include "app/ui/AutoTurnOffItSelf.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
@@ -36,19 +37,21 @@ ParticleDef EffectLibrary::Def(Kind kind) {
             d.shape = ParticleShape::Glow;
             break;
         case Kind::Elimination:
-            d.burstCount = 48;
-            d.lifetime = 1.1f;
-            d.speed = 7;
-            d.drag = 2.5f;
-            d.gravity = Vector3(0, -5, 0);
-            d.startSize = 0.28f;
-            d.endSize = 0.12f;
+            // A splash of cloud thrown up around the fall.
+            d.burstCount = 26;
+            d.lifetime = 0.9f;
+            d.speed = 5;
+            d.spreadDegrees = 70;
+            d.direction = Vector3::up;
+            d.drag = 3;
+            d.gravity = Vector3(0, -3, 0);
+            d.startSize = 0.35f;
+            d.endSize = 0.7f;
             d.spawnRadius = 0.4f;
-            d.startColor = Color(1, 1, 1, 1);
-            d.endColor = Color(1, 1, 1, 0);
-            d.randomHue = true;
-            d.shape = ParticleShape::Confetti;
-            d.spin = 8;
+            d.startColor = Color(0.92f, 0.96f, 1, 0.95f);
+            d.endColor = Color(0.7f, 0.8f, 1, 0);
+            d.shape = ParticleShape::Puff;
+            d.spin = 1.5f;
             break;
         case Kind::Celebration:
             d.burstCount = 30;
@@ -77,11 +80,16 @@ GameObject* EffectLibrary::Build(Kind kind, Transform* parent, bool active) {
     if (parent != nullptr) {
         object->transform().SetParent(parent, false);
     }
-    bool oneShot = kind == Kind::Elimination || kind == Kind::Celebration;
-    auto* system = object->AddComponent<ParticleSystem>(Def(kind), oneShot);
+    const bool oneShot = kind == Kind::Elimination || kind == Kind::Celebration;
+    const ParticleDef def = Def(kind);
+    auto* system = object->AddComponent<ParticleSystem>(def);
     system->playOnEnable = oneShot;
+    if (oneShot) {
+        // Hidden once its longest-lived particles are gone, ready for the next showing.
+        object->AddComponent<AutoTurnOffItSelf>()->timeAlive = def.lifetime;
+    }
     if (kind == Kind::Elimination) {
-        // A white puff of smoke under the confetti.
+        // A white puff of smoke under the splash.
         GameObject* puff = GameObject::Create("Puff");
         puff->transform().SetParent(&object->transform(), false);
         ParticleDef smoke;
@@ -99,7 +107,7 @@ GameObject* EffectLibrary::Build(Kind kind, Transform* parent, bool active) {
         smoke.spin = 1;
         puff->AddComponent<ParticleSystem>(smoke, false);
 
-        // A bright flash and a ring of stars: the "pop" of the knock-out.
+        // A soft flash: the "pop" of the fall.
         GameObject* flash = GameObject::Create("Flash");
         flash->transform().SetParent(&object->transform(), false);
         ParticleDef pop;
@@ -111,18 +119,11 @@ GameObject* EffectLibrary::Build(Kind kind, Transform* parent, bool active) {
         pop.spawnRadius = 0;
         pop.startSize = 1.8f;
         pop.endSize = 0.3f;
-        pop.startColor = Color(1, 1, 0.85f, 0.9f);
-        pop.endColor = Color(1, 0.8f, 0.4f, 0);
+        pop.startColor = Color(1, 1, 1, 0.8f);
+        pop.endColor = Color(0.8f, 0.9f, 1, 0);
         pop.shape = ParticleShape::Glow;
         pop.spin = 0;
         flash->AddComponent<ParticleSystem>(pop, false);
-        ParticleDef ring = Def(Kind::Hit);
-        ring.burstCount = 12;
-        ring.spreadDegrees = 95;
-        ring.speed = 7;
-        ring.startSize = 0.3f;
-        ring.lifetime = 0.6f;
-        flash->AddComponent<ParticleSystem>(ring, false);
     }
     object->SetActive(active);
     return object;

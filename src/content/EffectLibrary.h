@@ -14,7 +14,7 @@ public:
     enum class Kind {
         Hit,          // a bounce between fighters or off a bumper: a pop of stars
         SpeedUp,      // the end of a dash: a ring of bright sparks
-        Elimination,  // a knock-out: a big puff with confetti
+        Elimination,  // a fall out of the arena: a splash of cloud, no confetti (a fall is not a cheer)
         Celebration,  // the scorer's cheer: confetti thrown up
     };
 

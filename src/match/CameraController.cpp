@@ -30,7 +30,15 @@ void CameraController::SwitchCamera(int cameraActiveId) {
     }
 }
 
+void CameraController::OnEnable() {
+    // Back from the showcase camera: the switch to it cancelled the demo-target routine.
+    if (isDemoTargetRoutineWanted && sceneController != nullptr && sceneController->isDemo) {
+        StartRoutine(DemoTargetRoutine());
+    }
+}
+
 void CameraController::ChangeDemoTarget() {
+    isDemoTargetRoutineWanted = true;
     StartRoutine(DemoTargetRoutine());
 }
 

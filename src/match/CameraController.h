@@ -24,6 +24,7 @@ public:
     GameObject* camView = nullptr;  // its local position offsets the point looked at
 
     void Start() override;
+    void OnEnable() override;
     void FixedUpdate() override;
 
     // Vertical field of view in degrees; also raises the camera with the fighter's size.
@@ -45,6 +46,7 @@ private:
     Vector3 offset{0, 4, -4};
     float smoothSpeed = 0.125f;
     Transform* trfTargetDemo = nullptr;
+    bool isDemoTargetRoutineWanted = false;  // ChangeDemoTarget was called; deactivation cancels the routine
 };
 
 }  // namespace bumpfall

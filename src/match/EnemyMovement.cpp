@@ -3,10 +3,12 @@
 #include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/CameraController.h"
+#include "match/CameraShake.h"
 #include "match/EnemyPool.h"
 #include "match/FighterRules.h"
 #include "match/GameManager.h"
 #include "match/Infomation.h"
+#include "match/KnockOutCallout.h"
 #include "match/SceneController.h"
 #include "match/TargetPoint.h"
 #include "match/UIGamePlay.h"
@@ -21,6 +23,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "progression/SkinManager.h"
 
 namespace bumpfall {
@@ -30,6 +33,11 @@ namespace {
 constexpr int kFighterLayers = 768;    // layers 8 and 9
 constexpr float kPointReached = 2;     // world units
 constexpr float kForgetHitter = 2.5f;  // seconds after a bounce
+// A dead enemy that has kept its height this long, its body free and the ground under both ends
+// of one of its diameters, rests across a hole or a gap.
+constexpr float kHeldUpSeconds = 1;
+constexpr float kFallingDrop = 0.25f;   // world units below the height it was marked dead at
+constexpr float kKnockOutShake = 0.7f;  // the camera's jolt when the player scores
 
 }  // namespace
 
@@ -40,6 +48,8 @@ void EnemyMovement::OnEnable() {
     lastHitObject = nullptr;
     deleteLashitObject = 2;
     timeChangeDirecton = 5;
+    heldUp = false;
+    heldUpTime = 0;
 }
 
 void EnemyMovement::OnDisable() {
@@ -59,7 +69,7 @@ void EnemyMovement::Initial() {
     navMeshAgent->SetEnabled(true);
     navMeshAgent->updatePosition = false;
     enemyState = EnemyState::NORMAL;
-    StartRoutine(StrategyRoutine(timeChangeDirecton));
+    strategyRoutine = StartRoutine(StrategyRoutine(timeChangeDirecton));
     if (SkinManager::Instance != nullptr) {
         SkinManager::Instance->ApplyCharacterSkin(transform(), SkinManager::Instance->GetRandomEnemySkin());
     }
@@ -122,11 +132,7 @@ void EnemyMovement::StartStrategyObj() {
 }
 
 void EnemyMovement::Update() {
-    RaycastHit hit;
-    if (Physics::Raycast(transform().position(), Vector3::down, hit) &&
-        hit.collider->gameObject().CompareTag("dead")) {
-        information->isDead = true;
-    }
+    DeadCheck();
     if (sceneController->isPlay || sceneController->isDemo) {
         MovementStep();
         deleteLashitObject -= Time::deltaTime();
@@ -137,6 +143,70 @@ void EnemyMovement::Update() {
     }
     if (information->countKill == 0) {
         transform().SetLocalScale(Vector3::one);
+    }
+}
+
+void EnemyMovement::DeadCheck() {
+    const float height = transform().position().y;
+    if (information->isDead) {
+        if (height < deadHeight - kFallingDrop) {
+            heldUpTime = 0;
+        } else if (!rigid->isKinematic) {  // a frozen match holds everyone up
+            heldUpTime += Time::deltaTime();
+            if (heldUpTime >= kHeldUpSeconds) {
+                heldUpTime = 0;  // hanging over an edge: looked at again a second later
+                if (IsAcrossAGap()) {
+                    StandUp();
+                }
+            }
+        }
+        return;
+    }
+    RaycastHit hit;
+    const bool overDeadSheet = Physics::Raycast(transform().position(), Vector3::down, hit) &&
+                               hit.collider->gameObject().CompareTag("dead");
+    if (!overDeadSheet) {
+        heldUp = false;
+        return;
+    }
+    if (heldUp && height >= deadHeight - kFallingDrop) {
+        return;
+    }
+    information->isDead = true;
+    deadHeight = height;
+    heldUpTime = 0;
+}
+
+bool EnemyMovement::IsAcrossAGap() const {
+    // Unit directions on the ground plane: two axes and their diagonals.
+    static const Vector3 kDiameters[] = {
+        {1, 0, 0}, {0, 0, 1}, {0.70710678f, 0, 0.70710678f}, {0.70710678f, 0, -0.70710678f}};
+    const auto* sphere = GetComponent<SphereCollider>();
+    const float reach = (sphere != nullptr ? sphere->radius : 0.5f) * transform().localScale().x;
+    const Vector3 centre = transform().position();
+    const auto groundBelow = [](const Vector3& point) {
+        RaycastHit hit;
+        return Physics::Raycast(point, Vector3::down, hit, Physics::kInfinity,
+                                Physics::kDefaultRaycastLayers & ~kFighterLayers) &&
+               !hit.collider->gameObject().CompareTag("dead");
+    };
+    for (const Vector3& d : kDiameters) {
+        if (groundBelow(centre + d * reach) && groundBelow(centre - d * reach)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void EnemyMovement::StandUp() {
+    information->isDead = false;
+    heldUp = true;
+    heldUpTime = 0;
+    enemyState = EnemyState::NORMAL;
+    navMeshAgent->SetEnabled(true);
+    // The routine of a fighter marked dead ends at its next pass; a recent one is still waiting.
+    if (!IsRoutineRunning(strategyRoutine)) {
+        strategyRoutine = StartRoutine(StrategyRoutine(timeChangeDirecton));
     }
 }
 
@@ -300,6 +370,12 @@ void EnemyMovement::CreditKnockOut() {
             KnockOutFieldOfView(newsize, gameManager->numOfEnemy));
         if (AudioController::Instance != nullptr) {
             AudioController::Instance->PlayOneHit(SoundFX::PowerUp);
+        }
+        if (gameManager->knockOutCallout != nullptr) {
+            gameManager->knockOutCallout->Show(GrowthForSize(newsize, gameManager->numOfEnemy).scale);
+        }
+        if (gameManager->cameraShake != nullptr) {
+            gameManager->cameraShake->Kick(kKnockOutShake);
         }
     }
 }

@@ -48,6 +48,10 @@ public:
     EnemyState State() const { return enemyState; }
 
 private:
+    void DeadCheck();
+    // The ground lies under both ends of one of its diameters: it is held, not hanging over an edge.
+    bool IsAcrossAGap() const;
+    void StandUp();
     Routine StrategyRoutine(float period);
     void DrawStrategy();
     void StartStrategyPoint();
@@ -64,6 +68,7 @@ private:
     int EnemiesInPlay() const;
 
     Vector3 target;
+    RoutineHandle strategyRoutine;
     GameObject* objTarget = nullptr;
     NavMeshPath path;
     float timeChangeDirecton = 5;
@@ -76,6 +81,11 @@ private:
     GameObject* lastHitObject = nullptr;
     bool activeSkill = false;
     bool blocked = false;
+    // A fighter wider than a hole of the ground rests across it with its centre over the dead
+    // sheet. While the ground holds it, it is not falling.
+    float deadHeight = 0;  // world height at which it was marked dead
+    float heldUpTime = 0;  // seconds marked dead without dropping
+    bool heldUp = false;   // resting across a hole: the dead sheet below it does not count
 };
 
 }  // namespace bumpfall

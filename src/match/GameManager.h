@@ -8,10 +8,12 @@
 
 namespace bumpfall {
 
+class CameraShake;
 class EffectGetCoinUI;
 class EnemyPool;
 struct Material;
 class GameObject;
+class KnockOutCallout;
 class SceneController;
 class TargetPoint;
 class UIManager;
@@ -33,6 +35,8 @@ public:
     std::vector<std::shared_ptr<Material>> MatMap;  // floor materials of the arena
     GameObject* goGuideMap = nullptr;
     EffectGetCoinUI* effectGetCoinUI = nullptr;  // the interface coin burst of the rewards
+    CameraShake* cameraShake = nullptr;          // the match camera's shake on the player's bumps
+    KnockOutCallout* knockOutCallout = nullptr;  // "+1" over the player's cat when it scores
 
     void GetEnemy(int num);
     void KillAllEnemy();

@@ -1,11 +1,13 @@
 #include "match/GroundController.h"
 
 #include "match/ArenaRules.h"
+#include "match/EnemyPool.h"
 #include "match/GameManager.h"
 #include "match/SceneController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -13,6 +15,21 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace bumpfall {
+
+namespace {
+
+void SetTaggedActive(Transform& parent, std::string_view tag, bool active) {
+    for (int i = 0; i < parent.childCount(); ++i) {
+        GameObject& child = parent.GetChild(i)->gameObject();
+        if (child.CompareTag(tag)) {
+            child.SetActive(active);
+        } else {
+            SetTaggedActive(child.transform(), tag, active);
+        }
+    }
+}
+
+}  // namespace
 
 void GroundController::GetRandomMap(int amountOfEnemy, bool isDemoMap) {
     const Vector3 full(kMapFullScale, 1, kMapFullScale);
@@ -28,6 +45,8 @@ void GroundController::GetRandomMap(int amountOfEnemy, bool isDemoMap) {
     // A new map stands at full size until ActiveScale: the previous arena's shrink must not
     // carry over into the first second of a match.
     needScale = false;
+    atFinalSize = false;
+    SetBumpersUp(true);
     const int idx = RandomMap(isDemoMap);
     for (int i = 0; i < MapGround->transform().childCount(); ++i) {
         MapGround->transform().GetChild(i)->gameObject().SetActive(i == idx);
@@ -94,10 +113,13 @@ void GroundController::FixedUpdate() {
         root.SetLocalScale(finalSize);
         points.SetLocalScale(finalSize);
         needScale = false;
+        atFinalSize = true;
+        stalemateTime = 0;
     }
 }
 
 void GroundController::Update() {
+    WatchStalemate();
     if (!needScale) {
         return;
     }
@@ -108,6 +130,42 @@ void GroundController::Update() {
         }
     }
     count += 1;
+}
+
+void GroundController::WatchStalemate() {
+    const bool running = sceneController->isDemo ||
+                         (sceneController->isPlay && !sceneController->isGameOver && !sceneController->isWin);
+    GameManager* gameManager = sceneController->gameManager;
+    if (!atFinalSize || bumpersDown || !running || gameManager == nullptr ||
+        gameManager->enemyPool == nullptr) {
+        return;
+    }
+    const std::size_t inPlay = gameManager->enemyPool->listEnemyUsed.size();
+    if (inPlay != enemiesInPlay) {
+        enemiesInPlay = inPlay;
+        stalemateTime = 0;
+        return;
+    }
+    stalemateTime += Time::deltaTime();
+    if (stalemateTime < kStalemateSeconds) {
+        return;
+    }
+    Log::Info("GroundController: no knock-out for " + std::to_string(static_cast<int>(kStalemateSeconds)) +
+              " s at the final size, the bumpers go down");
+    SetBumpersUp(false);
+    if (navMeshSurface != nullptr) {
+        navMeshSurface->UpdateNavMesh();
+    }
+}
+
+void GroundController::SetBumpersUp(bool up) {
+    if (bumpersDown == !up) {
+        return;
+    }
+    bumpersDown = !up;
+    if (MapPlay != nullptr) {
+        SetTaggedActive(MapPlay->transform(), "ObstacleBounce", up);
+    }
 }
 
 }  // namespace bumpfall

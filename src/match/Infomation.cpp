@@ -45,13 +45,18 @@ void Infomation::InitialInformation() {
 }
 
 void Infomation::UpdatePetFactor() {
-    const Pet* pet = gameObject().GetComponentInChildren<Pet>(true);
-    if (pet == nullptr) {
-        return;
+    // A fighter dressed anew in this frame still holds its old pet until the end of the frame.
+    const Pet* pet = nullptr;
+    for (const Pet* candidate : gameObject().GetComponentsInChildren<Pet>(true)) {
+        if (!candidate->isDestroyPending()) {
+            pet = candidate;
+            break;
+        }
     }
-    attackFactor = 1 + static_cast<float>(pet->attackFactor) / 100;
-    weightFactor = 1 + static_cast<float>(pet->weightFactor) / 100;
-    reloadPowerTimeFactor = 1 - static_cast<float>(pet->manaFactor) / 100;
+    // Without a pet the bonuses are gone too: a re-dressed fighter keeps none of its last pet's.
+    attackFactor = 1 + static_cast<float>(pet != nullptr ? pet->attackFactor : 0) / 100;
+    weightFactor = 1 + static_cast<float>(pet != nullptr ? pet->weightFactor : 0) / 100;
+    reloadPowerTimeFactor = 1 - static_cast<float>(pet != nullptr ? pet->manaFactor : 0) / 100;
 }
 
 void Infomation::Update() {

@@ -4,6 +4,7 @@
 
 #include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
+#include "match/CameraShake.h"
 #include "match/GameManager.h"
 #include "match/Infomation.h"
 #include "match/SceneController.h"
@@ -138,6 +139,10 @@ void PlayerMovement::Bounce(const Collision& collision) {
     myInformation->timeActiveSkill = 0;
     if (gameManager != nullptr && collision.contactCount() > 0) {
         gameManager->HitEffect(collision.GetContact(0).point);
+    }
+    if (gameManager != nullptr && gameManager->cameraShake != nullptr) {
+        gameManager->cameraShake->Kick(
+            CameraShake::BumpStrength(std::fmax(enemyPower, myInformation->GetAttackPower())));
     }
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->PlayOneHit(SoundFX::Hit);

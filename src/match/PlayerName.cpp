@@ -52,7 +52,7 @@ void PlayerName::UpdateName() {
         CountryFlags::GetFlag(profile != nullptr ? profile->CountryCode : CountryFlags::countryCodeDefault));
     // The flag sits just left of the centred name.
     RectTransform& flag = imgFlag->rectTransform();
-    flag.anchoredPosition = {-(txtName->preferredWidth() + flag.sizeDelta.x) / 2 - 12, 0};
+    flag.anchoredPosition = {-(txtName->fittedWidth() + flag.sizeDelta.x) / 2 - 12, 0};
 }
 
 void PlayerName::LateUpdate() {

@@ -25,6 +25,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PlayerPrefsException.h"
+#include "platform/system/Vibration.h"
 #include "progression/SkinManager.h"
 
 namespace bumpfall {
@@ -194,7 +195,8 @@ void SceneController::Update() {
 }
 
 void SceneController::WinCheck() {
-    if (isGuide || !playerInfor->gameObject().activeSelf() || isWin ||
+    // A lost match stays lost: the last enemy may land after the player's own fall.
+    if (isGuide || isGameOver || !playerInfor->gameObject().activeSelf() || isWin ||
         gameManager->enemyParent->transform().childCount() > 0) {
         return;
     }
@@ -238,6 +240,7 @@ void SceneController::GameOver() {
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->StopBgMusic();
     }
+    Vibration::Vibrate();
 }
 
 }  // namespace bumpfall

@@ -1,7 +1,6 @@
 #include "match/UIEndGame.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
+#include "match/WinBanner.h"
 #include "online/RateMeDialog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -36,6 +36,7 @@
 #include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "progression/Coins.h"
 #include "progression/GameData.h"
 #include "progression/SkinManager.h"
 #include "progression/UserDataManager.h"
@@ -43,12 +44,6 @@
 namespace bumpfall {
 
 namespace {
-
-// Coin totals stop at the largest 32-bit value instead of wrapping round.
-std::int32_t AddCoins(std::int32_t total, std::int32_t plus) {
-    const std::int64_t sum = static_cast<std::int64_t>(total) + plus;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
-}
 
 constexpr Vector3 kPetEffectOffset{0, 0, -1};  // the pet's coins start a little towards the camera
 
@@ -68,6 +63,11 @@ void UIEndGame::Awake() {
 }
 
 void UIEndGame::SetActive(int top, int kill) {
+    // One result per match: its rewards are paid and the match counted once.
+    if (opened) {
+        Log::Warning("UIEndGame: the result screen is already open for place " + std::to_string(lastTop));
+        return;
+    }
     opened = true;
     lastTop = top;
     lastKill = kill;
@@ -91,6 +91,9 @@ void UIEndGame::SetActive(int top, int kill) {
         canvasGroup->alpha = 0;
     }
     StartRoutine(DelayedCall([this] { RewardStep(); }, top == 1 ? kWinRewardDelay : 0.0f));
+    if (top == 1 && winBanner != nullptr) {
+        winBanner->Show(kWinRewardDelay);
+    }
     if (top != 1 && cameraController != nullptr) {
         cameraController->SwitchCamera(1);
     }

@@ -18,6 +18,7 @@ class Image;
 class SceneController;
 class Text;
 class UIManager;
+class WinBanner;
 
 // The screen that closes every match: place, knock-outs and trophy change, the coins counted up,
 // the pet's bonus flying in, and an ad that doubles the coins. The new totals are stored the moment
@@ -51,6 +52,7 @@ public:
     Color colorLose = Color::white;
     GameObject* catPreview = nullptr;   // dressed like the player; its pet pays the coin bonus
     GameObject* goWinEffect = nullptr;  // shown with a win's rewards: a one-shot cheer
+    WinBanner* winBanner = nullptr;     // over the winner until the rewards come in
 
     void Awake() override;
 

@@ -8,6 +8,7 @@
 #include "match/UIGamePlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
@@ -33,6 +34,10 @@ void UIGuide::Awake() {
     }
 }
 
+void UIGuide::OnEnable() {
+    shownFrame = Time::frameCount();
+}
+
 void UIGuide::Update() {
     const UIGamePlay* hud = uiManager != nullptr ? uiManager->uiGamePlay : nullptr;
     if (hud != nullptr && hud->goPowerActive != nullptr && hud->goPowerActive->activeSelf() && !isOpenStep2) {
@@ -41,8 +46,9 @@ void UIGuide::Update() {
         }
         isOpenStep2 = true;
     }
-    // Any press counts, also one that goes on to steer.
-    if (Input::Instance().GetPointerDown() && goStep1 != nullptr && goStep1->activeSelf()) {
+    // Any press that begins after the hint is shown counts, also one that goes on to steer.
+    const bool freshPress = Input::Instance().GetPointerDown() && Time::frameCount() > shownFrame;
+    if (freshPress && goStep1 != nullptr && goStep1->activeSelf()) {
         goStep1->SetActive(false);
         if (sceneController != nullptr) {
             ReleasePlayer(*sceneController);

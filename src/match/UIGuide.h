@@ -24,6 +24,7 @@ public:
     AnimatedButton* btnPlayNow = nullptr;
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
 
     // The skill was used in the tutorial.
@@ -33,6 +34,9 @@ private:
     void FinishGuide();
 
     bool isOpenStep2 = false;
+    // The frame the overlay was shown in: a press applied in it began before the hint was on screen
+    // (the click on PLAY that opened the tutorial).
+    int shownFrame = -1;
 };
 
 }  // namespace bumpfall

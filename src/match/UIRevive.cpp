@@ -71,24 +71,32 @@ void UIRevive::CheckShowRevive() {
 
 void UIRevive::PressRevive() {
     AdsManager* ads = AdsManager::Instance;
-    if (ads == nullptr || !ads->CanShowReward()) {
-        return;  // the offer stays up and keeps counting down
+    if (ads == nullptr) {
+        ToastUIScript::ShowToast("Ads not available!");
+        return;
     }
-    gameObject().SetActive(false);
-    if (uiManager != nullptr && uiManager->uiGamePlay != nullptr) {
-        uiManager->uiGamePlay->SetActive(false);
+    // Without an ad ready the offer stays up and keeps counting down; the request still goes out,
+    // so that the player is told and the press is counted.
+    const bool offerHidden = ads->CanShowReward();
+    if (offerHidden) {
+        gameObject().SetActive(false);
+        if (uiManager != nullptr && uiManager->uiGamePlay != nullptr) {
+            uiManager->uiGamePlay->SetActive(false);
+        }
     }
     SceneController* scene = sceneController;
-    // The offer is hidden from here on, so every outcome but the revive ends the match: an ad that
-    // was ready at the press and is gone at the show must not leave the match frozen without a screen.
+    // Once the offer is hidden every outcome but the revive ends the match: an ad that was ready at
+    // the press and is gone at the show must not leave the match frozen without a screen.
     ads->ShowRewarded([this] { Revive(); },
                       [scene] {
                           ToastUIScript::ShowToast("Cancel!");
                           scene->GameOver();
                       },
-                      [scene] {
+                      [scene, offerHidden] {
                           ToastUIScript::ShowToast("Ads not available!");
-                          scene->GameOver();
+                          if (offerHidden) {
+                              scene->GameOver();
+                          }
                       },
                       AdsType::Revive, AdsSource::EndGame, true);
 }

@@ -1,13 +1,16 @@
 #include "online/AuthenticationController.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "app/ui/ToastUIScript.h"
 #include "app/util/ToolUtils.h"
 #include "online/FirebaseManager.h"
 #include "platform/cloud/CloudAuth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PlayerPrefsException.h"
 
 namespace bumpfall {
 
@@ -17,6 +20,7 @@ namespace {
 
 constexpr float kAnonymousRetrySeconds = 2.0f;
 constexpr const char* kGoogleProviderId = "google.com";
+constexpr const char* kGoogleSignInEndedToast = "Google sign-in ended!\nSign in with Google to get it back.";
 
 }  // namespace
 
@@ -34,11 +38,14 @@ void AuthenticationController::Awake() {
 void AuthenticationController::OnDestroy() {
     if (Instance == this) {
         Instance = nullptr;
+        CloudAuth::GetInstance().SetSessionLostListener(nullptr);
     }
 }
 
 void AuthenticationController::OnFirebaseReady() {
     PrintLog("FirebaseManager inited -- Authentication start init");
+    CloudAuth::GetInstance().SetSessionLostListener(
+        [this](const CloudUser& lost, const std::string& reason) { OnSessionLost(lost, reason); });
     CloudAuth::GetInstance().RestoreUser();
     isFirebaseInitialized = true;
     CheckSignInAnonymous();
@@ -47,10 +54,23 @@ void AuthenticationController::OnFirebaseReady() {
 void AuthenticationController::CheckSignInAnonymous() {
     if (isFirebaseInitialized && CloudAuth::GetInstance().CurrentUser()) {
         PrintLog("Loggined: " + CloudAuth::GetInstance().CurrentUser()->UserId);
+        // The stored session is only a claim: asking for the account shows whether the server
+        // still honours it (OnSessionLost when not) and brings its providers up to date.
+        CloudAuth::GetInstance().FetchAccount(nullptr);
         return;
     }
     PrintLog("Not Loggined: ");
     SignInWithAnonymous();
+}
+
+void AuthenticationController::OnSessionLost(const CloudUser& lost, const std::string& reason) {
+    PrintLog("Session of " + lost.UserId + " dropped: the server refused its refresh (" + reason +
+             "); signing in anonymously again");
+    if (std::find(lost.Providers.begin(), lost.Providers.end(), kGoogleProviderId) != lost.Providers.end()) {
+        ToastUIScript::ShowToast(kGoogleSignInEndedToast);
+    }
+    isSigningInAfresh = true;
+    CheckSignInAnonymous();
 }
 
 void AuthenticationController::SignInWithAnonymous() {
@@ -58,6 +78,9 @@ void AuthenticationController::SignInWithAnonymous() {
         if (result.ok) {
             PrintLog("SignInAnonymouslyAsync User signed in successfully: UserId: " +
                      CloudAuth::GetInstance().CurrentUser()->UserId);
+            if (std::exchange(isSigningInAfresh, false) && eventSignedInAfresh) {
+                eventSignedInAfresh();
+            }
             return;
         }
         ToolUtils::DelayFunction(
@@ -110,7 +133,11 @@ void AuthenticationController::OnAuthenticationFinished(const GoogleSignInResult
     }
     if (!result.displayName.empty()) {
         googleDisplayName = result.displayName;
-        PlayerPrefs::SetString(GoogleDisplayNameAuthKey, googleDisplayName);
+        try {
+            PlayerPrefs::SetString(GoogleDisplayNameAuthKey, googleDisplayName);
+        } catch (const PlayerPrefsException& error) {
+            Log::Warning(std::string("AuthenticationController: Google name not stored: ") + error.what());
+        }
         PrintLog("OnAuthenticationFinished: userName " + googleDisplayName);
     }
     if (!CloudAuth::GetInstance().CurrentUser()) {

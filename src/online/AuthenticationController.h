@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cloud/CloudAuth.h"
 #include "platform/cloud/GoogleSignIn.h"
 #include "platform/core/Component.h"
 
@@ -24,6 +25,9 @@ public:
     std::string webClientId;
     // Set by the profile store to its merge; run after every successful credential sign-in.
     std::function<void()> eventResolveConflict;
+    // Set by the profile store; run when a session the server dropped has been replaced by a new
+    // anonymous account, so that the local profile can be written to it.
+    std::function<void()> eventSignedInAfresh;
     // The one-shot success callback of the Google sign-in in progress.
     std::function<void()> onSignInGoogleSuccess;
     // The Google account's display name; kept across sign-outs.
@@ -50,11 +54,15 @@ public:
 private:
     void OnFirebaseReady();
     void CheckSignInAnonymous();
+    // The server refused the stored session: signs in again as on a first start.
+    void OnSessionLost(const CloudUser& lost, const std::string& reason);
     void SignInWithAnonymous();
     void LinkAnonymousWithGoogle(const std::string& idToken);
     void ResolveConfict(const std::string& idToken);
     void SignInWithGoogleOnFirebase(const std::string& idToken);
     void InvokeSignInSuccess();
+
+    bool isSigningInAfresh = false;  // the anonymous sign-in under way replaces a dropped session
 };
 
 }  // namespace bumpfall

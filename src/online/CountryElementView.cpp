@@ -35,6 +35,9 @@ void CountryElementView::RefreshCellView() {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     txtCountryCode->text = code;
+    if (txtCountryName != nullptr) {
+        txtCountryName->text = countryScrollData->countryName;
+    }
     goSelected->SetActive(countryScrollData->isSelected);
     imgOutLineFlag->color = countryScrollData->isSelected ? colorSelected : colorUnselect;
 }

@@ -19,6 +19,7 @@ public:
     Image* imgOutLineFlag = nullptr;
     Image* imgFlag = nullptr;
     Text* txtCountryCode = nullptr;
+    Text* txtCountryName = nullptr;    // under the code; optional
     GameObject* goSelected = nullptr;  // selection marker
     Color colorUnselect = Color::white;
     Color colorSelected = Color::white;

@@ -12,6 +12,7 @@
 namespace bumpfall {
 
 class CountryPanel;
+class InputField;
 
 // The country picker's grid: five flags per row, rebuilt from the flag list each time it is shown, with
 // the profile's country selected.
@@ -23,6 +24,7 @@ public:
 
     CountryPanel* countryPanel = nullptr;
     RecyclingListView* myScroller = nullptr;
+    InputField* searchField = nullptr;           // optional; emptied on each showing
     ListCellTemplate countryScrollViewTemplate;  // builds a row (a CountryScrollView)
     std::vector<CountryScrollData> listCountryScrollData;
 
@@ -30,15 +32,23 @@ public:
     // them to the profile store).
     std::function<std::string()> profileCountryCode;
     std::function<void(const std::string&)> updateProfileCountryCode;
+    // The name shown under a code (the builder binds it to the game's country names).
+    std::function<std::string(const std::string&)> countryName;
 
     void OnEnable() override;
 
     // One entry per flag code in picker order, selected where the code equals selectedCode exactly.
     void BuildEntries(std::string_view selectedCode);
-    // Rebuilds the entries from the profile, reloads the grid and scrolls it to the top.
+    // Rebuilds the entries from the profile, reloads the grid and scrolls it to the top; the search starts
+    // empty.
     void Reload();
     // A tap on a flag: that code becomes the only selected one and the profile's country.
     void OnSelectCountry(const std::string& countryCode);
+    // The first entry, in picker order, whose name starts with the query, else whose code is it, else
+    // whose name has it at the start of a word (letters compared without case); -1 when none.
+    int FindFirstMatch(std::string_view query) const;
+    // Scrolls the grid so that the row of the first match is at the top; the grid keeps every entry.
+    void ScrollToFirstMatch(const std::string& query);
 
     int GetNumberOfCells(RecyclingListView& scroller) override;
     float GetCellViewSize(RecyclingListView& scroller, int dataIndex) override;

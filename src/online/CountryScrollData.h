@@ -14,6 +14,7 @@ struct CountryScrollData {
     CountryScrollController* countryScrollController = nullptr;  // told when the entry is tapped
     std::shared_ptr<Sprite> spFlag;
     std::string countryCode;
+    std::string countryName;  // shown under the code
     bool isSelected = false;
 };
 

@@ -7,6 +7,7 @@
 #include "online/FirebaseManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefsException.h"
 #include "progression/PlayerPrefX.h"
 
 namespace bumpfall {
@@ -63,7 +64,11 @@ void LeaderboardController::RefreshUserScore() {
              (isFirstTimeFetchLeaderboard ? "True" : "False"));
     GetTopUserScoreByTrophyAsync();
     isFirstTimeFetchLeaderboard = false;
-    PlayerPrefX::SetLong(LAST_TIME_FETCH_LEADERBOARD_KEY, now);
+    try {
+        PlayerPrefX::SetLong(LAST_TIME_FETCH_LEADERBOARD_KEY, now);
+    } catch (const PlayerPrefsException& error) {
+        Log::Warning(std::string("LeaderboardController: fetch time not stored: ") + error.what());
+    }
 }
 
 void LeaderboardController::GetTopUserScoreByTrophyAsync() {
@@ -80,10 +85,12 @@ void LeaderboardController::GetTopUserScoreByTrophyAsync() {
             }
             if (!result.ok) {
                 PrintLog("GetTopUserScoreByTrophyAsync task.IsFaulted " + result.error);
+                self->sendListTopUserByTrophyNotUpdated = true;
                 return;
             }
             if (result.children.empty()) {
                 PrintLog("GetTopUserScoreByTrophyAsync no found user");
+                self->sendListTopUserByTrophyNotUpdated = false;
                 return;
             }
             PrintLog("GetTopUserScoreByTrophyAsync fetch complete " + std::to_string(result.children.size()));
@@ -106,6 +113,11 @@ void LeaderboardController::Update() {
     if (isFirebaseInitialized && sendListTopUserByTrophyUpdated) {
         sendListTopUserByTrophyUpdated = false;
         eventListTopUserByTrophyUpdated.Invoke(listTopUserScoreByTrophy);
+    }
+    if (isFirebaseInitialized && sendListTopUserByTrophyNotUpdated) {
+        const bool isFaulted = *sendListTopUserByTrophyNotUpdated;
+        sendListTopUserByTrophyNotUpdated.reset();
+        eventListTopUserByTrophyNotUpdated.Invoke(isFaulted);
     }
 }
 

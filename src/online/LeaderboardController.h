@@ -30,6 +30,9 @@ public:
     bool isFetchSuccess = false;
     // Raised in the frame after a fetch has published a new board.
     UiEvent<const std::vector<UserScore>&> eventListTopUserByTrophyUpdated;
+    // Raised in the frame after a fetch that brought no board: true when it failed, false when the
+    // database has no rows. The last board stays.
+    UiEvent<bool> eventListTopUserByTrophyNotUpdated;
 
     // Fetches the board, at most once per 5 seconds (always on the first call of the run).
     void RefreshUserScore();
@@ -52,6 +55,7 @@ public:
 private:
     DatabaseReference databaseReference;
     bool sendListTopUserByTrophyUpdated = false;
+    std::optional<bool> sendListTopUserByTrophyNotUpdated;  // whether the fetch failed
 };
 
 }  // namespace bumpfall

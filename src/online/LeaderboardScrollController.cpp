@@ -3,8 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/AnimatedButton.h"
+#include "app/util/ToolUtils.h"
 #include "online/LeaderboardCellView.h"
 #include "online/LeaderboardController.h"
+#include "online/LeaderboardPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/UserDataManager.h"
@@ -13,14 +16,14 @@ namespace bumpfall {
 
 void LeaderboardScrollController::Show() {
     LeaderboardController* board = LeaderboardController::Instance;
-    if (goLoading != nullptr) {
-        goLoading->SetActive(board == nullptr || !board->isFetchSuccess);
-    }
     if (board != nullptr && boardListener == 0) {
         boardListener = board->eventListTopUserByTrophyUpdated.AddListener(
             [this](const std::vector<UserScore>& rows) { OnListTopUserByTrophyUpdated(rows); });
+        noBoardListener = board->eventListTopUserByTrophyNotUpdated.AddListener(
+            [this](bool isFaulted) { OnListTopUserByTrophyNotUpdated(isFaulted); });
     }
     SetRankByTrophy();
+    ShowBoardState(board == nullptr || !board->isFetchSuccess ? BoardState::Loading : BoardState::Shown);
     if (myScroller != nullptr) {
         myScroller->RefreshActiveCellViews();
     }
@@ -33,20 +36,72 @@ void LeaderboardScrollController::Hide() {
     // The service outlives the scene; a listener left behind would call into a destroyed screen.
     if (boardListener != 0 && LeaderboardController::Instance != nullptr) {
         LeaderboardController::Instance->eventListTopUserByTrophyUpdated.RemoveListener(boardListener);
+        LeaderboardController::Instance->eventListTopUserByTrophyNotUpdated.RemoveListener(noBoardListener);
     }
     boardListener = 0;
+    noBoardListener = 0;
 }
 
 void LeaderboardScrollController::OnDestroy() {
     Hide();
 }
 
-void LeaderboardScrollController::OnListTopUserByTrophyUpdated(const std::vector<UserScore>& rows) {
-    if (goLoading != nullptr) {
-        goLoading->SetActive(false);
+void LeaderboardScrollController::RetryLoad() {
+    ShowBoardState(BoardState::Loading);
+    // Asked for by a tap after a failure, which may have come within the refresh's 5 s throttle.
+    if (LeaderboardController::Instance != nullptr) {
+        LeaderboardController::Instance->GetTopUserScoreByTrophyAsync();
     }
+}
+
+void LeaderboardScrollController::OnListTopUserByTrophyNotUpdated(bool isFaulted) {
+    // A board already shown stays as it is; only a screen still loading has something to say.
+    if (boardState == BoardState::Loading) {
+        ShowBoardState(isFaulted ? BoardState::NotLoaded : BoardState::Shown);
+    }
+}
+
+void LeaderboardScrollController::ShowBoardState(BoardState state) {
+    boardState = state;
+    if (boardWait.valid()) {
+        StopRoutine(boardWait);
+        boardWait = {};
+    }
+    if (state == BoardState::Loading) {
+        boardWait = ToolUtils::DelayFunction(
+            this,
+            [this] {
+                boardWait = {};
+                ShowBoardState(BoardState::NotLoaded);
+            },
+            timeWaitBoard);
+    }
+    if (goLoading != nullptr) {
+        goLoading->SetActive(state == BoardState::Loading);
+    }
+    if (goNoPlayers != nullptr) {
+        goNoPlayers->SetActive(state == BoardState::Shown && listData.empty());
+    }
+    const bool failed = state == BoardState::NotLoaded;
+    if (goLoadFailed != nullptr) {
+        goLoadFailed->SetActive(failed);
+    }
+    if (btnRetry == nullptr) {
+        return;
+    }
+    btnRetry->gameObject().SetActive(failed);
+    // The close button, in the middle, steps aside for the retry button: one to each side.
+    AnimatedButton* close = leaderboardPanel != nullptr ? leaderboardPanel->btnClose : nullptr;
+    if (close != nullptr) {
+        const float retryX = btnRetry->GetComponent<RectTransform>()->anchoredPosition.x;
+        close->GetComponent<RectTransform>()->anchoredPosition.x = failed ? -retryX : 0;
+    }
+}
+
+void LeaderboardScrollController::OnListTopUserByTrophyUpdated(const std::vector<UserScore>& rows) {
     LeaderboardController::PrintListUserScore("OnListTopUserByTrophyUpdated", rows);
     SetRankByTrophy();
+    ShowBoardState(BoardState::Shown);
 }
 
 void LeaderboardScrollController::SetRankByTrophy() {

@@ -1,6 +1,6 @@
 #include "progression/CloudProfileRestore.h"
 
-#include <utility>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -11,7 +11,6 @@ namespace bumpfall {
 void CloudProfileRestore::Begin(bool needed) {
     keyStored = PlayerPrefs::HasKey(PENDING_KEY);
     pending = needed || keyStored;
-    held = Held{};
 }
 
 void CloudProfileRestore::NoteSaved() {
@@ -27,25 +26,19 @@ void CloudProfileRestore::NoteSaved() {
     }
 }
 
-void CloudProfileRestore::HoldChildren(const JsonValue& children) {
-    for (const auto& [key, value] : children.AsObject()) {
-        held.children.Set(key, value);
-    }
-}
-
-CloudProfileRestore::Held CloudProfileRestore::Finish() {
+void CloudProfileRestore::Finish() {
     pending = false;
-    if (keyStored) {
-        try {
-            PlayerPrefs::DeleteKey(PENDING_KEY);
-            keyStored = false;
-        } catch (const PlayerPrefsException& error) {
-            // The next run restores once more; the merge keeps the larger values, so nothing is lost.
-            Log::Error(std::string("cvnlog UserDataManager: the finished cloud restore was not saved: ") +
-                       error.what());
-        }
+    if (!keyStored) {
+        return;
     }
-    return std::exchange(held, Held{});
+    try {
+        PlayerPrefs::DeleteKey(PENDING_KEY);
+        keyStored = false;
+    } catch (const PlayerPrefsException& error) {
+        // The next run restores once more; the merge keeps the larger values, so nothing is lost.
+        Log::Error(std::string("cvnlog UserDataManager: the finished cloud restore was not saved: ") +
+                   error.what());
+    }
 }
 
 }  // namespace bumpfall

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "platform/json/JsonValue.h"
-
 namespace bumpfall {
 
 // Whether the local profile must still take in the signed-in account's cloud copy before anything
-// of it may be written there, and the cloud writes held meanwhile. A profile needs it when it is
-// not the one last stored: none was stored, part of it was unreadable, or the store forgets it at
-// exit. The need outlives the run (a key of the preference store) until a restore has been made.
+// of it may be written there. A profile needs it when it is not the one last stored: none was
+// stored, part of it was unreadable, or the store forgets it at exit. The need outlives the run (a
+// key of the preference store) until a restore has been made.
 class CloudProfileRestore {
 public:
     // Present while a stored profile has not yet taken in the account's cloud copy.
@@ -19,24 +17,12 @@ public:
     bool IsPending() const { return pending; }
     // After every local save of the profile: keeps the need for the next run.
     void NoteSaved();
-
-    // While pending: a partial write of these children and a rewrite of the leaderboard row that
-    // wait for the restore.
-    void HoldChildren(const JsonValue& children);
-    void HoldRow() { held.row = true; }
-
-    // What was held when the restore ended.
-    struct Held {
-        JsonValue children = JsonValue::MakeObject();
-        bool row = false;
-    };
     // Ends the restore: the cloud copy is part of the profile, or the account has none.
-    Held Finish();
+    void Finish();
 
 private:
     bool pending = false;
     bool keyStored = false;
-    Held held;
 };
 
 }  // namespace bumpfall

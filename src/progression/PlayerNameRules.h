@@ -1,5 +1,7 @@
 #pragma once
 
+#include "progression/PlayerNameCharacters.h"
+
 #include <string_view>
 
 namespace bumpfall {
@@ -7,9 +9,23 @@ namespace bumpfall {
 // Longest player name the rename field takes, in Unicode code points.
 inline constexpr int kMaxPlayerNameLength = 16;
 
-// A player name is well-formed UTF-8, 1 to kMaxPlayerNameLength code points, without control characters.
+// Characters a name may hold: no controls, format characters, line or paragraph separators or
+// noncharacters, since they hide, reorder or break the text they sit in.
+inline constexpr bool IsAllowedInPlayerName(char32_t cp) {
+    const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+    return !control && !IsFormatCharacter(cp) && cp != 0x2028 && cp != 0x2029 && !IsNoncharacter(cp);
+}
+
+// A character that shows on its own: not a space, a combining mark or a blank glyph.
+inline constexpr bool IsVisibleInPlayerName(char32_t cp) {
+    return !IsSpaceSeparator(cp) && !IsCombiningMark(cp) && !IsBlankGlyph(cp);
+}
+
+// A player name is well-formed UTF-8, 1 to kMaxPlayerNameLength code points of allowed characters, at
+// least one of them visible.
 inline bool IsValidPlayerName(std::string_view name) {
     int codePoints = 0;
+    bool visible = false;
     for (size_t i = 0; i < name.size();) {
         const auto lead = static_cast<unsigned char>(name[i]);
         int extra = 0;
@@ -42,15 +58,16 @@ inline bool IsValidPlayerName(std::string_view name) {
         if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             return false;  // overlong, out of range or a surrogate
         }
-        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+        if (!IsAllowedInPlayerName(cp)) {
             return false;
         }
+        visible = visible || IsVisibleInPlayerName(cp);
         i += extra + 1;
         if (++codePoints > kMaxPlayerNameLength) {
             return false;
         }
     }
-    return codePoints > 0;
+    return visible;
 }
 
 }  // namespace bumpfall

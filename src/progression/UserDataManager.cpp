@@ -19,17 +19,26 @@
 
 namespace bumpfall {
 
-UserDataManager* UserDataManager::Instance = nullptr;
-
 namespace {
 
+constexpr float kResendSeconds = 5.0f;  // real time between attempts to send unsent children
 // Real seconds between two tests for a signed-in account, and before a failed read is tried again.
 constexpr float kRestorePoll = 0.1f;
 constexpr float kRestoreRetry = 5.0f;
 // A read still unanswered after this long is sent again.
 constexpr float kRestoreAnswerWait = 30.0f;
 
+std::vector<std::string> ChildNames(const JsonValue& children) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : children.AsObject()) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 }  // namespace
+
+UserDataManager* UserDataManager::Instance = nullptr;
 
 void UserDataManager::Awake() {
     if (Instance != nullptr && Instance != this) {
@@ -39,10 +48,12 @@ void UserDataManager::Awake() {
     DontDestroyOnLoad(&gameObject());
     if (AuthenticationController::Instance != nullptr) {
         AuthenticationController::Instance->eventResolveConflict = [this] { ResolveConflict(); };
+        AuthenticationController::Instance->eventSignedInAfresh = [this] { SendWholeProfile(); };
     } else {
         PrintLog("no sign-in component: the profile stays local");
     }
     LoadDataFromPreference();
+    LoadUnsentChildren();
     MigrateLegacyKeys();
     StartRoutine(FirebaseManager::WaitUntilInitialized([this] {
         PrintLog("FirebaseManager inited -- RealtimeDatabase user data");
@@ -51,7 +62,9 @@ void UserDataManager::Awake() {
         if (cloudRestore.IsPending()) {
             restoreRoutine = StartRoutine(RestoreFromCloud());
         }
+        SendUnsentChildren();  // left over from an earlier run
     }));
+    StartRoutine(ResendUnsentChildren());
     Instance = this;
 }
 
@@ -62,6 +75,7 @@ void UserDataManager::OnDestroy() {
     Instance = nullptr;
     if (AuthenticationController::Instance != nullptr) {
         AuthenticationController::Instance->eventResolveConflict = nullptr;
+        AuthenticationController::Instance->eventSignedInAfresh = nullptr;
     }
 }
 
@@ -175,7 +189,7 @@ void UserDataManager::UpdateUserData(std::optional<std::string> username, std::o
         children.Set(UserData::CountryCodePath, *countrycode);
     }
     SaveDataToPreference();
-    SendChildren(children);
+    SendChildren(std::move(children));
     SendToLeaderboard();
 }
 
@@ -186,21 +200,9 @@ void UserDataManager::UpdateUserData(const UserData& u) {
     SendToLeaderboard();
 }
 
-void UserDataManager::SendChildren(const JsonValue& children) {
-    std::optional<std::string> uid;
-    if (GetUserId(uid) && cloudRestore.IsPending()) {
-        cloudRestore.HoldChildren(children);
-    } else if (uid && databaseReady) {
-        PrintLog("UpdateChildrenAsync " + *uid);
-        databaseReference.Child(*uid).UpdateChildren(children, nullptr);
-    }
-}
-
 void UserDataManager::SendToLeaderboard() {
-    std::optional<std::string> uid;
-    if (GetUserId(uid) && cloudRestore.IsPending()) {
-        cloudRestore.HoldRow();
-        return;
+    if (cloudRestore.IsPending() && GetUserId()) {
+        return;  // the row is written once the restore has ended, with the changes held
     }
     if (LeaderboardController::Instance != nullptr) {
         LeaderboardController::Instance->UpdateUserScore(
@@ -215,7 +217,128 @@ void UserDataManager::UpdateUserGameData(bool isSaveToRemote) {
     if (isSaveToRemote) {
         JsonValue children = JsonValue::MakeObject();
         children.Set(UserData::GameDataPath, userData.GameData);
-        SendChildren(children);
+        SendChildren(std::move(children));
+    }
+}
+
+void UserDataManager::SendChildren(JsonValue children, const std::string& note) {
+    std::optional<std::string> uid;
+    if (!GetUserId(uid)) {
+        return;
+    }
+    if (cloudRestore.IsPending()) {
+        // Held as unsent: once the restore has ended they go out, with the values they have then.
+        const std::set<std::string> before = unsentChildren;
+        for (const std::string& name : ChildNames(children)) {
+            unsentChildren.insert(name);
+        }
+        if (unsentChildren != before) {
+            StoreUnsentChildren();
+        }
+        return;
+    }
+    if (!databaseReady) {
+        return;
+    }
+    PrintLog("UpdateChildrenAsync " + *uid + note);
+    const JsonValue current = userData.ToDictionary();
+    for (const std::string& name : unsentChildren) {
+        if (children.Find(name) == nullptr) {
+            children.Set(name, *current.Find(name));
+        }
+    }
+    ++writesInFlight;
+    databaseReference.Child(*uid).UpdateChildren(
+        children, [names = ChildNames(children)](const DatabaseResult& result) {
+            if (Instance != nullptr) {
+                Instance->OnChildrenWritten(names, result);
+            }
+        });
+}
+
+void UserDataManager::OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result) {
+    --writesInFlight;
+    const std::set<std::string> before = unsentChildren;
+    // Writes of the node complete in the order sent, so a later answer is about later values.
+    for (const std::string& name : names) {
+        if (result.ok || result.refused) {
+            unsentChildren.erase(name);
+        } else {
+            unsentChildren.insert(name);
+        }
+    }
+    if (unsentChildren != before) {
+        StoreUnsentChildren();
+    }
+    if (result.refused) {
+        PrintLog("the cloud profile refused a write (" + result.error + ")");
+    }
+}
+
+void UserDataManager::SendWholeProfile() {
+    for (const std::string& name : ChildNames(userData.ToDictionary())) {
+        unsentChildren.insert(name);
+    }
+    StoreUnsentChildren();
+    std::optional<std::string> uid;
+    if (cloudRestore.IsPending()) {
+        PrintLog("the new account gets the whole profile once its cloud copy has been read");
+    } else if (GetUserId(uid) && databaseReady) {
+        PrintLog("the new account gets the whole profile: " + userData.ToString());
+        SendChildren(JsonValue::MakeObject());
+        SendToLeaderboard();
+    }
+}
+
+void UserDataManager::SendUnsentChildren() {
+    // A write still out carries on its own; its answer decides what stays unsent. A pending restore
+    // sends them when it ends.
+    if (unsentChildren.empty() || writesInFlight > 0 || !GetUserId() || !databaseReady ||
+        cloudRestore.IsPending()) {
+        return;
+    }
+    SendChildren(JsonValue::MakeObject(), " (unsent before)");
+    // The row is written whole from the profile, so it catches up on whatever it missed too.
+    SendToLeaderboard();
+}
+
+Routine UserDataManager::ResendUnsentChildren() {
+    for (;;) {
+        co_await WaitForSecondsRealtime(kResendSeconds);
+        SendUnsentChildren();
+    }
+}
+
+void UserDataManager::LoadUnsentChildren() {
+    // A profile that was not read from the store must not overwrite the cloud copy with defaults.
+    if (!PlayerPrefs::HasKey(KeyGame::USER_DATA_KEY)) {
+        return;
+    }
+    const std::string stored = PlayerPrefs::GetString(UNSENT_USER_DATA_KEY, "");
+    const JsonValue known = userData.ToDictionary();
+    for (std::size_t begin = 0; begin < stored.size();) {
+        const std::size_t end = std::min(stored.find(',', begin), stored.size());
+        const std::string name = stored.substr(begin, end - begin);
+        if (known.Find(name) != nullptr) {
+            unsentChildren.insert(name);
+        }
+        begin = end + 1;
+    }
+}
+
+void UserDataManager::StoreUnsentChildren() {
+    std::string names;
+    for (const std::string& name : unsentChildren) {
+        names += (names.empty() ? "" : ",") + name;
+    }
+    try {
+        if (names.empty()) {
+            PlayerPrefs::DeleteKey(UNSENT_USER_DATA_KEY);
+        } else {
+            PlayerPrefs::SetString(UNSENT_USER_DATA_KEY, names);
+        }
+    } catch (const PlayerPrefsException& error) {
+        PrintLog(std::string("the list of unsent cloud changes was not stored: ") + error.what());
     }
 }
 
@@ -244,7 +367,13 @@ void UserDataManager::SaveDataToRemote() {
         return;
     }
     PrintLog("---SaveDataToRemote userID " + *uid + " userData " + userData.ToString());
-    databaseReference.Child(*uid).SetValue(userData.ToDictionary(), nullptr);
+    const JsonValue whole = userData.ToDictionary();
+    ++writesInFlight;
+    databaseReference.Child(*uid).SetValue(whole, [names = ChildNames(whole)](const DatabaseResult& result) {
+        if (Instance != nullptr) {
+            Instance->OnChildrenWritten(names, result);
+        }
+    });
 }
 
 void UserDataManager::ResolveConflict() {
@@ -367,13 +496,8 @@ Routine UserDataManager::RestoreFromCloud() {
             continue;
         }
         PrintLog("RestoreFromCloud the account has no cloud profile");
-        const CloudProfileRestore::Held held = cloudRestore.Finish();
-        if (!held.children.AsObject().empty()) {
-            SendChildren(held.children);
-        }
-        if (held.row) {
-            SendToLeaderboard();
-        }
+        cloudRestore.Finish();
+        SendUnsentChildren();
     }
 }
 

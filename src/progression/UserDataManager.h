@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/core/Component.h"
@@ -30,6 +32,8 @@ public:
     static constexpr const char* RootUserDataPathKey = "userdata";
     // An unreadable profile text is moved under this prefix followed by the Unix time it was found.
     static constexpr const char* UNREADABLE_USER_DATA_PREFIX = "USER_DATA_KEY_UNREADABLE_";
+    // The cloud children whose last write did not get through, as names joined by ",".
+    static constexpr const char* UNSENT_USER_DATA_KEY = "USER_DATA_UNSENT";
 
     // The live instance, or null.
     static UserDataManager* Instance;
@@ -71,6 +75,8 @@ public:
     // The same id, and whether it is neither none nor empty.
     bool GetUserId(std::optional<std::string>& userID) const;
     bool isDatabaseReady() const { return databaseReady; }
+    // Some change of the cloud profile has not reached the server yet.
+    bool HasUnsentChanges() const { return !unsentChildren.empty(); }
 
     static void PrintLog(const std::string& text);
 
@@ -83,15 +89,30 @@ private:
     // stores the `readable` rest in its place (deletes it for none). False when the store refused.
     bool SetAsideUnreadable(const std::string& text, const std::string& what, const std::string& outcome,
                             const std::optional<std::string>& readable);
-    // A partial write of the player's node, and the leaderboard row; held while a restore is pending.
-    void SendChildren(const JsonValue& children);
+    // A partial write of `children` of the player's node, together with the children still unsent,
+    // and the leaderboard row; while a restore is pending both wait for it.
+    void SendChildren(JsonValue children, const std::string& note = "");
     void SendToLeaderboard();
     // Merges the signed-in account's cloud copy into a profile that needs it (CloudProfileRestore),
-    // then sends what was held; a failed read is tried again.
+    // then sends the changes held meanwhile; a failed read is tried again.
     Routine RestoreFromCloud();
+    void OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result);
+    // The whole local profile and its row to an account that holds nothing of it yet.
+    void SendWholeProfile();
+    // Sends the children still unsent, unless a write of the node is out or a restore is pending.
+    void SendUnsentChildren();
+    // Tries SendUnsentChildren every few seconds, until the server takes them.
+    Routine ResendUnsentChildren();
+    // The names of the unsent children are kept in the store, so a later run sends them.
+    void LoadUnsentChildren();
+    void StoreUnsentChildren();
 
     DatabaseReference databaseReference;  // "userdata", once the cloud services are ready
     bool databaseReady = false;
+    // Children whose last write got no answer or a passing refusal, or that wait for a pending
+    // restore; their current values go out when they are sent.
+    std::set<std::string> unsentChildren;
+    int writesInFlight = 0;
     CloudProfileRestore cloudRestore;
     RoutineHandle restoreRoutine;
     // The account whose copy a restore merged last, and the profile that came of it.

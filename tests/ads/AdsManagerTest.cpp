@@ -117,14 +117,16 @@ TEST(AdsManagerTest, AnAdWaitsWhileTheAppIsPausedAndGoesOnWhenItResumes) {
     EXPECT_EQ(scene.outcomes, std::vector<std::string>{"completed"});
 }
 
-TEST(AdsManagerTest, ARequestWhileAnotherIsPendingIsNotAvailable) {
+TEST(AdsManagerTest, ARequestWhileAnotherIsPendingIsDroppedWithoutAnOutcome) {
+    // A second tap on an ad button: the first request answers it, and no failure shows over its success.
     AdsTestScene scene("countdown=0.5;auto_close=true;reward_delay=1");
     scene.Request();
+    scene.Request();      // while the ad is on screen
     scene.Seconds(0.7f);  // closed, waiting for the reward
     scene.Request();
-    EXPECT_EQ(scene.outcomes, std::vector<std::string>{"not available"});
+    EXPECT_TRUE(scene.outcomes.empty());
     scene.Seconds(3);
-    EXPECT_EQ(scene.outcomes, (std::vector<std::string>{"not available", "completed"}));
+    EXPECT_EQ(scene.outcomes, std::vector<std::string>{"completed"});
 }
 
 TEST(AdsManagerTest, CanShowRewardNeedsTheSwitchTheNetworkAndAReadyAd) {

@@ -98,5 +98,22 @@ TEST_F(GameEventTrackerTest, FirstOpenTimeIsSetOnTheFirstStartOnlyAndAgainAfterC
     EXPECT_TRUE(startSendsFirstOpenTime());
 }
 
+TEST_F(GameEventTrackerTest, FirstOpenTimeOfAnOfflineFirstStartIsSentByTheNextStartOnline) {
+    StartEngine("");  // no game services on the first start
+    GameEventTracker::LogFirstOpenTime();
+    EXPECT_FALSE(PlayerPrefX::GetBool(GameEventTracker::kFirstOpenTimeKey, true));
+    CloudAnalytics::GetInstance().Reset();  // the run ends
+
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
+    ASSERT_NO_FATAL_FAILURE(SignIn());
+    GameEventTracker::LogFirstOpenTime();  // already done: sets nothing new
+    GameEventTracker::LogRemoteConfigFetched();
+    const std::vector<JsonValue> events = ServerEvents();
+    ASSERT_FALSE(events.empty());
+    const JsonValue* properties = events.back().Find("userProperties");
+    ASSERT_NE(properties, nullptr);
+    EXPECT_NE(properties->Find("user_first_open_time"), nullptr) << properties->Dump();
+}
+
 }  // namespace
 }  // namespace bumpfall::test

@@ -1,10 +1,15 @@
 #include "content/maps/MapLayout.h"
 
+#include <vector>
+
+#include "app/ui/AutoTurnOffItSelf.h"
+
 #include "match/Infomation.h"
 #include "match/MatchFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace bumpfall {
 namespace {
@@ -48,6 +53,31 @@ TEST_F(MainSceneTest, EveryMapIsBuiltAsTheMatchExpects) {
         EXPECT_EQ(enemyGroups.GetChild(static_cast<int>(i))->childCount(),
                   static_cast<int>(layouts[i].enemyPoints.size()));
         EXPECT_GE(playerGroups.GetChild(static_cast<int>(i))->childCount(), 3);
+    }
+}
+
+// The knock-out effects and the scorer's cheer: each hides itself, but only once all its particles are gone.
+TEST_F(MainSceneTest, OneShotEffectsHideThemselvesOnceTheyHavePlayed) {
+    std::vector<GameObject*> effects;
+    for (Transform* set : {scene->gameManager->deadEffect->transform().GetChild(0),
+                           &Player().GetComponent<Infomation>()->funnyEffect->transform()}) {
+        for (int i = 0; i < set->childCount(); ++i) {
+            effects.push_back(&set->GetChild(i)->gameObject());
+        }
+    }
+    ASSERT_GT(effects.size(), 8u);
+    Player().SetActive(true);  // the cheer plays on the fighter, hidden in the lobby
+    for (GameObject* effect : effects) {
+        SCOPED_TRACE(effect->name);
+        const AutoTurnOffItSelf* hide = effect->GetComponent<AutoTurnOffItSelf>();
+        ASSERT_NE(hide, nullptr);
+        for (const ParticleSystem* particles : effect->GetComponentsInChildren<ParticleSystem>(true)) {
+            EXPECT_GE(hide->timeAlive, particles->def().lifetime);
+        }
+        EXPECT_FALSE(effect->activeSelf());
+        effect->SetActive(true);
+        StepSeconds(hide->timeAlive + 0.1f);
+        EXPECT_FALSE(effect->activeSelf());
     }
 }
 

@@ -49,5 +49,21 @@ TEST_F(CameraControllerTest, DemoViewMovesOnWhenTheWatchedEnemyIsEliminated) {
     EXPECT_TRUE(Controller().DemoTarget()->gameObject().activeInHierarchy());
 }
 
+TEST_F(CameraControllerTest, DemoKeepsSwitchingEnemiesAfterAVisitToTheInventory) {
+    Step(2);
+    ASSERT_TRUE(scene->isDemo);
+    scene->uiManager->OpenInventory();
+    StepSeconds(1);
+    scene->uiManager->CloseInventory();
+    FreezeFighters();  // nobody is eliminated: only the 5-second switch can change the watched enemy
+    const Transform* first = Controller().DemoTarget();
+    bool switched = false;
+    for (int second = 0; second < 21 && !switched; ++second) {
+        StepSeconds(1);
+        switched = Controller().DemoTarget() != first;
+    }
+    EXPECT_TRUE(switched);
+}
+
 }  // namespace
 }  // namespace bumpfall

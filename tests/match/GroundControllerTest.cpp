@@ -87,5 +87,24 @@ TEST_F(GroundControllerTest, ShrinksToExactlyTheFinalSizePausedAndFrozenAsTold) 
     EXPECT_EQ(scene->groundController->AllPoint->transform().localScale().x, kMapFinalScale);
 }
 
+TEST_F(GroundControllerTest, AtTheFinalSizeBumpersGoDownOnlyAfterHalfAMinuteWithoutAKnockOut) {
+    StartMatch(4);
+    FreezeFighters();  // walled apart: nobody reaches anybody
+    GameObject* bumper = GameObject::FindWithTag("ObstacleBounce");
+    ASSERT_NE(bumper, nullptr);
+    StepSeconds(72);
+    ASSERT_FALSE(Ground().needScale) << "at the final size";
+
+    StepSeconds(20);
+    Pool().KillEnemy(&Enemy(0));  // a knock-out starts the wait again
+    StepSeconds(GroundController::kStalemateSeconds - 1);
+    EXPECT_TRUE(bumper->activeSelf());
+    StepSeconds(2);
+    EXPECT_FALSE(bumper->activeSelf());
+
+    Ground().GetRandomMap(4, false);  // the next arena stands with all its bumpers
+    EXPECT_TRUE(bumper->activeSelf());
+}
+
 }  // namespace
 }  // namespace bumpfall

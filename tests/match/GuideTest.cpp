@@ -1,5 +1,9 @@
+#include <algorithm>
+
 #include "app/ui/AnimatedButton.h"
+#include "app/ui/UILobby.h"
 #include "app/ui/UIManager.h"
+#include "content/maps/MapLayout.h"
 #include "match/MatchFixture.h"
 #include "match/UIEndGame.h"
 #include "match/UIGamePlay.h"
@@ -7,9 +11,12 @@
 #include "match/UIRevive.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bumpfall {
 namespace {
@@ -110,7 +117,8 @@ TEST_F(GuideTest, AFallFromTheTutorialPlatformReturnsTheFighterToItsStart) {
     Step();
     Release();
     const Vector3 start = scene->guideStartPoint->position();
-    Player().transform().SetPosition(start + Vector3(14, 0, 0));  // just past the edge
+    Player().transform().SetPosition(start +
+                                     Vector3(GroundReach(GuideMapLayout()) + 3, 0, 0));  // past the edge
     StepSeconds(0.5f);
     EXPECT_LT(Player().transform().position().y, start.y - 0.5f);  // falling
     StepSeconds(2);
@@ -125,6 +133,72 @@ TEST_F(GuideTest, AFallFromTheTutorialPlatformReturnsTheFighterToItsStart) {
     EXPECT_GT(now.y, 0.2f);
     EXPECT_TRUE(scene->isGuide);
     EXPECT_TRUE(scene->isPlay);  // the tutorial goes on where it was
+}
+
+TEST_F(GuideTest, AnUnsteeredCatStaysOnTheIslandUntilWellDone) {
+    // A new player who never steers: taps, waits for the charge, dashes at once, then waits for the panel.
+    Press();
+    Step();
+    Release();
+    const float startY = scene->guideStartPoint->position().y;
+    float lowest = startY;
+    const auto watch = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            Step();
+            lowest = std::min(lowest, Player().transform().position().y);
+        }
+    };
+    watch(5.2f);
+    ASSERT_TRUE(Hud().IsFullPowerSkill());
+    PointerEventData down;
+    Hud().btnSkill->GetComponent<EventTrigger>()->OnPointerDown(down);
+    watch(UIGuide::kCompletePanelDelay + 0.1f);
+    EXPECT_TRUE(Guide().goCompleteGuide->activeSelf());
+    EXPECT_GT(lowest, startY - 0.3f);  // never fell off on the way
+}
+
+// The lobby of a first run, laid out on a phone-sized screen, before anything is pressed.
+class GuideFromLobbyTest : public MatchFixture {
+protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        engine->AddSystem<TweenSystem>();
+        engine->AddSystem<UiSystem>();
+        Screen::SetSize(540, 960);
+        PlayerPrefs::DeleteKey("guide");
+        RegisterGameScenes();
+        SceneManager::LoadScene(kMainSceneIndex);
+        scene = FindSceneController();
+        Step(2);
+    }
+
+    // Press and release on the centre of `element` within one frame.
+    void QuickClick(const Component& element) {
+        Vector3 corners[4];
+        element.GetComponent<RectTransform>()->GetWorldCorners(corners);
+        const Vector2 centre((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+        Input& input = Input::Instance();
+        input.InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Down, centre});
+        input.InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Up, centre});
+        Step();
+    }
+};
+
+TEST_F(GuideFromLobbyTest, TheClickOnPlayIsNotTheTutorialsFirstTap) {
+    QuickClick(*scene->uiManager->uiLobby->btnPlay);
+    ASSERT_TRUE(scene->isGuide);
+    UIGuide& guide = *scene->uiManager->uiGuide;
+    ASSERT_TRUE(guide.gameObject().activeInHierarchy());
+    Step(30);
+    EXPECT_TRUE(guide.goStep1->activeSelf());  // the hint stays until the player taps
+    EXPECT_FALSE(scene->isPlay);
+    EXPECT_TRUE(scene->playerRigid->isKinematic);
+
+    Input& input = Input::Instance();
+    input.InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Down, {270, 600}});
+    Step();
+    EXPECT_FALSE(guide.goStep1->activeSelf());
+    EXPECT_TRUE(scene->isPlay);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/system/Vibration.h"
 #include "platform/ui/Text.h"
 
 namespace bumpfall {
@@ -133,9 +134,11 @@ TEST_F(MatchFlowTest, EnemyKnockBackUsesTheDashingHitterFullPower) {
 TEST_F(MatchFlowTest, FallCheckFiresOncePerFallAndNotAfterAWin) {
     StartMatch(4);
     FreezeFighters();
+    Vibration::ResetRecord();
     scene->playerRigid->isKinematic = false;
     Player().transform().SetPosition(Vector3(40, -5, 0));  // over the elimination zone
     EXPECT_EQ(CountEndScreens(3), 1);
+    EXPECT_EQ(Vibration::requestCount(), 1) << "the loss vibrates the device once";
     EXPECT_TRUE(scene->isGameOver);
     EXPECT_EQ(EndGame().Top(), 5);  // every enemy still in play, plus the player
     EXPECT_FALSE(Player().activeSelf());
@@ -183,6 +186,29 @@ TEST_F(MatchFlowTest, WinNeedsAnEmptyArenaAndTheFighterShown) {
     EXPECT_EQ(EndGame().Top(), 1);
     EXPECT_TRUE(Player().transform().GetChild(4)->gameObject().activeSelf());
     EXPECT_TRUE(scene->playerRigid->isKinematic);
+}
+
+TEST_F(MatchFlowTest, ALossStaysALossWhenTheLastEnemyLandsAfterThePlayersFall) {
+    StartMatch(4);
+    FreezeFighters();
+    while (Pool().listEnemyUsed.size() > 1) {
+        Pool().KillEnemy(&Enemy(0));
+    }
+    EnemyMovement& last = Enemy(0);
+    last.information->isDead = true;  // already falling: no revive is offered
+    scene->playerRigid->isKinematic = false;
+    Player().transform().SetPosition(Vector3(40, -5, 0));
+    for (int i = 0; i < 60 && !scene->isGameOver; ++i) {
+        Step();
+    }
+    ASSERT_TRUE(scene->isGameOver);
+    ASSERT_TRUE(Player().activeSelf()) << "still falling towards the elimination zone";
+
+    Touch(last.gameObject(), EliminationZone());  // the last enemy lands on the next frame
+    EXPECT_EQ(CountEndScreens(4), 1);
+    EXPECT_FALSE(scene->isWin);
+    EXPECT_EQ(EndGame().Top(), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(UIEndGame::kCountGamePlayKey, 0), 1) << "one match counted";
 }
 
 TEST_F(MatchFlowTest, DemoIsRebuiltOnlyWithOneEnemyLeft) {

@@ -134,13 +134,17 @@ TEST_F(ReviveTest, NoOfferWithoutAnAdOrWithOnlyFallingEnemiesLeft) {
     }
 }
 
-TEST_F(ReviveTest, APressWithoutAnAdKeepsTheOfferCounting) {
+TEST_F(ReviveTest, APressWithoutAnAdIsToldAndKeepsTheOfferCounting) {
     Fall();
     Network().settings.fill = false;
     Network().ApplySettings();
     const float before = Revive().TimeLeft();
     PressRevive();
+    EXPECT_TRUE(Toasted("Ads not available!"));
+    // The ad manager's own word follows: the press went through it, which counts the click.
+    EXPECT_TRUE(Toasted(AdsManager::str_ads_no_available));
     EXPECT_TRUE(Revive().gameObject().activeInHierarchy());
+    EXPECT_FALSE(EndGame().IsOpen());
     EXPECT_LT(Revive().TimeLeft(), before);
 }
 

@@ -75,6 +75,19 @@ TEST_F(AuthenticationControllerTest, FailedAnonymousSignInIsRetriedEveryTwoSecon
     EXPECT_GE(Time::time() - firstRetry, 2.0f);
 }
 
+TEST_F(AuthenticationControllerTest, AGoogleNameTheStoreRefusesIsKeptForTheRun) {
+    StubServer stub;
+    AuthenticationController& auth = Start(stub.Url());
+    PlayerPrefs::Close();  // every write is refused from here on, as on a full disk
+    GoogleSignInResult result;
+    result.status = GoogleSignInResult::Status::Succeeded;
+    result.idToken = "id-token";
+    result.displayName = "Dev Player";
+    EXPECT_NO_THROW(auth.OnAuthenticationFinished(result));
+    EXPECT_EQ(auth.googleDisplayName, "Dev Player");
+    EXPECT_TRUE(Logged("Google name not stored"));
+}
+
 TEST_F(AuthenticationControllerTest, GoogleLinkKeepsTheUserAndAnotherDeviceSwitchesToIt) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url(), {"--dev-issuer"});

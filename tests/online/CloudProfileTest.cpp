@@ -1,3 +1,4 @@
+#include "content/ui/UiKit.h"
 #include "match/PlayerName.h"
 #include "online/OnlineFixture.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -28,6 +29,13 @@ protected:
             .GetValue([&](const DatabaseResult& r) { read = r; });
         EXPECT_TRUE(PlayUntil([&] { return read.has_value(); }));
         return read ? read->snapshot : DataSnapshot{};
+    }
+
+    // Revokes the stored session on the server, as a sign-out elsewhere or an expiry would end it.
+    void RevokeStoredSession(const ServerProcess& server) const {
+        const auto reply =
+            server.Send("POST", "/v1/auth/signout", "{}", StoredSession().value("accessToken", ""));
+        ASSERT_EQ(reply.status, 200) << reply.text;
     }
 
     static void PutRow(const ServerProcess& server, const std::string& name, int trophy,
@@ -230,6 +238,58 @@ TEST_F(CloudProfileTest, AReadOnlyDataDirectoryPlaysOnItsProfileAndNeverLowersTh
     EXPECT_NE(PlayerPrefs::GetString(KeyGame::USER_DATA_KEY).find(R"("Username":"Copied","Trophy":12)"),
               std::string::npos)
         << "the copy is left as it was";
+}
+
+TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBringsTheAccountBack) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(db.Url(), {"--dev-issuer"});
+    GoogleSignIn::SetFlow([&](GoogleSignIn::Done done) {
+        GoogleSignInResult result;
+        result.status = GoogleSignInResult::Status::Succeeded;
+        result.idToken = server.DevIdToken("dev-player");
+        done(result);
+    });
+    UserDataManager* profile = &StartSignedIn(server);
+    profile->UpdateUserData(std::string("Alice"), 80, std::nullopt, 900);
+    const std::string first = *AuthenticationController::Instance->GetUserId();
+    bool linked = false;
+    AuthenticationController::Instance->SignInWithGoogle([&] { linked = true; });
+    ASSERT_TRUE(PlayUntil([&] { return linked; }));
+    ASSERT_TRUE(PlayUntil([&] { return CloudApp::GetInstance().IsIdle(); }));
+    RevokeStoredSession(server);
+
+    // The next launch finds its session refused and carries on as a new anonymous player.
+    StartEngine(UrlOf(server));
+    UiKit::CreateToast();
+    BuildPersistentObjects();
+    profile = UserDataManager::Instance;
+    ASSERT_TRUE(PlayUntil([&] {
+        const auto uid = AuthenticationController::Instance->GetUserId();
+        return uid && *uid != first;
+    }));
+    const std::string fresh = *AuthenticationController::Instance->GetUserId();
+    EXPECT_TRUE(
+        Logged("Session of " + first + " dropped: the server refused its refresh (invalid_refresh_token)"));
+    EXPECT_TRUE(Logged("ToastUI: Google sign-in ended!"));
+    EXPECT_FALSE(AuthenticationController::Instance->IsSignedInGoogle());
+    EXPECT_EQ(CountOf(server.Log(), "/v1/auth/refresh"), 1u) << "one refresh, refused";
+    // The new account gets the whole local profile and its row.
+    ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "coin") == 900; }));
+    EXPECT_EQ(ServerChild(server, "userdata", "username"), "Alice");
+    EXPECT_EQ(ServerChild(server, "userdata", "trophy"), 80);
+    EXPECT_TRUE(ServerChild(server, "userdata", "gamedata").is_string());
+    ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "leaderboards", "trophy") == 80; }));
+
+    // Play goes on, then Google sign-in switches back to the account and merges into it.
+    profile->UpdateUserData(std::nullopt, 100, std::nullopt, 1000);
+    int synced = 0;
+    profile->eventSyncUserData.AddListener([&](UserDataManager*, const UserDataArgs&) { ++synced; });
+    bool signedIn = false;
+    AuthenticationController::Instance->SignInWithGoogle([&] { signedIn = true; });
+    ASSERT_TRUE(PlayUntil([&] { return signedIn && synced == 1; }));
+    EXPECT_EQ(AuthenticationController::Instance->GetUserId(), first);
+    EXPECT_EQ(profile->userData.Trophy, 100);
+    ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "coin") == 1000; }));
 }
 
 }  // namespace

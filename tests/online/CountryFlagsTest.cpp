@@ -68,16 +68,18 @@ TEST_F(CountryFlagsTest, RandomFlagsFavourThePreferredCountries) {
     EXPECT_GT(seen.size(), 150u) << "the other countries are drawn too";
 }
 
+// The colour of a flag at fractions (u, v) of its picture, from its top left.
+std::array<int, 3> pixelAt(const Sprite& sprite, float u, float v) {
+    const Texture& atlas = *sprite.texture;
+    const int x = static_cast<int>((sprite.uvRect.x + u * sprite.uvRect.width) * atlas.Width());
+    const int y = static_cast<int>((sprite.uvRect.y + v * sprite.uvRect.height) * atlas.Height());
+    const size_t at = (static_cast<size_t>(y) * atlas.Width() + x) * 4;
+    return std::array<int, 3>{atlas.Pixels()[at], atlas.Pixels()[at + 1], atlas.Pixels()[at + 2]};
+}
+
 TEST_F(CountryFlagsTest, AtlasCellsHoldTheirCountrysFlag) {
     const std::shared_ptr<Sprite> japan = CountryFlags::GetFlag("jp");
     ASSERT_NE(japan->texture, nullptr);
-    const Texture& atlas = *japan->texture;
-    auto pixelAt = [&](const Sprite& sprite, float u, float v) {
-        const int x = static_cast<int>((sprite.uvRect.x + u * sprite.uvRect.width) * atlas.Width());
-        const int y = static_cast<int>((sprite.uvRect.y + v * sprite.uvRect.height) * atlas.Height());
-        const size_t at = (static_cast<size_t>(y) * atlas.Width() + x) * 4;
-        return std::array<int, 3>{atlas.Pixels()[at], atlas.Pixels()[at + 1], atlas.Pixels()[at + 2]};
-    };
     const auto disc = pixelAt(*japan, 0.5f, 0.5f);
     EXPECT_GT(disc[0], 150);
     EXPECT_LT(disc[1], 60);
@@ -85,6 +87,21 @@ TEST_F(CountryFlagsTest, AtlasCellsHoldTheirCountrysFlag) {
     EXPECT_GT(field[1], 200) << "white around the disc";
     const auto canton = pixelAt(*CountryFlags::GetFlag("us"), 0.1f, 0.1f);
     EXPECT_GT(canton[2], canton[0] + 40) << "blue canton at the top left";
+}
+
+TEST_F(CountryFlagsTest, ACodeWithoutAFlagShowsAGlobeForNoCountryChosen) {
+    // A subdivision the server accepts, but with no flag of its own among the picker's.
+    const std::shared_ptr<Sprite> flag = CountryFlags::GetFlag("gb-sct");
+    ASSERT_EQ(flag, CountryFlags::spFlagDefault);
+    ASSERT_NE(flag->texture, nullptr);
+    const auto ocean = pixelAt(*flag, 0.5f, 0.5f);
+    EXPECT_GT(ocean[2], 200);
+    EXPECT_LT(ocean[0], 120) << "a blue globe in the middle, not an empty frame";
+    const auto land = pixelAt(*flag, 0.36f, 0.35f);
+    EXPECT_GT(land[1], land[0] + 60) << "green land on it";
+    const auto sky = pixelAt(*flag, 0.06f, 0.08f);
+    EXPECT_GT(sky[0], 200);
+    EXPECT_GT(sky[2], 240) << "a light sky round it";
 }
 
 TEST_F(CountryFlagsTest, AppliedFlagKeepsTheWidthAndTakesAFourByThreeHeight) {

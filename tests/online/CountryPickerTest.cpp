@@ -15,6 +15,8 @@
 #include "online/CountryScrollView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RecyclingListView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
 #include "progression/ProfileFixture.h"
@@ -126,6 +128,68 @@ TEST(CountryPickerTest, CloseButtonTellsTheSettingsAndHidesThePanel) {
     scene.Frames(60);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(scene.panel->gameObject().activeSelf());
+}
+
+TEST(CountryPickerTest, EachFlagShowsItsCountrysNameUnderItsCode) {
+    PickerScene scene;
+    scene.Show();
+    const std::vector<CountryElementView*>& row = scene.Row(0)->listCountryElementView;
+    EXPECT_EQ(row[0]->txtCountryCode->text, "AD");
+    EXPECT_EQ(row[0]->txtCountryName->text, "Andorra");
+    EXPECT_EQ(row[1]->txtCountryName->text, "United Arab Emirates");
+    const std::vector<CountryScrollData>& entries = scene.controller->listCountryScrollData;
+    EXPECT_EQ(entries.back().countryName, "No country");
+    for (const CountryScrollData& entry : entries) {
+        EXPECT_FALSE(entry.countryName.empty()) << entry.countryCode;
+    }
+}
+
+TEST(CountryPickerTest, SearchScrollsToTheFirstMatchAndKeepsEveryFlag) {
+    PickerScene scene;
+    scene.Show();
+    const auto indexOf = [&](const char* code) {
+        const std::vector<CountryScrollData>& entries = scene.controller->listCountryScrollData;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].countryCode == code) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const struct {
+        const char* query;
+        const char* found;  // null: none
+    } cases[] = {
+        {"germ", "de"},    // the start of a name
+        {"JAPAN", "jp"},   // letters compared without case
+        {"us", "us"},      // a code, when no name starts so
+        {"korea", "kp"},   // a word inside a name, the first in picker order
+        {"zzz", nullptr},  // nothing: the grid stays where it is
+        {"", nullptr},
+    };
+    RecyclingListView& grid = *scene.controller->myScroller;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        grid.SetScrollPosition(200);
+        InputField& field = *scene.controller->searchField;
+        field.SetText(c.query);
+        EXPECT_EQ(scene.controller->listCountryScrollData.size(), 237u) << "never filtered";
+        if (c.found == nullptr) {
+            EXPECT_EQ(scene.controller->FindFirstMatch(c.query), -1);
+            EXPECT_FLOAT_EQ(grid.ScrollPosition(), 200);
+            continue;
+        }
+        const int entry = indexOf(c.found);
+        EXPECT_EQ(scene.controller->FindFirstMatch(c.query), entry);
+        const int rowIndex = entry / CountryScrollController::numberOfCellsPerRow;
+        EXPECT_FLOAT_EQ(grid.ScrollPosition(),
+                        std::min(rowIndex * CountryScrollController::rowHeight, grid.ScrollSize()));
+        EXPECT_NE(scene.Row(rowIndex), nullptr) << "its row is in view";
+    }
+    // Shown again, the search starts empty.
+    scene.panel->gameObject().SetActive(false);
+    scene.Show();
+    EXPECT_TRUE(scene.controller->searchField->text().empty());
 }
 
 using CountryPickerProfileTest = ProfileFixture;

@@ -71,9 +71,14 @@ TEST_F(LeaderboardControllerTest, RefreshFetchesOncePerFiveSecondsAndAlwaysFirst
     ServerProcess server(db.Url());
     LeaderboardController* board = &StartSignedIn(server);
 
-    // No rows yet: nothing is published.
+    // No rows yet: nothing is published, but the screen hears that the answer had no board.
+    std::vector<bool> noBoard;
+    board->eventListTopUserByTrophyNotUpdated.AddListener(
+        [&](bool isFaulted) { noBoard.push_back(isFaulted); });
     board->RefreshUserScore();
-    ASSERT_TRUE(PlayUntil([&] { return Logged("GetTopUserScoreByTrophyAsync no found user"); }));
+    ASSERT_TRUE(PlayUntil([&] { return !noBoard.empty(); }));
+    EXPECT_TRUE(Logged("GetTopUserScoreByTrophyAsync no found user"));
+    EXPECT_EQ(noBoard, std::vector<bool>{false});
     EXPECT_FALSE(board->isFetchSuccess);
     EXPECT_TRUE(board->listTopUserScoreByTrophy.empty());
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ui/AnimatedButton.h"
@@ -20,6 +21,7 @@
 #include "online/LeaderboardScrollController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/TweenSystem.h"
@@ -50,6 +52,9 @@ struct BoardScene : testing_ui::UiTestScene {
         PlayerPrefs::Open(directory.Path());
         CountryFlags::LoadFlags(FlagSprites());
         board = engine.CreateGameObject("LeaderboardController")->AddComponent<LeaderboardController>();
+        // Offline for good, also where an earlier test of the program left the services ready.
+        board->StopAllRoutines();
+        board->isFirebaseInitialized = false;
         panel = BuildLeaderboardPanel();
         controller = panel->leaderboardScrollController;
     }
@@ -200,6 +205,93 @@ TEST(LeaderboardScreenTest, LoadingShowsUntilTheFirstBoardThenReopeningShowsTheC
     scene.Frames(1);
     EXPECT_EQ(scene.board->eventListTopUserByTrophyUpdated.listenerCount(), 0);
     scene.board->eventListTopUserByTrophyUpdated.Invoke(scene.board->listTopUserScoreByTrophy);
+}
+
+TEST(LeaderboardScreenTest, ABoardThatDoesNotComeGivesWayToAMessageAndARetryBesideClose) {
+    BoardScene scene;
+    const auto failed = [&] { return scene.controller->goLoadFailed->activeInHierarchy(); };
+    AnimatedButton& retry = *scene.controller->btnRetry;
+    scene.Show();
+    const auto bounds = [](AnimatedButton& button) {
+        Vector3 corners[4];
+        button.GetComponent<RectTransform>()->GetWorldCorners(corners);
+        return std::pair{corners[0].x, corners[2].x};
+    };
+    const auto middle = [](std::pair<float, float> span) { return (span.first + span.second) / 2; };
+    const float centre = middle(bounds(*scene.panel->btnClose));  // the panel pops in about its centre
+    scene.Frames(static_cast<int>((LeaderboardScrollController::timeWaitBoard - 0.5f) * 60));
+    EXPECT_TRUE(scene.Loading());
+    EXPECT_FALSE(failed());
+    EXPECT_FALSE(retry.gameObject().activeInHierarchy());
+    scene.Frames(60);
+    EXPECT_FALSE(scene.Loading());
+    EXPECT_TRUE(failed());
+    ASSERT_TRUE(retry.gameObject().activeInHierarchy());
+    EXPECT_LT(bounds(*scene.panel->btnClose).second, bounds(retry).first) << "side by side, not on top";
+
+    // Retry: a fetch at once and a fresh wait; a board that then comes replaces it all.
+    int fetches = 0;
+    Log::AddListener([&](LogKind, const std::string& line) {
+        fetches += line.ends_with("GetTopUserScoreByTrophyAsync ") ? 1 : 0;
+    });
+    scene.board->isFirebaseInitialized = true;  // online for the tap only: the answer is not waited for
+    retry.onClick.Invoke();
+    scene.board->isFirebaseInitialized = false;
+    EXPECT_EQ(fetches, 1);
+    scene.Frames(12);
+    EXPECT_TRUE(scene.Loading());
+    EXPECT_FALSE(failed());
+    EXPECT_FALSE(retry.gameObject().activeInHierarchy());
+    scene.Fetched(3);
+    scene.board->eventListTopUserByTrophyUpdated.Invoke(scene.board->listTopUserScoreByTrophy);
+    scene.Frames(static_cast<int>(LeaderboardScrollController::timeWaitBoard * 60) + 30);
+    EXPECT_FALSE(scene.Loading());
+    EXPECT_FALSE(failed());
+    EXPECT_EQ(scene.controller->listData.size(), 3u);
+    EXPECT_NEAR(middle(bounds(*scene.panel->btnClose)), centre, 0.5f);
+}
+
+// A fetch that brings no board ends the loading at once: a failure with the message and Retry, an
+// empty database with its note. A board already shown stays whatever a later fetch brings.
+TEST(LeaderboardScreenTest, AFetchWithoutABoardEndsTheLoadingAtOnce) {
+    BoardScene scene;
+    const auto failed = [&] { return scene.controller->goLoadFailed->activeInHierarchy(); };
+    const auto nobody = [&] { return scene.controller->goNoPlayers->activeInHierarchy(); };
+    scene.Show();
+    scene.board->eventListTopUserByTrophyNotUpdated.Invoke(true);
+    EXPECT_FALSE(scene.Loading());
+    EXPECT_TRUE(failed());
+    EXPECT_TRUE(scene.controller->btnRetry->gameObject().activeInHierarchy());
+    EXPECT_FALSE(nobody());
+
+    scene.controller->btnRetry->onClick.Invoke();
+    scene.board->eventListTopUserByTrophyNotUpdated.Invoke(false);  // no rows at all
+    EXPECT_FALSE(scene.Loading());
+    EXPECT_FALSE(failed());
+    EXPECT_FALSE(scene.controller->btnRetry->gameObject().activeInHierarchy());
+    EXPECT_TRUE(nobody());
+    scene.Frames(static_cast<int>(LeaderboardScrollController::timeWaitBoard * 60) + 30);
+    EXPECT_FALSE(failed()) << "an empty board is a board, not a failure";
+
+    scene.Hide();
+    scene.Fetched(4);
+    scene.Show();
+    EXPECT_FALSE(nobody());
+    for (bool isFaulted : {true, false}) {
+        scene.board->eventListTopUserByTrophyNotUpdated.Invoke(isFaulted);
+        EXPECT_FALSE(failed());
+        EXPECT_FALSE(nobody());
+        EXPECT_EQ(scene.controller->listData.size(), 4u);
+    }
+}
+
+TEST(LeaderboardScreenTest, AStoreThatRefusesWritesStillOpensTheScreenWhole) {
+    BoardScene scene;
+    scene.board->isFirebaseInitialized = true;  // the fetch, and the store of its time, happen
+    PlayerPrefs::Close();                       // every write is refused from here on, as on a full disk
+    EXPECT_NO_THROW(scene.Show());
+    EXPECT_EQ(scene.board->eventListTopUserByTrophyUpdated.listenerCount(), 1);
+    EXPECT_TRUE(scene.panel->btnClose->gameObject().activeInHierarchy());
 }
 
 TEST(LeaderboardScreenTest, TheLobbyOpensTheScreenOverItselfAndTheCloseButtonReturnsToIt) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +82,32 @@ protected:
             engine->StepFrame(0.1f);
         }
         return true;
+    }
+
+    // The session the game stored on the fixture's device; null when there is none.
+    nlohmann::json StoredSession() const {
+        std::ifstream file(dataDir.Path() / "cloud_session.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        const nlohmann::json session = nlohmann::json::parse(text.str(), nullptr, false);
+        return session.is_object() ? session : nlohmann::json();
+    }
+
+    // The player's node as the server holds it, read with the session the game stored.
+    server::test::Reply ServerCopy(const server::test::ServerProcess& server, const std::string& node) const {
+        const nlohmann::json session = StoredSession();
+        if (!session.is_object()) {
+            return {};
+        }
+        return server.Send("GET", "/v1/db/" + node + "/" + session.value("uid", ""), "",
+                           session.value("accessToken", ""));
+    }
+
+    // One child of that node; null while the node or the child is missing.
+    nlohmann::json ServerChild(const server::test::ServerProcess& server, const std::string& node,
+                               const std::string& child) const {
+        const nlohmann::json body = ServerCopy(server, node).body;
+        return body.is_object() && body.contains(child) ? body[child] : nlohmann::json();
     }
 
     bool Logged(const std::string& part) const {

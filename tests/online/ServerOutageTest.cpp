@@ -1,8 +1,5 @@
 #include <signal.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "app/startup/BotMatch.h"
 #include "content/scenes/MainScene.h"
 #include "match/SceneController.h"
@@ -16,7 +13,6 @@ namespace bumpfall::test {
 namespace {
 
 using server::test::Backend;
-using server::test::Reply;
 using server::test::RunServerCommand;
 using server::test::ServerProcess;
 using server::test::TestDatabase;
@@ -25,26 +21,6 @@ using server::test::TestDatabase;
 // on the same port with the same database.
 class ServerOutageTest : public OnlineFixture {
 protected:
-    // The player's node as the server holds it, read with the session the game stored.
-    Reply ServerCopy(const ServerProcess& server, const std::string& node) const {
-        std::ifstream file(dataDir.Path() / "cloud_session.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        const nlohmann::json session = nlohmann::json::parse(text.str(), nullptr, false);
-        if (!session.is_object()) {
-            return {};
-        }
-        return server.Send("GET", "/v1/db/" + node + "/" + session.value("uid", ""), "",
-                           session.value("accessToken", ""));
-    }
-
-    // One child of that node; null while the node or the child is missing.
-    nlohmann::json ServerChild(const ServerProcess& server, const std::string& node,
-                               const std::string& child) const {
-        const nlohmann::json body = ServerCopy(server, node).body;
-        return body.is_object() && body.contains(child) ? body[child] : nlohmann::json();
-    }
-
     // The profile as the next launch would read it from the preference store.
     static std::optional<UserData> StoredProfile() {
         std::optional<UserData> stored = UserData::FromJson(PlayerPrefs::GetString(KeyGame::USER_DATA_KEY));
@@ -105,6 +81,37 @@ TEST_F(ServerOutageTest, WhatIsEarnedWhileTheServerIsDownStaysAndTheNextChangeRe
         RunServerCommand({"events", "--since", "2000-01-01T00:00:00Z", "--db", db.Url()});
     EXPECT_NE(events.find("\"played_offline\""), std::string::npos) << events;
     EXPECT_NE(events.find("\"back_online\""), std::string::npos) << events;
+}
+
+TEST_F(ServerOutageTest, ChangesMadeWhileTheServerIsDownReachItWhenItIsBackWithoutAnotherChange) {
+    for (const bool nextRun : {false, true}) {
+        SCOPED_TRACE(nextRun ? "the run ends during the outage" : "the same run");
+        TestDatabase db(Backend::Sqlite);
+        ServerProcess server(db.Url());
+        UserDataManager* profile = &StartSignedIn(server);
+        profile->UpdateUserData(std::string("Ann"), 40, std::nullopt, 100);
+        ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "trophy") == 40; }));
+
+        server.Stop(SIGKILL);
+        profile->UpdateUserData(std::nullopt, 60, std::nullopt, 850);
+        profile->userData.UserGameData.hatIdUse = "03";
+        profile->UpdateUserGameData(true);
+        ASSERT_TRUE(PlayUntil([&] { return CloudApp::GetInstance().IsIdle(); }));  // the writes have failed
+        const std::string gameData = profile->userData.GameData;
+
+        server.Restart();
+        if (nextRun) {
+            profile = &StartSignedIn(server);
+        }
+        ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "trophy") == 60; }));
+        EXPECT_EQ(ServerChild(server, "userdata", "coin"), 850);
+        EXPECT_EQ(ServerChild(server, "userdata", "gamedata"), gameData);
+        EXPECT_EQ(ServerChild(server, "userdata", "username"), "Ann");
+        ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "leaderboards", "trophy") == 60; }));
+        ASSERT_TRUE(PlayUntil([&] { return !PlayerPrefs::HasKey(UserDataManager::UNSENT_USER_DATA_KEY); }));
+        PlayerPrefs::DeleteAll();
+        std::filesystem::remove(dataDir.Path() / "cloud_session.json");
+    }
 }
 
 }  // namespace

@@ -75,15 +75,17 @@ TEST_P(IdentityTest, UnlinkKeepsTheAccountAndLinkingAgainReturnsToIt) {
 }
 
 TEST_P(IdentityTest, BadIdTokensAreRefused) {
-    const auto server = StartServer({"--dev-issuer"});
+    const auto server = StartServer({"--dev-issuer", "--clock-skew-seconds", "0"});
     const std::string valid = server->DevIdToken("google-user-1");
+    const std::string expiring = server->DevIdToken("google-user-1", 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     std::string tampered = valid;
     tampered[tampered.find('.') + 5] ^= 1;
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"garbage", "invalid_id_token"},
         {valid.substr(0, valid.rfind('.')), "invalid_id_token"},
         {tampered, "invalid_id_token"},
-        {server->DevIdToken("google-user-1", -3600), "id_token_expired"},
+        {expiring, "id_token_expired"},
     };
     for (const auto& [token, error] : cases) {
         const Reply reply = server->SendJson("POST", "/v1/auth/google", {{"idToken", token}});
@@ -146,7 +148,7 @@ TEST_P(IdentityTest, RefreshRotatesAndSignOutRevokes) {
     EXPECT_EQ(refreshed.body["uid"], a.uid);
     const std::string access = refreshed.body["accessToken"];
 
-    EXPECT_EQ(server->SendJson("POST", "/v1/auth/refresh", {{"refreshToken", a.refreshToken}}).status, 401);
+    // Replays of the spent refresh token are the session family's test.
     EXPECT_EQ(server->Send("GET", "/v1/auth/me", "", a.accessToken).status, 401);
     EXPECT_EQ(server->Send("GET", "/v1/auth/me", "", access).status, 200);
 

@@ -32,10 +32,13 @@ TEST_F(MultiProcessTest, TwoProcessesServeTheSameAccountsConsistently) {
     EXPECT_EQ(first->Send("GET", "/v1/db/userdata/" + a.uid, "", a.accessToken).body,
               json({{"coin", 5}, {"trophy", 7}}));
 
-    // A refresh token rotated on one process is spent on the other.
+    // A refresh token rotated on one process is spent on the other: a retry there, within the grace
+    // period, gets the session the rotation made.
     const Reply rotated = second->SendJson("POST", "/v1/auth/refresh", {{"refreshToken", a.refreshToken}});
     ASSERT_EQ(rotated.status, 200);
-    EXPECT_EQ(first->SendJson("POST", "/v1/auth/refresh", {{"refreshToken", a.refreshToken}}).status, 401);
+    const Reply retried = first->SendJson("POST", "/v1/auth/refresh", {{"refreshToken", a.refreshToken}});
+    ASSERT_EQ(retried.status, 200);
+    EXPECT_EQ(retried.body["refreshToken"], rotated.body["refreshToken"]);
     EXPECT_EQ(first->Send("GET", "/v1/auth/me", "", rotated.body["accessToken"]).body["uid"], a.uid);
 }
 

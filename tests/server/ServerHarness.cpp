@@ -87,22 +87,21 @@ void ServerProcess::Restart() {
     Launch(port_);
 }
 
+std::string ServerProcess::PortFile() const {
+    return dir_.Path().string() + "/port";
+}
+
 void ServerProcess::Launch(int port) {
-    const std::string portFile = dir_.Path().string() + "/port";
+    const std::string portFile = PortFile();
     std::filesystem::remove(portFile);
-    std::vector<std::string> argv = {BUMPFALL_SERVER_BINARY,
-                                     "--port",
-                                     std::to_string(port),
-                                     "--port-file",
-                                     portFile,
-                                     "--data-dir",
-                                     dir_.Path().string(),
-                                     "--db",
-                                     dbUrl_,
-                                     "--pg-pool",
-                                     "4",
-                                     "--threads",
-                                     "16"};
+    // Benchmarks may compare another build of the server against this one.
+    const char* binary = std::getenv("BUMPFALL_SERVER_BINARY");
+    std::vector<std::string> argv = {binary ? binary : BUMPFALL_SERVER_BINARY, "--port", std::to_string(port),
+                                     "--port-file", portFile, "--data-dir", dir_.Path().string(), "--db",
+                                     dbUrl_, "--pg-pool", "4", "--threads", "16",
+                                     // Tests sign many accounts up from one address; the limit's own
+                                     // test turns it back on.
+                                     "--signups-per-hour", "0"};
     argv.insert(argv.end(), args_.begin(), args_.end());
     pid_ = bumpfall::test::SpawnProcess(argv, env_, dir_.Path().string() + "/server.log");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

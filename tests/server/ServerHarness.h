@@ -51,7 +51,8 @@ struct Account {
     std::string refreshToken;
 };
 
-// A real bumpfall-server process on a free loopback port.
+// A real bumpfall-server process on a free loopback port (the build's own, or the program that
+// BUMPFALL_SERVER_BINARY names).
 class ServerProcess {
 public:
     ServerProcess(std::string dbUrl, std::vector<std::string> args = {},
@@ -68,6 +69,8 @@ public:
     int Port() const { return port_; }
     pid_t Pid() const { return pid_; }
     std::string Log() const;
+    // Where the server writes its port once listening.
+    std::string PortFile() const;
 
     Reply Send(const std::string& method, const std::string& path, const std::string& body = "",
                const std::string& token = "", const std::string& contentType = "application/json") const;

@@ -17,7 +17,8 @@
 
 namespace bumpfall {
 
-BotMatchResult BotMatch::Play(Engine& engine, SceneController& scene, int enemies) {
+BotMatchResult BotMatch::Play(Engine& engine, SceneController& scene, int enemies,
+                              const std::function<void(float)>& eachFrame) {
     GameObject& player = scene.playerInfor->gameObject();
     if (player.GetComponent<PlayerBot>() == nullptr) {
         player.AddComponent<PlayerBot>();
@@ -35,6 +36,9 @@ BotMatchResult BotMatch::Play(Engine& engine, SceneController& scene, int enemie
     while (!endGame.IsOpen() && frames < maxFrames) {
         engine.StepFrame(kFrameSeconds);
         ++frames;
+        if (eachFrame) {
+            eachFrame(static_cast<float>(frames) * kFrameSeconds);
+        }
     }
     result.seconds = static_cast<float>(frames) * kFrameSeconds;
     result.timedOut = !endGame.IsOpen();

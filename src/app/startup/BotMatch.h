@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace bumpfall {
 
 class Engine;
@@ -29,7 +31,9 @@ public:
     // Longest wait for the result screen's rewards and its continue button, in seconds.
     static constexpr float kResultSeconds = 10;
 
-    static BotMatchResult Play(Engine& engine, SceneController& scene, int enemies);
+    // eachFrame, when given, runs after every frame of the match with the simulated seconds so far.
+    static BotMatchResult Play(Engine& engine, SceneController& scene, int enemies,
+                               const std::function<void(float)>& eachFrame = {});
     // Waits for the result screen's continue button to have grown in, presses it and steps into the
     // reloaded main scene. False when the button never came.
     static bool Continue(Engine& engine, SceneController& scene);

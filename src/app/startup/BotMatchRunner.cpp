@@ -4,13 +4,13 @@
 
 #include "app/startup/BotMatch.h"
 #include "app/startup/CloudWait.h"
+#include "app/startup/ViewReport.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
+#include "match/SceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/prefs/PlayerPrefsException.h"
 
 namespace bumpfall {
 
@@ -21,13 +21,7 @@ constexpr float kDeliverySeconds = 5;  // real time
 
 }  // namespace
 
-int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
-    // Bot matches never play the tutorial.
-    try {
-        PlayerPrefs::SetString("guide", "guided");
-    } catch (const PlayerPrefsException& error) {
-        Log::Warning(std::string("bots: tutorial switch not stored: ") + error.what());
-    }
+int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out, bool viewReport) {
     // The profile the rewards go to, and the rest of what the start-up scene keeps for the run.
     BuildPersistentObjects();
     // With a server, results count only once signed in, and only if they get there before the end.
@@ -42,13 +36,23 @@ int RunBotMatches(Engine& engine, int matches, int enemies, std::ostream& out) {
             Log::Error("bots: the main scene has no match director");
             return 1;
         }
-        const BotMatchResult result = BotMatch::Play(engine, *scene, enemies);
+        scene->isGuide = false;  // bot matches never play the tutorial, and store nothing to say so
+        ViewReport view;
+        std::function<void(float)> sample;
+        if (viewReport) {
+            sample = [&view, scene](float now) { view.Sample(*scene, now); };
+        }
+        const BotMatchResult result = BotMatch::Play(engine, *scene, enemies, sample);
         char line[160];
         std::snprintf(line, sizeof line,
                       "match %d: enemies=%d place=%d kills=%d coins=%d trophies=%d seconds=%.2f%s", i,
                       result.enemies, result.place, result.kills, result.coins, result.trophies,
                       result.seconds, result.timedOut ? " (watchdog)" : "");
-        out << line << '\n' << std::flush;
+        out << line << '\n';
+        if (viewReport) {
+            out << view.Line(i) << '\n';
+        }
+        out << std::flush;
         if (result.timedOut) {
             status = 1;
             SceneManager::LoadScene(kMainSceneIndex);

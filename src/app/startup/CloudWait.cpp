@@ -63,7 +63,8 @@ bool CloudWait::UntilDelivered(Engine& engine, float seconds) {
         return true;
     }
     const bool delivered = StepUntil(engine, seconds, [] {
-        return CloudApp::GetInstance().IsIdle() && CloudAnalytics::GetInstance().queuedCount() == 0;
+        return CloudApp::GetInstance().IsIdle() && CloudAnalytics::GetInstance().queuedCount() == 0 &&
+               (UserDataManager::Instance == nullptr || !UserDataManager::Instance->HasUnsentChanges());
     });
     if (!delivered) {
         Log::Warning("bots: some writes or events did not reach the game services");

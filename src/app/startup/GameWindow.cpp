@@ -15,9 +15,11 @@ std::string ProgramCacheDirectory() {
     return (DataDirectory::Get() / "shaders").string();
 }
 
-RenderSystem* OpenGameWindow(Engine& engine, bool gles) {
+RenderSystem* OpenGameWindow(Engine& engine, bool gles, int width, int height) {
     WindowDef def;
     def.gles = gles;
+    def.width = width;
+    def.height = height;
     def.programCacheDir = ProgramCacheDirectory();
     RenderSystem* render = RenderSystem::Open(engine, def);
     if (render == nullptr) {

@@ -20,7 +20,7 @@ std::optional<long long> ParseNumber(const std::string& text, long long min, lon
 
 bool TakesValue(const std::string& name) {
     for (const char* option : {"--matches", "--enemies", "--seed", "--data-dir", "--server", "--screenshot",
-                               "--frames", "--scene", "--script-input"}) {
+                               "--frames", "--scene", "--script-input", "--window"}) {
         if (name == option) {
             return true;
         }
@@ -54,6 +54,15 @@ std::string Apply(LaunchOptions& o, const std::string& name, const std::string& 
             return "--frames needs a whole number of at least 1, not '" + value + "'";
         }
         o.frames = static_cast<int>(*n);
+    } else if (name == "--window") {
+        const size_t x = value.find('x');
+        const auto w = x == std::string::npos ? std::nullopt : ParseNumber(value.substr(0, x), 64, 8192);
+        const auto h = x == std::string::npos ? std::nullopt : ParseNumber(value.substr(x + 1), 64, 8192);
+        if (!w || !h) {
+            return "--window needs WIDTHxHEIGHT in pixels (64 to 8192 each), not '" + value + "'";
+        }
+        o.windowWidth = static_cast<int>(*w);
+        o.windowHeight = static_cast<int>(*h);
     } else if (name == "--script-input") {
         o.scriptInput = value;
     } else if (name == "--scene") {
@@ -120,6 +129,8 @@ LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             flag = &o.startupReport;
         } else if (name == "--player-report") {
             flag = &o.playerReport;
+        } else if (name == "--view-report") {
+            flag = &o.viewReport;
         } else if (name == "--help" || name == "-h") {
             flag = &o.help;
         }
@@ -157,6 +168,9 @@ std::string LaunchUsage() {
            "  --startup-report    print start-up timings\n"
            "  --script-input FILE replay the timed touches in FILE\n"
            "  --player-report     print the player's screen position and heading at exit\n"
+           "  --view-report       with --bots: after each match, the rivals the camera showed and how\n"
+           "                      many fell with no bounce before\n"
+           "  --window WxH        window (and screenshot) size in pixels (default 540x960)\n"
            "  --help              show this text\n";
 }
 

@@ -26,6 +26,9 @@ struct LaunchOptions {
     bool startupReport = false;  // print start-up timings
     std::string scriptInput;     // timed touches replayed in the window (ScriptedInput's format)
     bool playerReport = false;   // print where the player's fighter is on screen at exit
+    bool viewReport = false;     // with --bots: print what the match camera showed of each match
+    int windowWidth = 540;       // pixels of the window (and of a screenshot)
+    int windowHeight = 960;
     bool help = false;
 };
 

@@ -8,6 +8,10 @@
 #include "app/startup/StartScene.h"
 #include "content/items/WardrobeScene.h"
 #include "content/scenes/MainScene.h"
+#include "match/Infomation.h"
+#include "match/PlayerBot.h"
+#include "match/SceneController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -36,8 +40,12 @@ int RunScreenshot(const ScreenshotRequest& request) {
         WardrobeScene::Build();
     } else {
         RegisterGameScenes();
-        if (OpenMainScene(engine, request.scene == "match", request.enemies) == nullptr) {
+        SceneController* scene = OpenMainScene(engine, request.scene == "match", request.enemies);
+        if (scene == nullptr) {
             return 1;
+        }
+        if (request.bots) {
+            scene->playerInfor->gameObject().AddComponent<PlayerBot>();
         }
         NotePlayerStart();
     }

@@ -15,6 +15,7 @@ struct ScreenshotRequest {
     std::optional<std::uint32_t> seed;  // fixes the random source
     std::string scriptInput;            // timed touches to replay; empty for none
     bool playerReport = false;          // print the player's screen position after the capture
+    bool bots = false;                  // a bot steers the player's fighter in the match
     int width = 540;
     int height = 960;
 };

@@ -1,27 +1,15 @@
 #include "app/startup/StartScene.h"
 
-#include <string>
-
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
 #include "match/SceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/prefs/PlayerPrefsException.h"
 
 namespace bumpfall {
 
 SceneController* OpenMainScene(Engine& engine, bool match, int enemies) {
-    if (match) {
-        // Read by the scene as it wakes: a direct match never plays the tutorial.
-        try {
-            PlayerPrefs::SetString(SceneController::kGuideKey, "guided");
-        } catch (const PlayerPrefsException& error) {
-            Log::Warning(std::string("match: tutorial switch not stored: ") + error.what());
-        }
-    }
     // The profile, the outfits and the services the start-up scene would have created.
     BuildPersistentObjects();
     SceneManager::LoadScene(kMainSceneIndex);
@@ -32,6 +20,8 @@ SceneController* OpenMainScene(Engine& engine, bool match, int enemies) {
         return nullptr;
     }
     if (match) {
+        // A direct match never plays the tutorial; the player's own first start still does.
+        scene->isGuide = false;
         scene->PlayGame(enemies);
     }
     return scene;

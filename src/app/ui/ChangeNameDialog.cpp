@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/InputField.h"
 #include "progression/KeyGame.h"
+#include "progression/PlayerNameRules.h"
 #include "progression/PlayerPrefX.h"
 #include "progression/UserDataManager.h"
 
@@ -38,10 +39,13 @@ void ChangeNameDialog::PressChangeName() {
     }
     // The name as typed now; edits made while an ad plays do not count.
     const std::string name = inputFieldName->text();
-    if (name.empty() || name == UserDataManager::Instance->userData.Username) {
+    // A name of only spaces or marks would show as nobody: the cloud refuses it, so the game does too.
+    if (!IsValidPlayerName(name) || name == UserDataManager::Instance->userData.Username) {
         return;
     }
     if (!isChangedName) {
+        // Spent at once: a second press while the dialog closes must not rename for free.
+        isChangedName = true;
         ChangeName(name);
         PlayerPrefX::SetBool(KeyGame::IS_CHANGED_NAME, true);
         return;

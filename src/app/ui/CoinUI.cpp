@@ -10,7 +10,9 @@
 #include "match/SceneController.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/tween/TweenGuard.h"
 #include "platform/ui/Text.h"
+#include "progression/Coins.h"
 #include "progression/UserDataManager.h"
 
 namespace bumpfall {
@@ -44,6 +46,7 @@ void CoinUI::UpdateCoinUI(bool isImmediately) {
     }
     // A new count starts from the value shown, where the old one stood.
     tweenUpdateCoin.Kill();
+    TweenGuard::Protect(gameObject(), this);  // a scene reload mid-count kills the count with the counter
     tweenUpdateCoin = TweenEngine::Instance()
                           .To<std::int32_t>([this] { return currentCoin; },
                                             [this](std::int32_t value) { currentCoin = value; },
@@ -63,7 +66,7 @@ void CoinUI::RewardCoinSuccess() {
         return;
     }
     UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt,
-                                              UserDataManager::Instance->userData.Coin + rewardCoin);
+                                              AddCoins(UserDataManager::Instance->userData.Coin, rewardCoin));
     if (!gameObject().activeInHierarchy()) {
         return;  // corrected at the next immediate update
     }

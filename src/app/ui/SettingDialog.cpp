@@ -115,6 +115,9 @@ void SettingDialog::Update() {
     if (imgLogin != nullptr) {
         imgLogin->sprite = isSignedInGoogle ? spLogout : spLogin;
     }
+    if (txtLogin != nullptr) {
+        txtLogin->text = isSignedInGoogle ? kSignOutCaption : kSignInCaption;
+    }
     if (txtUserName == nullptr) {
         return;
     }

@@ -32,6 +32,9 @@ public:
     Image* imgFlag = nullptr;
     AnimatedButton* btnLogin = nullptr;
     Image* imgLogin = nullptr;
+    Text* txtLogin = nullptr;  // the login button's caption, following the sign-in state; optional
+    static constexpr const char* kSignInCaption = "Sign in with Google";
+    static constexpr const char* kSignOutCaption = "Sign out";
     std::shared_ptr<Texture> spLogin;
     std::shared_ptr<Texture> spLogout;
     Text* txtUserName = nullptr;

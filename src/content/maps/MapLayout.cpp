@@ -185,7 +185,7 @@ const std::vector<MapLayout>& MapLayouts() {
 }
 
 const MapLayout& GuideMapLayout() {
-    static const MapLayout layout = Make("Guide", {Disc(0, 0, 11)}, {});
+    static const MapLayout layout = Make("Guide", {Disc(0, 0, 24)}, {});
     return layout;
 }
 

@@ -19,10 +19,13 @@
 #include "content/ui/LeaderboardScreen.h"
 #include "content/ui/LobbyDialogs.h"
 #include "content/ui/LobbyScreen.h"
+#include "content/ui/MatchMoments.h"
 #include "content/ui/NameTag.h"
 #include "content/ui/ReviveScreen.h"
 #include "match/ArenaRules.h"
 #include "match/CameraController.h"
+#include "match/CameraFraming.h"
+#include "match/CameraShake.h"
 #include "match/EnemyNameGenerator.h"
 #include "match/EnemyPool.h"
 #include "match/FPS.h"
@@ -110,6 +113,8 @@ SceneController& BuildMainScene() {
     GameObject* camView = Child(top, "CamView");
     camView->transform().SetLocalPosition(Vector3(0, 0, 1));
     auto* cameraController = mainCameraObject->AddComponent<CameraController>();
+    auto* cameraShake = mainCameraObject->AddComponent<CameraShake>();
+    cameraShake->camera = mainCamera;
 
     // Fighters.
     GameObject& player = BuildPlayerFighter(top);
@@ -175,6 +180,7 @@ SceneController& BuildMainScene() {
     playerTagCanvas->AddComponent<RectTransform>();
     playerTagCanvas->AddComponent<Canvas>();
     PlayerName* playerTag = BuildPlayerNameTag(playerTagCanvas, &player);
+    const MatchMoments moments = BuildMatchMoments(player);
     GameObject* joystick = Child(screens->transform(), "Joystick");
     joystick->SetActive(false);
 
@@ -197,6 +203,8 @@ SceneController& BuildMainScene() {
     gameManager->enemyParent = enemyParent;
     gameManager->Player = &player;
     gameManager->goGuideMap = guideMap;
+    gameManager->cameraShake = cameraShake;
+    gameManager->knockOutCallout = moments.knockOutCallout;
 
     groundController->navMeshSurface = surface;
     groundController->MapGround = mapGround;
@@ -216,6 +224,11 @@ SceneController& BuildMainScene() {
     cameraController->target = &player;
     cameraController->camView = camView;
     cameraController->goPlayerPreview = lobby.playerPreview;
+    auto* framing = mainCameraObject->AddComponent<CameraFraming>();
+    framing->camera = mainCamera;
+    framing->sceneController = sceneController;
+    framing->player = &player;
+    framing->enemyParent = enemyParent;
 
     uiManager->sceneController = sceneController;
     uiManager->uiLobby = lobby.lobby;
@@ -254,6 +267,7 @@ SceneController& BuildMainScene() {
     endGame->uiManager = uiManager;
     endGame->sceneController = sceneController;
     endGame->cameraController = cameraController;
+    endGame->winBanner = moments.winBanner;
     return *sceneController;
 }
 

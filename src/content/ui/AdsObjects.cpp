@@ -29,6 +29,7 @@ GameObject* CreateAdsManager() {
     Image* card = UiKit::CreatePanel(container, "Card", {0.5f, 0.5f}, {620, 220});
     card->raycastTarget = false;
     UiKit::CreateLabel(&card->gameObject(), "Text", "Loading ad...", 60);
+    UiKit::AnswerBackKey(container, nullptr);  // the ad being opened is not left by the back key
     container->SetActive(false);
 
     auto* screen = canvas->AddComponent<WaitLoadingAdsScreen>();

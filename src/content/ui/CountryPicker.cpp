@@ -1,6 +1,7 @@
 #include "content/ui/CountryPicker.h"
 
 #include "app/ui/AnimatedButton.h"
+#include "content/flags/CountryNames.h"
 #include "content/ui/UiKit.h"
 #include "online/CountryElementView.h"
 #include "online/CountryFlags.h"
@@ -10,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RecyclingListView.h"
 #include "platform/ui/Text.h"
@@ -21,7 +23,10 @@ namespace {
 constexpr Vector2 kPanelSize{1000, 1500};
 constexpr float kGridWidth = 920;                // canvas units
 constexpr float kElementWidth = kGridWidth / 5;  // one flag button
-constexpr float kFlagWidth = 150;                // its height follows at 4:3
+constexpr float kFlagWidth = 128;                // its height follows at 4:3
+constexpr float kFlagCentre = 0.68f;             // of the row's height
+constexpr float kGridHeight = 960;
+constexpr Color kNameInk = Color::FromBytes(120, 110, 150);
 constexpr Color kOutline = Color::FromBytes(226, 220, 236);
 constexpr Color kOutlineSelected = UiKit::kPrimary;
 
@@ -31,20 +36,25 @@ CountryElementView* BuildElement(GameObject* row, int column) {
                                                {kElementWidth * (static_cast<float>(column) + 0.5f), 0});
     auto* view = element->AddComponent<CountryElementView>();
     view->goContainer = UiKit::CreateElement(element, "Container", {0.5f, 0.5f}, {kElementWidth, 200});
-    view->imgOutLineFlag =
-        UiKit::CreatePanel(view->goContainer, "Outline", {0.5f, 0.58f}, {kFlagWidth + 16, 128}, kOutline, 16);
+    view->imgOutLineFlag = UiKit::CreatePanel(view->goContainer, "Outline", {0.5f, kFlagCentre},
+                                              {kFlagWidth + 16, kFlagWidth * 0.75f + 16}, kOutline, 16);
     view->imgOutLineFlag->shadowColor = Color::clear;
     view->btnSelect = view->imgOutLineFlag->gameObject().AddComponent<Button>();
     view->imgFlag = UiKit::CreatePanel(&view->imgOutLineFlag->gameObject(), "Flag", {0.5f, 0.5f},
                                        {kFlagWidth, kFlagWidth * 0.75f}, Color::white, 8);
     view->imgFlag->shadowColor = Color::clear;
     view->imgFlag->raycastTarget = false;
-    view->txtCountryCode = UiKit::CreateLabel(view->goContainer, "Code", "", 40);
-    view->txtCountryCode->GetComponent<RectTransform>()->Place({0.5f, 0.12f}, {kElementWidth, 50});
+    view->txtCountryCode = UiKit::CreateLabel(view->goContainer, "Code", "", 34);
+    view->txtCountryCode->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth, 40}, {0, 62});
     view->txtCountryCode->raycastTarget = false;
-    Image* badge =
-        UiKit::CreatePanel(view->goContainer, "Selected", {0.5f, 0.58f}, {48, 48}, kOutlineSelected, 24);
-    badge->GetComponent<RectTransform>()->anchoredPosition = {kFlagWidth / 2, 56};
+    view->txtCountryName = UiKit::CreateLabel(view->goContainer, "Name", "", 24, kNameInk);
+    view->txtCountryName->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth - 8, 32}, {0, 24});
+    view->txtCountryName->wrap = false;
+    view->txtCountryName->minFontSize = 18;
+    view->txtCountryName->raycastTarget = false;
+    Image* badge = UiKit::CreatePanel(view->goContainer, "Selected", {0.5f, kFlagCentre}, {48, 48},
+                                      kOutlineSelected, 24);
+    badge->GetComponent<RectTransform>()->anchoredPosition = {kFlagWidth / 2, kFlagWidth * 0.375f + 4};
     badge->raycastTarget = false;
     Image* dot = UiKit::CreatePanel(&badge->gameObject(), "Dot", {0.5f, 0.5f}, {20, 20}, Color::white, 10);
     dot->shadowColor = Color::clear;
@@ -73,7 +83,28 @@ CountryPanel* BuildCountryPanel(GameObject* canvas) {
     Text* title = UiKit::CreateLabel(dialog.panel, "Title", "Choose your country", 64);
     title->GetComponent<RectTransform>()->Place({0.5f, 1}, {kGridWidth, 120}, {0, -90});
 
-    GameObject* grid = UiKit::CreateElement(dialog.panel, "Grid", {0.5f, 0.5f}, {kGridWidth, 1080}, {0, 10});
+    // A search field under the title: typing scrolls the grid to the first country that matches.
+    Image* searchFace = UiKit::CreatePanel(dialog.panel, "Search", {0.5f, 1}, {kGridWidth, 100},
+                                           Color::FromBytes(255, 238, 200), 50);
+    searchFace->shadowColor = Color::clear;
+    searchFace->GetComponent<RectTransform>()->anchoredPosition = {0, -215};
+    UiKit::CreateLabel(&searchFace->gameObject(), "Icon", "\U0001F50D", 44, kNameInk)
+        ->GetComponent<RectTransform>()
+        ->Place({0, 0.5f}, {80, 80}, {60, 0});
+    GameObject* searchBox = UiKit::CreateElement(&searchFace->gameObject(), "Text", {0.5f, 0.5f},
+                                                 {kGridWidth - 200, 90}, {10, 0});
+    auto* search = searchFace->gameObject().AddComponent<InputField>();
+    search->textComponent =
+        UiKit::CreateLabel(searchBox, "Value", "", 44, UiKit::kInk, TextAnchor::MiddleLeft);
+    search->textComponent->wrap = false;
+    search->textComponent->minFontSize = 28;
+    search->placeholder = UiKit::CreateLabel(searchBox, "Placeholder", "Search a country", 44,
+                                             Color(0.24f, 0.2f, 0.38f, 0.4f), TextAnchor::MiddleLeft);
+    search->characterLimit = 40;
+    UiKit::AddCaret(*search, 56);
+
+    GameObject* grid =
+        UiKit::CreateElement(dialog.panel, "Grid", {0.5f, 0.5f}, {kGridWidth, kGridHeight}, {0, -15});
     auto* scroller = grid->AddComponent<RecyclingListView>();
     auto* controller = grid->AddComponent<CountryScrollController>();
     controller->countryPanel = panel;
@@ -84,6 +115,10 @@ CountryPanel* BuildCountryPanel(GameObject* canvas) {
         return UserDataManager::Instance != nullptr ? UserDataManager::Instance->userData.CountryCode
                                                     : std::string(CountryFlags::countryCodeDefault);
     };
+    controller->countryName = [](const std::string& code) { return CountryName(code); };
+    controller->searchField = search;
+    search->onValueChanged.AddListener(
+        [controller](const std::string& text) { controller->ScrollToFirstMatch(text); });
     controller->updateProfileCountryCode = [](const std::string& code) {
         if (UserDataManager::Instance != nullptr) {
             UserDataManager::Instance->UpdateUserData(std::nullopt, {}, {}, {}, code);
@@ -93,6 +128,7 @@ CountryPanel* BuildCountryPanel(GameObject* canvas) {
     panel->countryScrollController = controller;
     panel->btnClose = UiKit::CreateButton(dialog.panel, "Close", "CLOSE", {0.5f, 0}, {420, 140});
     panel->btnClose->GetComponent<RectTransform>()->anchoredPosition = {0, 110};
+    UiKit::AnswerBackKey(dialog.root, panel->btnClose);
     return panel;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 
 namespace bumpfall {
@@ -13,10 +14,14 @@ namespace bumpfall {
 namespace {
 
 constexpr float kSkillSize = 300;
+constexpr Vector2 kCounterSize{300, 170};
+constexpr float kEdgeMargin = 40;  // canvas units between the counters and the safe area's edges
 
 // A pill with a small caption over a big number; returns the number.
-Text* Counter(GameObject* parent, const char* name, const char* caption, Vector2 anchor, Color accent) {
-    Image* pill = UiKit::CreatePanel(parent, name, anchor, {300, 170}, UiKit::kPanel, 60);
+Text* Counter(GameObject* parent, const char* name, const char* caption, Vector2 anchor, float x,
+              Color accent) {
+    Image* pill = UiKit::CreatePanel(parent, name, anchor, kCounterSize, UiKit::kPanel, 60);
+    pill->GetComponent<RectTransform>()->anchoredPosition = {x, 0};
     pill->raycastTarget = false;
     GameObject* object = &pill->gameObject();
     Text* title = UiKit::CreateLabel(object, "Caption", caption, 40, UiKit::kInk);
@@ -40,10 +45,16 @@ UIGamePlay* BuildHudScreen() {
     GameObject* canvas = UiKit::CreateCanvas("HudCanvas", 10);
     GameObject* root = UiKit::CreateElement(canvas, "UIGamePlay", {0.5f, 0.5f}, {0, 0});
     root->GetComponent<RectTransform>()->Stretch();
+    root->AddComponent<SafeArea>();  // clear of notches and rounded corners
 
-    GameObject* container = UiKit::CreateElement(root, "Container", {0.5f, 1}, {1080, 200}, {0, -150});
-    Text* kills = Counter(container, "Kills", "KNOCK-OUTS", {0.2f, 0.5f}, UiKit::kPrimary);
-    Text* alive = Counter(container, "Alive", "ALIVE", {0.8f, 0.5f}, UiKit::kSecondary);
+    // The counters in the top corners, a margin in from the edges on any width.
+    GameObject* container = UiKit::CreateElement(root, "Container", {0.5f, 1}, {0, 200}, {0, -150});
+    RectTransform& row = *container->GetComponent<RectTransform>();
+    row.anchorMin = {0, 1};
+    row.anchorMax = {1, 1};
+    const float inset = kEdgeMargin + kCounterSize.x / 2;
+    Text* kills = Counter(container, "Kills", "KNOCK-OUTS", {0, 0.5f}, inset, UiKit::kPrimary);
+    Text* alive = Counter(container, "Alive", "ALIVE", {1, 0.5f}, -inset, UiKit::kSecondary);
 
     // The skill button: a ring that fills while charging around a face that lights up when ready.
     Image* face = UiKit::CreatePanel(root, "BtnSkill", {0.82f, 0.14f}, {kSkillSize, kSkillSize},

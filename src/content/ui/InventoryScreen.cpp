@@ -36,9 +36,13 @@ constexpr float kCardSize = 204;
 constexpr Color kLockedShade{0.16f, 0.1f, 0.3f, 0.35f};
 constexpr Color kGoldText = Color::FromBytes(255, 214, 64);
 constexpr Color kSheet = Color::FromBytes(250, 246, 255);
-constexpr float kSheetHeight = 840;  // the tabs and the list, from the bottom
-constexpr float kButtonsY = kSheetHeight + 85;
-constexpr float kMarkY = kButtonsY + 128;
+constexpr float kSheetHeight = 840;  // the tabs and the list, from the bottom, at the reference height
+// The sheet keeps its share of the screen's height, so that a short screen leaves the cat room to show.
+constexpr float kSheetShare = kSheetHeight / 1920;
+constexpr float kSheetListTop = 204;  // the tabs, above the list
+constexpr float kSheetListBottom = 16;
+constexpr float kButtonsY = 85;                // above the sheet
+constexpr float kMarkY = kButtonsY + 128;      // above the sheet
 constexpr float kPreviewBottom = kMarkY + 30;  // the preview's area ends above the rarity mark
 constexpr float kPreviewTop = 300;             // and below the top bar and the pet bonus box
 
@@ -159,7 +163,7 @@ ListCellView* BuildFooter(GameObject& parent) {
 // A pill button with an icon at its left and a caption; returns the button and its caption.
 AnimatedButton* PriceButton(GameObject* parent, const char* name, std::shared_ptr<Texture> icon, Color color,
                             Vector2 position, Text*& caption) {
-    AnimatedButton* button = UiKit::CreateButton(parent, name, "", {0.5f, 0}, {360, 140}, color);
+    AnimatedButton* button = UiKit::CreateButton(parent, name, "", {0.5f, 1}, {360, 140}, color);
     button->GetComponent<RectTransform>()->anchoredPosition = position;
     UiKit::CreatePicture(&button->gameObject(), "Icon", std::move(icon), {0, 0.5f}, {96, 96}, {78, 0});
     GameObject* box = UiKit::CreateElement(&button->gameObject(), "Caption", {0, 0.5f}, {220, 110}, {232, 0});
@@ -202,14 +206,23 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
     controller->btnBack =
         UiKit::CreateButton(root, "BtnBack", "\u25C0", {0, 1}, {130, 130}, UiKit::kSecondary);
     controller->btnBack->GetComponent<RectTransform>()->anchoredPosition = {110, -100};
+    UiKit::AnswerBackKey(root, controller->btnBack);
     GameObject* titleBox = UiKit::CreateElement(root, "Title", {0, 1}, {360, 120}, {380, -100});
     OutlinedLabel(titleBox, "Text", "ITEMS", 76, Color::white)->alignment = TextAnchor::MiddleLeft;
 
+    // The lower part of the screen: the sheet, and the marks and buttons just above it.
+    GameObject* lower = UiKit::CreateElement(root, "Lower", {0.5f, 0}, {0, 0});
+    RectTransform& lowerRect = *lower->GetComponent<RectTransform>();
+    lowerRect.anchorMin = {0, 0};
+    lowerRect.anchorMax = {1, kSheetShare};
+    lowerRect.pivot = {0.5f, 0};
+    lowerRect.sizeDelta = {0, 0};
+
     // Rarity marks under the stand.
     for (const RarityLook& rarity : kRarities) {
-        Image* mark = UiKit::CreatePanel(root, std::string("Mark") + rarity.name, {0.5f, 1}, {330, 76},
+        Image* mark = UiKit::CreatePanel(lower, std::string("Mark") + rarity.name, {0.5f, 1}, {330, 76},
                                          rarity.color, 38);
-        mark->GetComponent<RectTransform>()->Place({0.5f, 0}, {330, 76}, {0, kMarkY});
+        mark->GetComponent<RectTransform>()->Place({0.5f, 1}, {330, 76}, {0, kMarkY});
         mark->raycastTarget = false;
         OutlinedLabel(&mark->gameObject(), "Text", rarity.name, 42, Color::white,
                       Color(rarity.color.r * 0.55f, rarity.color.g * 0.55f, rarity.color.b * 0.55f, 1));
@@ -228,16 +241,17 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
     controller->goInfor = &infor->gameObject();
     controller->goInfor->SetActive(false);
 
-    controller->btnBuyCoin = PriceButton(root, "BtnBuyCoin", LobbyIcons::Coin(), UiKit::kPrimary,
+    controller->btnBuyCoin = PriceButton(lower, "BtnBuyCoin", LobbyIcons::Coin(), UiKit::kPrimary,
                                          {-195, kButtonsY}, controller->txtCoin);
     controller->txtCoin->color = kGoldText;
-    controller->btnBuyAds = PriceButton(root, "BtnBuyAds", LobbyIcons::Video(), UiKit::kPositive,
+    controller->btnBuyAds = PriceButton(lower, "BtnBuyAds", LobbyIcons::Video(), UiKit::kPositive,
                                         {195, kButtonsY}, controller->txtAds);
     controller->SetActiveButtonBuy(false, false);
 
     // The sheet with the tabs and the list, over the lower part of the screen.
-    Image* sheet = UiKit::CreatePanel(root, "Sheet", {0.5f, 0}, {1060, kSheetHeight}, kSheet, 56);
-    StretchWide(*sheet->GetComponent<RectTransform>(), 0, kSheetHeight, 20, 0);
+    Image* sheet = UiKit::CreatePanel(lower, "Sheet", {0.5f, 0}, {1060, kSheetHeight}, kSheet, 56);
+    sheet->GetComponent<RectTransform>()->Stretch();
+    sheet->GetComponent<RectTransform>()->sizeDelta = {-20, 0};
     GameObject* tabs = UiKit::CreateElement(&sheet->gameObject(), "Tabs", {0.5f, 1}, {1020, 190});
     StretchWide(*tabs->GetComponent<RectTransform>(), 1, 190, 40, -15);
     AnimatedButton** tabButtons[kSkinTypeCount] = {&controller->btnSkin,  &controller->btnFace,
@@ -260,7 +274,10 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
     }
 
     GameObject* list = UiKit::CreateElement(&sheet->gameObject(), "ScrollView", {0.5f, 0}, {kListWidth, 620});
-    StretchWide(*list->GetComponent<RectTransform>(), 0, 620, 60, 16);
+    RectTransform& listRect = *list->GetComponent<RectTransform>();
+    listRect.Stretch();
+    listRect.sizeDelta = {-60, -(kSheetListTop + kSheetListBottom)};
+    listRect.anchoredPosition = {0, (kSheetListBottom - kSheetListTop) / 2};
     auto* scroller = list->AddComponent<RecyclingListView>();
     auto* scroll = list->AddComponent<InventoryScrollController>();
     scroll->inventoryController = controller;
@@ -273,6 +290,7 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
     RectTransform* area =
         UiKit::CreateElement(root, "PreviewArea", {0.5f, 0.5f}, {0, 0})->GetComponent<RectTransform>();
     area->Stretch();
+    area->anchorMin = {0, kSheetShare};
     area->sizeDelta = {0, -(kPreviewBottom + kPreviewTop)};
     area->anchoredPosition = {0, (kPreviewBottom - kPreviewTop) / 2};
     BuildStage(showcaseParent, *area, *controller);

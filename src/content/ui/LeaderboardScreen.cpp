@@ -84,6 +84,22 @@ std::shared_ptr<Texture> SpinnerRing() {
     return texture;
 }
 
+// A cloud crossed out: no board came.
+std::shared_ptr<Texture> NoBoardCloud() {
+    static const auto texture = [] {
+        PixelCanvas c(160, 128);
+        const Color cloud = Color::white;
+        c.FillCircle(58, 70, 30, cloud);
+        c.FillCircle(92, 58, 38, cloud);
+        c.FillCircle(124, 78, 24, cloud);
+        c.FillRoundedRect(30, 70, 112, 32, 16, cloud);
+        c.StrokeLine(44, 24, 116, 112, 12, Color::FromBytes(236, 230, 248));
+        c.StrokeLine(44, 24, 116, 112, 6, Color::FromBytes(235, 80, 90));
+        return c.ToTexture();
+    }();
+    return texture;
+}
+
 // Three stars twinkling around a medal.
 GameObject* Sparkles(GameObject* parent) {
     GameObject* sparkles = UiKit::CreateElement(parent, "Sparkling", {0, 0.5f}, {120, 100}, {70, 0});
@@ -166,6 +182,19 @@ GameObject* BuildLoading(GameObject* list) {
     return loading;
 }
 
+// What shows in the list's place when no board came in time.
+GameObject* BuildLoadFailed(GameObject* list) {
+    GameObject* failed = UiKit::CreateElement(list, "LoadFailed", {0.5f, 0.5f}, {800, 400});
+    Image* cloud = UiKit::CreatePicture(failed, "Cloud", NoBoardCloud(), {0.5f, 0.5f}, {200, 160}, {0, 110});
+    cloud->color = kMuted;
+    Text* title = UiKit::CreateLabel(failed, "Title", "Couldn't load the leaderboard", 50, UiKit::kInk);
+    title->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {800, 80}, {0, -20});
+    Text* hint = UiKit::CreateLabel(failed, "Hint", "Check your connection and try again.", 40, kMuted);
+    hint->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {800, 70}, {0, -95});
+    failed->SetActive(false);
+    return failed;
+}
+
 }  // namespace
 
 LeaderboardPanel* BuildLeaderboardPanel() {
@@ -210,6 +239,13 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     controller->leaderboardCellViewTemplate = {"LeaderboardCell", BuildListCell};
     scroller->dataSource = controller;
     controller->goLoading = BuildLoading(&well->gameObject());
+    controller->goLoadFailed = BuildLoadFailed(&well->gameObject());
+    Text* noPlayers =
+        UiKit::CreateLabel(&well->gameObject(), "NoPlayers",
+                           "No one on the board yet.\nWin trophies to be the first!", 46, kMuted);
+    noPlayers->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {800, 200}, {0, 0});
+    controller->goNoPlayers = &noPlayers->gameObject();
+    controller->goNoPlayers->SetActive(false);
 
     // The local player's own row, pinned under the list.
     Text* yourRank = UiKit::CreateLabel(card, "YourRank", "YOUR RANK", 40, kMuted);
@@ -222,6 +258,15 @@ LeaderboardPanel* BuildLeaderboardPanel() {
 
     AnimatedButton* close = UiKit::CreateButton(card, "Close", "CLOSE", {0.5f, 0}, {440, 140});
     close->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
+    UiKit::AnswerBackKey(root, close);
+
+    // Shown beside the close button (which moves over to make room) when no board came.
+    AnimatedButton* retry =
+        UiKit::CreateButton(card, "Retry", "RETRY", {0.5f, 0}, {440, 140}, UiKit::kSecondary);
+    retry->GetComponent<RectTransform>()->anchoredPosition = {240, 130};
+    retry->gameObject().SetActive(false);
+    retry->onClick.AddListener([controller] { controller->RetryLoad(); });
+    controller->btnRetry = retry;
 
     // The widgets woke while built; the panel comes hidden, so that it wakes and shows at the first
     // opening, when the list below it is ready to make its cells.

@@ -8,6 +8,7 @@
 #include "app/ui/MoreCoinDialog.h"
 #include "app/ui/Popup.h"
 #include "app/ui/SettingDialog.h"
+#include "app/ui/UIVersionBuild.h"
 #include "content/ui/CountryPicker.h"
 #include "content/ui/LobbyIcons.h"
 #include "content/ui/UiKit.h"
@@ -31,12 +32,14 @@ Text* Title(GameObject* panel, const std::string& text) {
     return title;
 }
 
-// The round close button at the card's top right corner.
-void CloseButton(GameObject* panel, Popup* popup) {
+// The round close button at the card's top right corner; the back key presses it too.
+void CloseButton(const UiKit::Dialog& dialog) {
     AnimatedButton* close =
-        UiKit::CreateButton(panel, "BtnClose", "\u2715", {1, 1}, {100, 100}, UiKit::kPrimary);
+        UiKit::CreateButton(dialog.panel, "BtnClose", "\u2715", {1, 1}, {100, 100}, UiKit::kPrimary);
     close->GetComponent<RectTransform>()->anchoredPosition = {-30, -30};
+    Popup* popup = dialog.popup;
     close->onClick.AddListener([popup] { popup->_Close(); });
+    UiKit::AnswerBackKey(dialog.root, close);
 }
 
 Button* IconSwitch(GameObject* parent, const char* name, const char* caption, Vector2 position) {
@@ -56,7 +59,7 @@ Button* IconSwitch(GameObject* parent, const char* name, const char* caption, Ve
 SettingDialog* BuildSettings(GameObject* canvas) {
     UiKit::Dialog d = UiKit::CreateDialog(canvas, "SettingDialog", {860, 1180});
     Title(d.panel, "Settings");
-    CloseButton(d.panel, d.popup);
+    CloseButton(d);
     auto* dialog = d.root->AddComponent<SettingDialog>();
     dialog->spMusicEn = LobbyIcons::Music(true);
     dialog->spMusicDis = LobbyIcons::Music(false);
@@ -86,28 +89,43 @@ SettingDialog* BuildSettings(GameObject* canvas) {
     dialog->btnCountry = countryRow->gameObject().AddComponent<AnimatedButton>();
 
     // Google account: the signed-in name above the button, clear of the toast that confirms the sign-in.
-    AnimatedButton* login =
-        UiKit::CreateButton(d.panel, "BtnLogin", "", {0.5f, 0}, {560, 150}, Color::FromBytes(66, 133, 244));
+    AnimatedButton* login = UiKit::CreateButton(d.panel, "BtnLogin", SettingDialog::kSignInCaption, {0.5f, 0},
+                                                {660, 150}, Color::FromBytes(66, 133, 244));
     login->GetComponent<RectTransform>()->anchoredPosition = {0, 240};
-    dialog->imgLogin =
-        UiKit::CreateElement(&login->gameObject(), "Icon", {0.5f, 0.5f}, {100, 100})->AddComponent<Image>();
+    dialog->imgLogin = UiKit::CreateElement(&login->gameObject(), "Icon", {0, 0.5f}, {90, 90}, {80, 0})
+                           ->AddComponent<Image>();
     dialog->imgLogin->raycastTarget = false;
+    // The caption sits right of the icon and shrinks to stay clear of it.
+    Text* caption = login->GetComponentInChildren<Text>(true);
+    caption->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {480, 120}, {50, 0});
+    caption->fontSize = 50;
+    caption->wrap = false;
+    caption->minFontSize = 34;
+    dialog->txtLogin = caption;
     dialog->btnLogin = login;
     GameObject* userRow = UiKit::CreateElement(d.panel, "User", {0.5f, 0}, {700, 80}, {30, 370});
     dialog->txtUserName = UiKit::CreateLabel(userRow, "Name", "", 44, UiKit::kInk);
     dialog->txtUserName->wrap = false;
+    // On the name, so that it hides with it while no one is signed in.
     Image* userIcon =
-        UiKit::CreateElement(userRow, "UserIcon", {0.5f, 0.5f}, {60, 60})->AddComponent<Image>();
+        UiKit::CreateElement(&dialog->txtUserName->gameObject(), "UserIcon", {0.5f, 0.5f}, {60, 60})
+            ->AddComponent<Image>();
     userIcon->sprite = LobbyIcons::User();
     userIcon->color = UiKit::kInk;
     dialog->rectIcUser = userIcon->GetComponent<RectTransform>();
+
+    // The version and build number, small at the foot of the card.
+    GameObject* version = UiKit::CreateElement(d.panel, "Version", {0.5f, 0}, {700, 60}, {0, 70});
+    UiKit::CreateLabel(version, "Text", "", 34, Color(0.24f, 0.2f, 0.38f, 0.55f))
+        ->gameObject()
+        .AddComponent<UIVersionBuild>();
     return dialog;
 }
 
 ChangeNameDialog* BuildRename(GameObject* canvas) {
     UiKit::Dialog d = UiKit::CreateDialog(canvas, "ChangeNameDialog", {860, 760});
     Title(d.panel, "Your name");
-    CloseButton(d.panel, d.popup);
+    CloseButton(d);
     auto* dialog = d.root->AddComponent<ChangeNameDialog>();
     dialog->popup = d.popup;
 
@@ -119,12 +137,14 @@ ChangeNameDialog* BuildRename(GameObject* canvas) {
     auto* field = fieldFace->gameObject().AddComponent<InputField>();
     field->textComponent = UiKit::CreateLabel(textBox, "Value", "", 56, UiKit::kInk);
     field->textComponent->wrap = false;
+    field->textComponent->minFontSize = 32;  // small enough for the longest name in the widest letters
+    UiKit::AddCaret(*field, 70);
     field->placeholder =
         UiKit::CreateLabel(textBox, "Placeholder", "Type a name", 56, Color(0.24f, 0.2f, 0.38f, 0.4f));
     field->characterLimit = kMaxPlayerNameLength;
-    // Names are data: control characters never get in.
+    // Names are data: characters the name rule refuses never get in.
     field->onValidateInput = [](const std::string&, char32_t c) -> char32_t {
-        return (c < 0x20 || (c >= 0x7F && c < 0xA0)) ? 0 : c;
+        return IsAllowedInPlayerName(c) ? c : 0;
     };
     dialog->inputFieldName = field;
 
@@ -147,7 +167,7 @@ ChangeNameDialog* BuildRename(GameObject* canvas) {
 MoreCoinDialog* BuildMoreCoin(GameObject* canvas) {
     UiKit::Dialog d = UiKit::CreateDialog(canvas, "MoreCoinDialog", {820, 860});
     Title(d.panel, "Free coins");
-    CloseButton(d.panel, d.popup);
+    CloseButton(d);
     auto* dialog = d.root->AddComponent<MoreCoinDialog>();
     dialog->popup = d.popup;
     Image* coin =

@@ -13,6 +13,7 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGold = Color::FromBytes(255, 200, 40);
 constexpr Color kGoldDark = Color::FromBytes(222, 140, 20);
 constexpr Color kRed = Color::FromBytes(235, 70, 80);
+constexpr Color kInk = Color::FromBytes(61, 52, 96);
 
 void StrikeThrough(PixelCanvas& canvas) {
     canvas.StrokeLine(22, 22, 106, 106, 16, Color::FromBytes(60, 40, 80));
@@ -117,15 +118,27 @@ std::shared_ptr<Texture> User() {
 }
 
 std::shared_ptr<Texture> Video() {
+    // A video camera with a play mark on its body, ringed in ink so it reads on any button colour.
     static const auto texture = [] {
         PixelCanvas c(kSize, kSize);
-        c.FillRoundedRect(8, 28, 84, 72, 16, kWhite);
+        const auto lens = [](float grow) {
+            return [grow](float x, float y) {
+                const float t = (124 - x) / 30;  // 0 at the wide end, 1 where it meets the body
+                return std::max(
+                    {x - 124 - grow, 90 - grow - x, std::abs(y - 64) - (16 + 22 * (1 - t)) - grow});
+            };
+        };
+        c.FillShape(lens(6), kInk);
+        c.FillRoundedRect(2, 24, 96, 80, 22, kInk);
+        c.FillShape(lens(0), kWhite);
+        c.FillRoundedRect(8, 30, 84, 68, 16, kWhite);
         c.FillShape(
             [](float x, float y) {
-                const float t = (120 - x) / 28;  // 0 at the tip, 1 at the base
-                return std::max({x - 120, 92 - x, std::abs(y - 64) - 30 * t});
+                // The play mark: a triangle pointing right, centred on the body.
+                const float t = (x - 36) / 34;  // 0 at its base, 1 at its tip
+                return std::max({36 - x, x - 70, std::abs(y - 64) - 19 * (1 - t)});
             },
-            kWhite);
+            kInk);
         return c.ToTexture();
     }();
     return texture;

@@ -1,5 +1,8 @@
 #include "content/ui/LobbyScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/CoinUI.h"
 #include "app/ui/EffectGetCoinUI.h"
@@ -8,12 +11,16 @@
 #include "content/ArenaLook.h"
 #include "content/FighterModel.h"
 #include "content/ui/LobbyIcons.h"
+#include "content/ui/ShowcaseFit.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PixelCanvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -27,7 +34,16 @@ constexpr Color kGoldText = Color::FromBytes(255, 214, 64);
 constexpr Color kPurple = Color::FromBytes(150, 98, 255);
 constexpr Color kPink = Color::FromBytes(255, 102, 153);
 constexpr int kSpreadPoints = 10;
-constexpr float kPreviewScale = 0.55f;
+constexpr float kPreviewScale = 0.55f;  // at most, at kPreviewDistance world units from the camera
+constexpr float kPreviewDistance = 4.2f;
+constexpr float kPreviewBottom = 510;    // canvas units from the bottom: just above the PLAY button
+constexpr float kPreviewTop = 300;       // from the top: under the player card
+constexpr float kPreviewSideRoom = 230;  // each side: the round buttons
+// The glow behind the preview, in the stand's units: its size, and its centre's height and distance
+// behind the cat (still well in front of the arena, which is 7 units below the camera).
+constexpr float kHaloSize = 3.4f;
+constexpr float kHaloHeight = 0.2f;
+constexpr float kHaloDepth = 1.2f;
 // The top row: the player card on the left, the coin counter on the right, kTopRowEdge from the edges.
 constexpr float kTopRowEdge = 40;
 constexpr float kCoinIconOverhang = 40;
@@ -91,6 +107,37 @@ GameObject* BuildCoinBurst(GameObject* canvas, LobbyScreen& out, Image* coinIcon
     return root;
 }
 
+// A soft round glow behind the preview cat, in front of the arena: the attract mode's fighters pass
+// behind it faded out, so they never crowd the player's cat, however large they have grown.
+void AddPreviewHalo(Transform& stand) {
+    static const std::shared_ptr<Material> material = [] {
+        constexpr int kSize = 128;
+        PixelCanvas glow(kSize, kSize);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+                const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                // Nearly opaque in the middle, fading out smoothly towards the rim.
+                const float t = std::clamp((1 - r) / 0.45f, 0.0f, 1.0f);
+                glow.SetPixel(x, y, Color(1, 0.97f, 0.9f, 0.92f * t * t * (3 - 2 * t)));
+            }
+        }
+        auto m = std::make_shared<Material>();
+        m->shading = Material::Shading::Unlit;
+        m->texture = glow.ToTexture();
+        m->transparent = true;
+        m->receiveFog = false;
+        return m;
+    }();
+    GameObject* halo = GameObject::Create("PreviewHalo");
+    halo->transform().SetParent(&stand, false);
+    halo->transform().SetLocalPosition({0, kHaloHeight, kHaloDepth});
+    halo->transform().SetLocalRotation(Quaternion::Euler(-90, 0, 0));  // facing the camera
+    halo->AddComponent<MeshFilter>(MeshBuilder::Plane(kHaloSize, kHaloSize));
+    halo->AddComponent<MeshRenderer>(material);
+}
+
 }  // namespace
 
 LobbyScreen BuildLobbyScreen(Transform& previewParent) {
@@ -112,6 +159,7 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     GameObject* nameBox = UiKit::CreateElement(&card->gameObject(), "Name", {0, 1}, {400, 80}, {230, -56});
     lobby->txtName = UiKit::CreateLabel(nameBox, "Text", "", 52, UiKit::kInk, TextAnchor::MiddleLeft);
     lobby->txtName->wrap = false;
+    lobby->txtName->minFontSize = 30;  // the longest names shrink, then end in "…", clear of the pencil
     lobby->btnChangeName = UiKit::CreateButton(&card->gameObject(), "BtnChangeName", "\u270E", {1, 1},
                                                {90, 90}, UiKit::kSecondary);
     lobby->btnChangeName->GetComponent<RectTransform>()->anchoredPosition = {-62, -56};
@@ -177,17 +225,28 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     BuildCoinBurst(UiKit::CreateCanvas("CoinBurstCanvas", 40), out, coinIcon);
 
     // The preview cat on its round stand, in front of the lobby camera and turned a little
-    // towards the light; scaled down rather than moved away, so it never reaches into the arena.
+    // towards the light; scaled down rather than moved away, so it never reaches into the arena. It
+    // stands just above the play buttons and keeps clear of them on any screen.
+    GameObject* area = UiKit::CreateElement(container, "PreviewArea", {0.5f, 0.5f}, {0, 0});
+    RectTransform& areaRect = *area->GetComponent<RectTransform>();
+    areaRect.Stretch();
+    areaRect.sizeDelta = {-2 * kPreviewSideRoom, -(kPreviewBottom + kPreviewTop)};
+    areaRect.anchoredPosition = {0, (kPreviewBottom - kPreviewTop) / 2};
     GameObject* stand = GameObject::Create("PlayerPreviewStand");
     stand->transform().SetParent(&previewParent, false);
-    stand->transform().SetLocalPosition({0, -0.3f, 4.2f});
-    stand->transform().SetLocalScale({kPreviewScale, kPreviewScale, kPreviewScale});
+    auto* fit = stand->AddComponent<ShowcaseFit>();
+    fit->cam = previewParent.gameObject().GetComponentInParent<Camera>();
+    fit->area = &areaRect;
+    fit->distance = kPreviewDistance;
+    fit->maxScale = kPreviewScale;
+    fit->alignY = 0;
     GameObject* disc = GameObject::Create("Stand");
     disc->transform().SetParent(&stand->transform(), false);
     disc->transform().SetLocalPosition({0, -FighterModel::kRadius, 0});
     disc->transform().SetLocalScale({1, 0.12f, 1});
     disc->AddComponent<MeshFilter>(ArenaLook::PlatformMesh(ArenaLook::Disc(0.85f)));
     disc->AddComponent<MeshRenderer>(ArenaLook::FloorMaterials()[1]);
+    AddPreviewHalo(stand->transform());
     GameObject* preview = FighterModel::Build(&stand->transform());
     preview->name = "PlayerPreview";
     preview->transform().SetLocalRotation(Quaternion::Euler(0, 160, 0));

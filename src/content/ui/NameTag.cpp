@@ -39,6 +39,8 @@ EnemyName* BuildEnemyNameTag(Transform& parent) {
     tag->txtName =
         UiKit::CreateLabel(&pill->gameObject(), "Name", "", 36, Color::white, TextAnchor::MiddleLeft);
     tag->txtName->raycastTarget = false;
+    tag->txtName->wrap = false;
+    tag->txtName->minFontSize = 24;
     RectTransform* nameRect = tag->txtName->GetComponent<RectTransform>();
     nameRect->Place({0, 0.5f}, {kPillSize.x - kFlagWidth - 40, kPillSize.y}, {kFlagWidth + 26, 0}, {0, 0.5f});
 
@@ -56,6 +58,7 @@ PlayerName* BuildPlayerNameTag(GameObject* canvas, GameObject* player) {
     tag->Player = player;
     tag->txtName = UiKit::CreateLabel(root, "Name", "", 44, kPlayerInk);
     tag->txtName->wrap = false;
+    tag->txtName->minFontSize = 26;
     tag->txtName->outlineWidth = 5;
     tag->txtName->outlineColor = kPill;
     tag->txtName->raycastTarget = false;

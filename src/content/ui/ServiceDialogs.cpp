@@ -55,6 +55,7 @@ GameObject* BuildRateMeDialog() {
     dialog->btnRate = DialogButton(d.panel, "BtnRate", "Rate now", {520, 150}, 360, UiKit::kPositive);
     dialog->btnNotNow = DialogButton(d.panel, "BtnNotNow", "Not now", {420, 120}, 215, UiKit::kSecondary);
     dialog->btnNever = DialogButton(d.panel, "BtnNever", "Never", {300, 100}, 80, kQuiet);
+    UiKit::AnswerBackKey(d.root, dialog->btnNotNow);  // back means "not now", as on phones
     return canvas;
 }
 
@@ -72,6 +73,7 @@ GameObject* BuildEULADialog() {
     dialog->btnOk = DialogButton(d.panel, "BtnOk", "Accept", {520, 150}, 110, UiKit::kPositive);
     dialog->btnPolicy =
         DialogButton(d.panel, "BtnPolicy", "Privacy policy", {520, 120}, 290, UiKit::kSecondary);
+    UiKit::AnswerBackKey(d.root, nullptr);  // consent is given only by its button
     return canvas;
 }
 
@@ -90,6 +92,7 @@ GameObject* BuildInAppUpdateDialog() {
     dialog->popup = d.popup;
     dialog->btnUpdate = DialogButton(d.panel, "BtnUpdate", "Update", {520, 150}, 230, UiKit::kPositive);
     dialog->btnCancel = DialogButton(d.panel, "BtnCancel", "Later", {380, 110}, 75, kQuiet);
+    UiKit::AnswerBackKey(d.root, dialog->btnCancel);  // a forced update hides "Later": back does nothing
     return canvas;
 }
 

@@ -25,8 +25,9 @@ void ShowcaseFit::LateUpdate() {
     const float areaWidth = (corners[2].x - corners[0].x) / screenWidth * 2 * halfWidth;
     const float scale = std::clamp(std::min(areaHeight / (top - bottom), areaWidth / width), 0.0f, maxScale);
     const float centreX = ((corners[0].x + corners[2].x) / screenWidth - 1) * halfWidth;
-    const float centreY = ((corners[0].y + corners[2].y) / screenHeight - 1) * halfHeight;
-    transform().SetLocalPosition({centreX, centreY - (top + bottom) * 0.5f * scale, distance});
+    const float areaBottom = (2 * corners[0].y / screenHeight - 1) * halfHeight;
+    const float modelBottom = areaBottom + (areaHeight - (top - bottom) * scale) * alignY;
+    transform().SetLocalPosition({centreX, modelBottom - bottom * scale, distance});
     transform().SetLocalScale({scale, scale, scale});
 }
 

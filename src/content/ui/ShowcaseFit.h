@@ -8,7 +8,7 @@ class Camera;
 class RectTransform;
 
 // Keeps a model on show, a child of the camera, inside an interface rectangle whatever the screen's shape:
-// centred on it, and as large as fits its height and width.
+// centred across it, as large as fits its height and width, and up its height as alignY says.
 class ShowcaseFit : public Component {
 public:
     Camera* cam = nullptr;
@@ -19,6 +19,7 @@ public:
     float bottom = -0.8f;
     float width = 1.9f;
     float maxScale = 1.0f;  // on very tall screens the area would make a giant
+    float alignY = 0.5f;    // 0.5 centred in the area's height; 0 standing on its bottom edge
 
     void LateUpdate() override;
 };

@@ -7,9 +7,11 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenGuard.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/BackKeyAction.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
@@ -178,6 +180,20 @@ Dialog CreateDialog(GameObject* canvas, const std::string& name, Vector2 panelSi
     d.popup->isHasCloseAnimation = true;
     d.root->SetActive(false);
     return d;
+}
+
+void AddCaret(InputField& field, float height) {
+    Image* caret = CreateElement(&field.textComponent->gameObject(), "Caret", {0.5f, 0.5f}, {6, height})
+                       ->AddComponent<Image>();
+    caret->color = kSecondary;
+    caret->cornerRadius = 3;
+    caret->raycastTarget = false;
+    caret->gameObject().SetActive(false);
+    field.caret = caret;
+}
+
+void AnswerBackKey(GameObject* screen, const Component* button) {
+    screen->AddComponent<BackKeyAction>()->button = button != nullptr ? &button->gameObject() : nullptr;
 }
 
 GameObject* CreateToast() {

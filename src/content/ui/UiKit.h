@@ -11,8 +11,10 @@ namespace bumpfall {
 
 class AnimatedButton;
 class AnimatorController;
+class Component;
 class GameObject;
 class Image;
+class InputField;
 class Popup;
 class Text;
 class Texture;
@@ -62,6 +64,13 @@ struct Dialog {
 };
 // A hidden dialog with its dimming background, card, popup animator and Popup.
 Dialog CreateDialog(GameObject* canvas, const std::string& name, Vector2 panelSize);
+
+// Gives the field a blinking text cursor `height` canvas units tall.
+void AddCaret(InputField& field, float height);
+
+// The back key on `screen` clicks `button` (its close or back button) while the screen is on top; with
+// no button it does nothing there.
+void AnswerBackKey(GameObject* screen, const Component* button);
 
 // The game's persistent toast (ToastUIScript) on its own canvas above everything.
 GameObject* CreateToast();

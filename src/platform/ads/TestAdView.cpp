@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ui/BackKeyAction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -64,7 +65,11 @@ TestAdView* TestAdView::Create() {
     card->shadowColor = Color(0, 0, 0, 0.45f);
     card->shadowOffset = {0, -18};
     card->shadowSoftness = 40;
-    card->gameObject().AddComponent<Button>()->onClick.AddListener([view] { view->Click(); });
+    card->gameObject().AddComponent<Button>()->onClick.AddListener([view] {
+        if (!view->IsStrayTap()) {
+            view->Click();
+        }
+    });
     Image* art =
         Box(&card->gameObject(), "Art", {0.5f, 0.64f}, {700, 560}, Color(0.36f, 0.55f, 0.95f, 1), 40);
     art->raycastTarget = false;
@@ -86,7 +91,12 @@ TestAdView* TestAdView::Create() {
     view->txtCountdown = Label(countdown, "Text", "", 52, Color::white);
 
     Image* close = Box(view->goScreen, "Close", {0.9f, 0.95f}, {120, 120}, Color(1, 1, 1, 0.25f), 60);
-    close->gameObject().AddComponent<Button>()->onClick.AddListener([view] { view->Close(); });
+    close->gameObject().AddComponent<Button>()->onClick.AddListener([view] {
+        if (!view->IsStrayTap()) {
+            view->Close();
+        }
+    });
+    view->goScreen->AddComponent<BackKeyAction>()->button = &close->gameObject();
     Label(&close->gameObject(), "Text", "X", 64, Color::white);
 
     view->goScreen->SetActive(false);
@@ -165,6 +175,10 @@ void TestAdView::Close() {
             closed();
         }
     });
+}
+
+bool TestAdView::IsStrayTap() const {
+    return elapsed < kStrayTapTime;
 }
 
 int TestAdView::SecondsLeft() const {

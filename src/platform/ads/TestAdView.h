@@ -14,6 +14,10 @@ class Text;
 // button) on a child of its object, its real-time clock, and the network's queued reports.
 class TestAdView : public Component {
 public:
+    // Seconds of real time after the ad opens in which taps on it are taken as the tail of the tap
+    // that asked for it (a double tap), not as the player's choice.
+    static constexpr float kStrayTapTime = 0.5f;
+
     GameObject* goScreen = nullptr;  // the ad's full-screen layer
     Text* txtCountdown = nullptr;
 
@@ -21,9 +25,12 @@ public:
     static TestAdView* Create();
 
     void Show();
+    // A tap on the ad ("Learn more").
     void Click();
     void Close();
     bool IsShowing() const { return isShowing; }
+    // A tap now would come too soon after the ad opened to be meant for it.
+    bool IsStrayTap() const;
     int SecondsLeft() const;
 
     void Update() override;

@@ -95,4 +95,12 @@ void CloudApp::Send(HttpRequest request, HttpClient::Completion done) {
     client->Send(std::move(request), std::move(done), std::move(lane));
 }
 
+void CloudApp::Post(std::function<void()> work) {
+    if (!client) {
+        work();
+        return;
+    }
+    client->Post(std::move(work));
+}
+
 }  // namespace bumpfall

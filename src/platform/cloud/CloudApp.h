@@ -45,6 +45,9 @@ public:
 
     // Sends to ServerUrl() + `path`; without a configuration `done` is called at once with no answer.
     void Send(HttpRequest request, HttpClient::Completion done);
+    // Runs `work` on the main thread in a later frame, as an answer would arrive; at once when not
+    // configured.
+    void Post(std::function<void()> work);
 
 private:
     CloudApp() = default;

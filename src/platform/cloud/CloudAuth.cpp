@@ -16,6 +16,8 @@ namespace bumpfall {
 namespace {
 
 constexpr const char* kSessionFile = "cloud_session.json";
+// One send, and a few more after refreshes or tokens replaced while the request was out.
+constexpr int kMaxAuthorizedAttempts = 4;
 
 std::filesystem::path SessionPath() {
     return CloudApp::GetInstance().DataDirectory() / kSessionFile;
@@ -105,19 +107,29 @@ void CloudAuth::Authenticate(const std::string& path, std::string body, Done don
         result.isNewAccount = isNew != nullptr && isNew->type() == JsonValue::Type::Bool && isNew->AsBool();
         Save();
         // The session answer does not say the account's kind; learn it before reporting.
-        HttpRequest me;
-        me.url = "/v1/auth/me";
-        SendAuthorized(std::move(me), [this, done, result](const HttpResponse& meResponse) {
-            if (const auto account = ObjectBody(meResponse)) {
-                ApplyAccount(*account);
-                Save();
-            }
+        FetchAccount([done, result](bool) {
             // Events logged before the first sign-in were held for a session.
             CloudAnalytics::GetInstance().Flush();
             if (done) {
                 done(result);
             }
         });
+    });
+}
+
+void CloudAuth::FetchAccount(std::function<void(bool)> done) {
+    HttpRequest me;
+    me.url = "/v1/auth/me";
+    SendAuthorized(std::move(me), [this, done = std::move(done)](const HttpResponse& response) {
+        const auto account = ObjectBody(response);
+        const bool ok = account && user && TextOf(*account, "uid") == user->UserId;
+        if (ok) {
+            ApplyAccount(*account);
+            Save();
+        }
+        if (done) {
+            done(ok);
+        }
     });
 }
 
@@ -172,10 +184,25 @@ void CloudAuth::Forget() {
     user.reset();
     accessToken.clear();
     refreshToken.clear();
-    refreshWaiters.clear();  // a refresh still out belongs to the old configuration
+    refreshWaiters.clear();  // a refresh still out belongs to the old session
+    ++sessionGeneration;
+}
+
+void CloudAuth::DropSession(const std::string& reason) {
+    const CloudUser lost = *user;
+    Log::Warning("cloud: the server refused to refresh the session of " + lost.UserId + " (" + reason +
+                 "); it is dropped");
+    SignOut();
+    if (sessionLost) {
+        sessionLost(lost, reason);
+    }
 }
 
 void CloudAuth::SendAuthorized(HttpRequest request, HttpClient::Completion done) {
+    SendAuthorized(std::move(request), std::move(done), kMaxAuthorizedAttempts);
+}
+
+void CloudAuth::SendAuthorized(HttpRequest request, HttpClient::Completion done, int attemptsLeft) {
     if (!user) {
         HttpResponse none;
         none.error = "not signed in";
@@ -185,27 +212,25 @@ void CloudAuth::SendAuthorized(HttpRequest request, HttpClient::Completion done)
         return;
     }
     request.bearerToken = accessToken;
-    CloudApp::GetInstance().Send(request, [this, request, done](const HttpResponse& response) mutable {
-        if (response.status != 401 || ErrorCode(response) != "token_expired") {
+    CloudApp::GetInstance().Send(request, [this, request, done, attemptsLeft](const HttpResponse& response) {
+        if (response.status != 401 || attemptsLeft <= 1 || !user) {
             if (done) {
                 done(response);
             }
             return;
         }
-        if (user && !accessToken.empty() && request.bearerToken != accessToken) {
-            request.bearerToken = accessToken;  // refreshed while this one was out
-            CloudApp::GetInstance().Send(std::move(request), std::move(done));
+        if (request.bearerToken != accessToken) {
+            SendAuthorized(request, done, attemptsLeft - 1);  // the token was replaced while this was out
             return;
         }
-        Refresh([this, request = std::move(request), done, response](bool refreshed) mutable {
+        Refresh([this, request, done, response, attemptsLeft](bool refreshed) {
             if (!refreshed) {
                 if (done) {
                     done(response);
                 }
                 return;
             }
-            request.bearerToken = accessToken;
-            CloudApp::GetInstance().Send(std::move(request), std::move(done));
+            SendAuthorized(request, done, attemptsLeft - 1);
         });
     });
 }
@@ -221,7 +246,11 @@ void CloudAuth::Refresh(std::function<void(bool)> done) {
     request.method = "POST";
     request.url = "/v1/auth/refresh";
     request.body = body.Dump();
-    CloudApp::GetInstance().Send(std::move(request), [this](const HttpResponse& response) {
+    CloudApp::GetInstance().Send(std::move(request), [this, generation = sessionGeneration,
+                                                      spent = refreshToken](const HttpResponse& response) {
+        if (generation != sessionGeneration) {
+            return;  // the session it refreshed is gone; its waiters went with it
+        }
         const auto session = ObjectBody(response);
         const bool ok = session && user && TextOf(*session, "uid") == user->UserId && ApplySession(*session);
         if (ok) {
@@ -229,6 +258,11 @@ void CloudAuth::Refresh(std::function<void(bool)> done) {
         }
         std::vector<std::function<void(bool)>> waiters;
         waiters.swap(refreshWaiters);
+        // A refusal is final (spent, expired or revoked); no answer, a limit or a server fault is
+        // not. A sign-in that replaced the session meanwhile is not what was refused.
+        if ((response.status == 400 || response.status == 401) && user && refreshToken == spent) {
+            DropSession(ErrorCode(response));
+        }
         for (auto& waiter : waiters) {
             waiter(ok);
         }

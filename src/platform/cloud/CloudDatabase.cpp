@@ -56,6 +56,8 @@ void DatabaseReference::Send(const std::string& method, const std::string& url, 
     CloudAuth::GetInstance().SendAuthorized(
         std::move(request), [key = Key(), rows, done = std::move(done)](const HttpResponse& response) {
             DatabaseResult result;
+            result.refused = response.status >= 400 && response.status < 500 && response.status != 401 &&
+                             response.status != 408 && response.status != 429;
             auto parsed = JsonValue::Parse(response.body);
             if (response.status != 200 || !parsed) {
                 result.error = response.status == 200 ? "malformed_answer" : RefusalCode(response, parsed);

@@ -14,6 +14,9 @@ namespace bumpfall {
 struct DatabaseResult {
     bool ok = false;
     std::string error;
+    // The server turned the call down for good (a bad value, no permission): sending it again
+    // would get the same answer. False for no answer, an unusable one, a limit or a server fault.
+    bool refused = false;
     DataSnapshot snapshot;               // the node; a null value when it does not exist
     std::vector<DataSnapshot> children;  // the rows of an ordered query, best first
 };

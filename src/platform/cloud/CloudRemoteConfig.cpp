@@ -54,15 +54,16 @@ void CloudRemoteConfig::Reset() {
 void CloudRemoteConfig::FetchAsync(std::int64_t cacheExpirationSeconds, std::function<void(bool)> done) {
     LoadCache();
     const std::int64_t now = NowSeconds();
+    // Answers from the cache or the throttle still complete later, as a network answer would.
     if (hasFetched && info.FetchTime > 0 && now - info.FetchTime < cacheExpirationSeconds) {
         info.LastFetchStatus = FetchStatus::Success;
-        done(true);
+        CloudApp::GetInstance().Post([done = std::move(done)] { done(true); });
         return;
     }
     if (info.ThrottledEndTime > now) {
         info.LastFetchStatus = FetchStatus::Failure;
         info.LastFetchFailureReason = FetchFailureReason::Throttled;
-        done(false);
+        CloudApp::GetInstance().Post([done = std::move(done)] { done(false); });
         return;
     }
     info.LastFetchStatus = FetchStatus::Pending;

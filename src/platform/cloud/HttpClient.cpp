@@ -147,6 +147,16 @@ void HttpClient::Send(HttpRequest request, Completion done, std::string lane) {
     curl_multi_wakeup(static_cast<CURLM*>(multi));
 }
 
+void HttpClient::Post(std::function<void()> work) {
+    ++shared->pending;
+    dispatcher->Post([shared = shared, work = std::move(work)] {
+        if (shared->open) {
+            work();
+        }
+        --shared->pending;
+    });
+}
+
 void HttpClient::Complete(Completion done, HttpResponse response) {
     if (!done) {
         --shared->pending;

@@ -48,6 +48,8 @@ public:
     // Requests of one non-empty lane go out one at a time, in the order sent; requests of different
     // lanes (or of none) run side by side.
     void Send(HttpRequest request, Completion done, std::string lane = {});
+    // Runs `work` on the main thread as a completion would: later, and not at all once the client is gone.
+    void Post(std::function<void()> work);
     // No request queued or on its way, and every completion has run.
     bool IsIdle() const { return shared->pending == 0; }
 

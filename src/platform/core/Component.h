@@ -63,6 +63,8 @@ public:
     void SetEnabled(bool value);
     // Enabled, on an object active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const { return activeAndEnabled && !destroyRequested; }
+    // True from a Destroy of it, its object or an ancestor until it is gone at the end of the frame.
+    bool isDestroyPending() const { return destroyRequested; }
     bool CompareTag(std::string_view tag) const;
 
     // Starts a routine owned by this component and runs it up to its first wait. On an inactive

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/MainThreadDispatcher.h"
+#include "platform/core/PrintableText.h"
 
 namespace bumpfall {
 
@@ -70,10 +71,12 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogKind kind, std::string_view text) {
+    // Lines often quote outside input (files, names, answers): none of it may forge or garble a line.
+    const std::string line = PrintableText(text);
     if (Engine* engine = Engine::CurrentOrNull()) {
-        engine->log().Write(kind, text);
+        engine->log().Write(kind, line);
     } else {
-        PrintLogLine(kind, text);
+        PrintLogLine(kind, line);
     }
 }
 

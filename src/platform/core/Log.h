@@ -14,9 +14,9 @@ class MainThreadDispatcher;
 
 enum class LogKind { Info, Warning, Error };
 
-// The engine's log: lines go to stderr with a short kind tag ("[I] ", "[W] ", "[E] ") and to
-// the listeners, which are always called on the main thread (lines logged on a worker thread
-// reach them through the main-thread dispatcher in the next frame).
+// The engine's log: lines (with what is not printable escaped, see PrintableText) go to stderr with a short
+// kind tag ("[I] ", "[W] ", "[E] ") and to the listeners, which are always called on the main thread (lines
+// logged on a worker thread reach them through the main-thread dispatcher in the next frame).
 class Log {
 public:
     using Listener = std::function<void(LogKind kind, const std::string& text)>;

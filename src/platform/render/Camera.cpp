@@ -58,10 +58,17 @@ float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
+Vector3 Camera::viewPosition() const {
+    return transform().position() + viewOffset;
+}
+
+Quaternion Camera::viewRotation() const {
+    return viewTurn * transform().rotation();
+}
+
 Matrix4x4 Camera::worldToCameraMatrix() const {
     // Unscaled camera pose: the object's scale must not squash the view.
-    const Transform& t = transform();
-    Matrix4x4 pose = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one);
+    Matrix4x4 pose = Matrix4x4::TRS(viewPosition(), viewRotation(), Vector3::one);
     return FlipZ() * pose.inverse();
 }
 
@@ -84,8 +91,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& position) const {
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPoint) const {
     Ray ray = ScreenPointToRay(Vector2(screenPoint.x, screenPoint.y));
     // z is measured from the camera (not the near plane) along its forward, not along the ray.
-    float along = Vector3::Dot(ray.direction, transform().forward());
-    return transform().position() + ray.direction * (along > 1e-6f ? screenPoint.z / along : screenPoint.z);
+    float along = Vector3::Dot(ray.direction, viewRotation() * Vector3::forward);
+    return viewPosition() + ray.direction * (along > 1e-6f ? screenPoint.z / along : screenPoint.z);
 }
 
 Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Ray.h"
@@ -21,12 +22,22 @@ public:
     float farClipPlane = 500;
     Color backgroundColor{0.55f, 0.75f, 1.0f, 1};  // shown only where no sky is drawn
     int depth = 0;                                 // cameras with a higher depth win when several are enabled
+    // World units the view is moved by without moving the object (a shake): what the camera shows and
+    // where screen points fall follow it; the transform, and whatever reads it, does not.
+    Vector3 viewOffset;
+    // A world rotation of the view on top of the object's rotation, without turning the object: the
+    // view can frame more than the object's aim, which steering may read, while the aim stays as is.
+    Quaternion viewTurn = Quaternion::identity;
 
     // The enabled camera tagged "MainCamera" (highest depth first), else any enabled camera, else null.
     static Camera* main();
     // Every enabled camera on an active object.
     static const std::vector<Camera*>& allCameras();
 
+    // Where the view is seen from: the object's position moved by viewOffset.
+    Vector3 viewPosition() const;
+    // Where the view faces: the object's rotation turned by viewTurn.
+    Quaternion viewRotation() const;
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;

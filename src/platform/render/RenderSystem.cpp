@@ -183,7 +183,7 @@ void RenderSystem::BeginScene() {
     if (camera != nullptr) {
         view.view = camera->worldToCameraMatrix();
         view.projection = camera->projectionMatrix();
-        view.position = camera->transform().position();
+        view.position = camera->viewPosition();
     }
     rendererPart->BeginFrame(view, frameEnvironment);
     if (camera != nullptr) {

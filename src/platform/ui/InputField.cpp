@@ -1,8 +1,12 @@
 #include "platform/ui/InputField.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -123,11 +127,31 @@ void InputField::Show() {
     if (placeholder) {
         placeholder->gameObject().SetActive(value.empty() && !focused);
     }
+    PlaceCaret();
+}
+
+void InputField::PlaceCaret() {
+    if (!caret || !textComponent) {
+        return;
+    }
+    const bool on = focused && std::fmod(Time::unscaledTime() - focusedSince, 2 * kCaretBlink) < kCaretBlink;
+    caret->gameObject().SetActive(on);
+    if (!on) {
+        return;
+    }
+    // Just after the last letter, wherever the text's alignment puts it.
+    const float box = textComponent->rectTransform().rect().width;
+    const float width = value.empty() ? 0 : textComponent->fittedWidth();
+    const int column = static_cast<int>(textComponent->alignment) % 3;
+    const float end = column == 0 ? -box / 2 + width : column == 1 ? width / 2 : box / 2;
+    RectTransform& bar = caret->rectTransform();
+    bar.anchoredPosition = {end + bar.sizeDelta.x, bar.anchoredPosition.y};
 }
 
 void InputField::ActivateInputField() {
     if (!focused && interactable) {
         focused = true;
+        focusedSince = Time::unscaledTime();
         Input::Instance().SetTextInput(true);
         Show();
     }
@@ -181,7 +205,11 @@ void InputField::Update() {
             next += cp;
         }
     }
+    if (next != value) {
+        focusedSince = Time::unscaledTime();  // the cursor stays lit while typing
+    }
     SetText(next);
+    PlaceCaret();
     if (input.GetKeyDown(Key::Return)) {
         DeactivateInputField();
     }

@@ -9,6 +9,7 @@
 
 namespace bumpfall {
 
+class Graphic;
 class Text;
 
 // A one-line text entry. A primary click focuses it; typed text is appended (by code point, up to
@@ -18,7 +19,11 @@ class InputField : public Component, public PointerClickHandler {
 public:
     Text* textComponent = nullptr;  // shows the text
     Text* placeholder = nullptr;    // shown while the text is empty
-    int characterLimit = 0;         // code points; 0 for no limit
+    // The text cursor: a thin bar on textComponent's object, centre-anchored, that blinks at the end of
+    // the text while the field is focused.
+    Graphic* caret = nullptr;
+    static constexpr float kCaretBlink = 0.53f;  // seconds of real time per phase
+    int characterLimit = 0;                      // code points; 0 for no limit
     bool interactable = true;
     // Sees each typed code point with the text so far; returns the code point to insert, or 0 to drop it.
     std::function<char32_t(const std::string& text, char32_t c)> onValidateInput;
@@ -44,10 +49,12 @@ public:
 
 private:
     void Show();
+    void PlaceCaret();
     std::string Limited(const std::string& text) const;
 
     std::string value;
     bool focused = false;
+    float focusedSince = 0;  // real time
 };
 
 }  // namespace bumpfall

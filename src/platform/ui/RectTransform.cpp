@@ -94,13 +94,23 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
     corners[3] = t.TransformPoint({r.xMax(), r.yMin(), 0});
 }
 
-Vector2 RectTransform::ScreenToLocal(Vector2 point) const {
-    const Vector3 local = transform().InverseTransformPoint({point.x, point.y, 0});
-    return {local.x, local.y};
-}
-
 bool RectTransform::ContainsScreenPoint(Vector2 point) const {
-    return rect().Contains(ScreenToLocal(point));
+    // Tested against the drawn quad: an element scaled to nothing (one about to grow in) covers no point,
+    // where mapping the point back through its flat matrix would put it at the element's pivot.
+    Vector3 corners[4];
+    GetWorldCorners(corners);
+    float area = 0;
+    bool left = true;
+    bool right = true;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3& a = corners[i];
+        const Vector3& b = corners[(i + 1) % 4];
+        const float side = (b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x);
+        left = left && side >= 0;
+        right = right && side <= 0;
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area != 0 && (left || right);
 }
 
 }  // namespace bumpfall

@@ -33,8 +33,6 @@ public:
     void GetWorldCorners(Vector3 corners[4]) const;
     // The screen point lies on the rectangle.
     bool ContainsScreenPoint(Vector2 point) const;
-    // The screen point in the rectangle's own space (same units as rect()).
-    Vector2 ScreenToLocal(Vector2 point) const;
 
     // Places this element in its parent's rectangle (in the parent's space); called by the canvas.
     void Layout(const Rect& parentRect);

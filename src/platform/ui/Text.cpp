@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Canvas2D.h"
@@ -32,10 +33,10 @@ float Text::MeasureScale() const {
     return canvas ? std::max(canvas->scaleFactor(), 0.01f) : 1.0f;
 }
 
-TextStyle Text::Style(float scale, float rectWidth) const {
+TextStyle Text::Style(float scale, float rectWidth, int size) const {
     TextStyle style;
     style.face = face;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
     style.lineSpacing = lineSpacing;
     style.wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(rectWidth * scale))) : 0;
     style.alignment = alignment;
@@ -46,9 +47,72 @@ TextStyle Text::Style(float scale, float rectWidth) const {
     return style;
 }
 
+Text::Fit Text::FitToBox(float scale) const {
+    const float room = rectTransform().rect().width * scale;
+    if (minFontSize <= 0 || wrap || room <= 0) {
+        return {text, fontSize};
+    }
+    FontLibrary& fonts = FontLibrary::Instance();
+    const auto width = [&](const std::string& line, int size) {
+        return static_cast<float>(
+            fonts.Measure(ParseTextRuns(line, {}, richText), Style(scale, 0, size)).width);
+    };
+    const float natural = width(text, fontSize);
+    if (natural <= room) {
+        return {text, fontSize};
+    }
+    // Shrink in proportion, then step down while rounding of the pixel size still leaves it too wide.
+    int size =
+        std::max(minFontSize, static_cast<int>(std::floor(static_cast<float>(fontSize) * room / natural)));
+    while (size > minFontSize && width(text, size) > room) {
+        --size;
+    }
+    if (width(text, size) <= room || richText) {
+        return {text, size};
+    }
+    // Cut at code points (never inside one), longest start that fits with the ellipsis.
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            cuts.push_back(i);
+        }
+    }
+    const auto cutText = [&](std::size_t n) {
+        std::string start = text.substr(0, n);
+        while (!start.empty() && start.back() == ' ') {
+            start.pop_back();
+        }
+        return start + "\u2026";
+    };
+    std::size_t lo = 0;
+    std::size_t hi = cuts.size();  // cuts[0..lo) fit; answer is the largest fitting index
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (width(cutText(cuts[mid - 1]), size) <= room) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return {lo > 0 ? cutText(cuts[lo - 1]) : std::string("\u2026"), size};
+}
+
+std::string Text::shownText() const {
+    return FitToBox(MeasureScale()).text;
+}
+
+float Text::fittedWidth() const {
+    const float scale = MeasureScale();
+    const Fit fit = FitToBox(scale);
+    TextStyle style = Style(scale, 0, fit.fontSize);
+    return static_cast<float>(
+               FontLibrary::Instance().Measure(ParseTextRuns(fit.text, {}, richText), style).width) /
+           scale;
+}
+
 float Text::preferredWidth() const {
     const float scale = MeasureScale();
-    TextStyle style = Style(scale, 0);
+    TextStyle style = Style(scale, 0, fontSize);
     style.wrapWidth = 0;
     return static_cast<float>(
                FontLibrary::Instance().Measure(ParseTextRuns(text, {}, richText), style).width) /
@@ -57,15 +121,16 @@ float Text::preferredWidth() const {
 
 float Text::preferredHeight() const {
     const float scale = MeasureScale();
-    const TextStyle style = Style(scale, rectTransform().rect().width);
+    const TextStyle style = Style(scale, rectTransform().rect().width, fontSize);
     return static_cast<float>(
                FontLibrary::Instance().Measure(ParseTextRuns(text, {}, richText), style).height) /
            scale;
 }
 
 void Text::Paint(const PaintContext& context) {
-    const Color drawn = DrawColor();
-    const float alpha = drawn.a * context.alpha;
+    const Color tint = DrawColor();
+    const float alpha = tint.a * context.alpha;
+    drawn = {};
     if (text.empty() || alpha <= 0) {
         return;
     }
@@ -73,13 +138,22 @@ void Text::Paint(const PaintContext& context) {
     const Rect local = rectTransform().rect();
     // Element scale beyond the canvas (a bouncing button) stretches the image instead of re-rasterising.
     const float stretch = local.width > 0 ? bounds.width / (local.width * context.canvasScale) : 1;
-    const TextStyle style = Style(context.canvasScale, local.width);
-    const Color opaque{drawn.r, drawn.g, drawn.b, 1};
-    if (!texture || builtText != text || !SameStyle(builtStyle, style) || !(builtColor == opaque) ||
+    const Color opaque{tint.r, tint.g, tint.b, 1};
+    // The fit is measured again only when what it depends on changed.
+    if (!texture || builtSource != text || builtFontSize != fontSize || builtRoom != local.width ||
+        builtScale != context.canvasScale) {
+        fit = FitToBox(context.canvasScale);
+        builtSource = text;
+        builtFontSize = fontSize;
+        builtRoom = local.width;
+        builtScale = context.canvasScale;
+    }
+    const TextStyle style = Style(context.canvasScale, local.width, fit.fontSize);
+    if (!texture || builtText != fit.text || !SameStyle(builtStyle, style) || !(builtColor == opaque) ||
         builtRich != richText) {
         const TextImage image =
-            FontLibrary::Instance().Render(ParseTextRuns(text, ToRgba8(opaque), richText), style);
-        builtText = text;
+            FontLibrary::Instance().Render(ParseTextRuns(fit.text, ToRgba8(opaque), richText), style);
+        builtText = fit.text;
         builtStyle = style;
         builtColor = opaque;
         builtRich = richText;
@@ -107,6 +181,7 @@ void Text::Paint(const PaintContext& context) {
     quad.color = {1, 1, 1, alpha};
     quad.texture = texture;
     context.canvas.Draw(quad);
+    drawn = {quad.x, yUp, w, h};
 }
 
 }  // namespace bumpfall

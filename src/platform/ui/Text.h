@@ -23,16 +23,31 @@ public:
     float lineSpacing = 1;
     float outlineWidth = 0;  // canvas units
     Color outlineColor = Color::black;
+    // For a line that must stay in its box (wrap off; names): the smallest font size it may shrink to so
+    // that it fits the rectangle's width. Still too wide at that size, it is cut and ends in "…". 0: the
+    // text keeps fontSize and runs on.
+    int minFontSize = 0;
 
     // Size the text needs on one line per line break / within the current width, in canvas units.
     float preferredWidth() const;
     float preferredHeight() const;
+    // Width of the text as it is drawn: shrunk and cut to its box when minFontSize is set.
+    float fittedWidth() const;
+    // The text as drawn (cut to fit, with "…") and where its last drawing lay on the screen.
+    std::string shownText() const;
+    Rect drawnBounds() const { return drawn; }
 
     void Paint(const PaintContext& context) override;
 
 private:
-    TextStyle Style(float scale, float rectWidth) const;
+    // What a one-line text shows in its box: the text, or its start and "…", at a font size.
+    struct Fit {
+        std::string text;
+        int fontSize = 0;
+    };
+    TextStyle Style(float scale, float rectWidth, int size) const;
     float MeasureScale() const;
+    Fit FitToBox(float scale) const;
 
     // The rasterised text and what it was made from.
     std::shared_ptr<Texture> texture;
@@ -42,6 +57,12 @@ private:
     TextStyle builtStyle;
     Color builtColor = Color::clear;
     bool builtRich = false;
+    Fit fit;  // of builtSource at builtFontSize in a box builtRoom wide at canvas scale builtScale
+    std::string builtSource;
+    int builtFontSize = 0;
+    float builtRoom = -1;
+    float builtScale = 0;
+    Rect drawn;
 };
 
 }  // namespace bumpfall

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/BackKeyAction.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -43,6 +44,7 @@ UiSystem* UiSystem::Current() {
 void UiSystem::Layout() {
     drawn.clear();
     steps.clear();
+    topBackKeyAction = nullptr;
     for (Canvas* canvas : Canvas::ActiveRootCanvases()) {
         canvas->LayoutRoot();
         LayoutChildren(canvas->transform(), canvas->rectTransform().rect());
@@ -60,6 +62,9 @@ void UiSystem::Collect(Transform& t) {
             drawn.push_back(g);
             steps.push_back({g, false, {}});
         }
+    }
+    if (BackKeyAction* back = object.GetComponent<BackKeyAction>(); back && back->enabled()) {
+        topBackKeyAction = back;
     }
     const RectMask* mask = object.GetComponent<RectMask>();
     const RectTransform* maskRect =
@@ -106,6 +111,9 @@ void UiSystem::OnFrameStart() {
     Input& input = Input::Instance();
     input.Update();
     events.Process(input.PointerEvents(), drawn);
+    if (input.GetKeyDown(Key::Escape) && topBackKeyAction != nullptr) {
+        topBackKeyAction->Press();
+    }
 }
 
 void UiSystem::OnRender(RenderStage stage) {
@@ -129,6 +137,7 @@ void UiSystem::OnSceneUnloaded() {
     // The lists point into the old scene, whose objects are gone.
     drawn.clear();
     steps.clear();
+    topBackKeyAction = nullptr;
     events.Reset();
 }
 

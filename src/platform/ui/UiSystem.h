@@ -9,13 +9,15 @@
 
 namespace bumpfall {
 
+class BackKeyAction;
 class Graphic;
 class Transform;
 
 // The interface in the frame loop. At the start of each frame it applies the queued input, lays out the
 // canvases and sends pointer events; at the interface stage it lays them out again and draws them into the
 // 2D layer (its own when no renderer gave one, so headless runs draw too); around the components' OnGUI
-// it opens and closes the immediate-mode overlay.
+// it opens and closes the immediate-mode overlay. The back key goes to the topmost shown screen that
+// answers it (BackKeyAction).
 class UiSystem : public EngineSystem {
 public:
     UiSystem();
@@ -51,6 +53,7 @@ private:
     EventSystem events;
     std::vector<Graphic*> drawn;
     std::vector<PaintStep> steps;
+    BackKeyAction* topBackKeyAction = nullptr;  // of the last layout, in drawing order
 };
 
 }  // namespace bumpfall

@@ -70,6 +70,8 @@ TEST(BotModeTest, PrintsOneLinePerMatchAndRepeatsForTheSameSeed) {
     PlayerPrefs::Open(data.Path());
     const std::optional<UserData> profile =
         UserData::FromJson(PlayerPrefs::GetString(KeyGame::USER_DATA_KEY));
+    // Bot matches skip the tutorial without marking it as played for the player.
+    EXPECT_FALSE(PlayerPrefs::HasKey("guide"));
     PlayerPrefs::Close();
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(profile->Coin, coinSum);

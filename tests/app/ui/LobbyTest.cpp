@@ -2,19 +2,29 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "VersionCodeLocal.h"
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/ChangeNameDialog.h"
 #include "app/ui/CoinUI.h"
+#include "app/ui/SettingDialog.h"
 #include "app/ui/UILobby.h"
 #include "app/ui/UIManager.h"
+#include "app/ui/UIVersionBuild.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
+#include "match/UIGamePlay.h"
+#include "online/LeaderboardController.h"
+#include "online/LeaderboardPanel.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -162,6 +172,93 @@ TEST_F(LobbyTest, TheCoinCounterLeavesTheRenameButtonFreeOnEveryPortraitShape) {
     Screen::SetSize(startWidth, startHeight);
 }
 
+// The drawn text lies inside its box, and shows the whole name or its start and "…".
+void ExpectFitted(const Text& label, const std::string& name, const char* where) {
+    SCOPED_TRACE(where);
+    const Rect box = label.ScreenBounds();
+    const Rect ink = label.drawnBounds();
+    ASSERT_GT(ink.width, 0) << "drawn";
+    EXPECT_GE(ink.x, box.x - 1);
+    EXPECT_LE(ink.xMax(), box.xMax() + 1);
+    const std::string shown = label.shownText();
+    const std::string ellipsis = "\u2026";
+    if (shown != name) {
+        ASSERT_GT(shown.size(), ellipsis.size());
+        EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
+        EXPECT_EQ(name.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0), 0u) << "cut from the start";
+    }
+}
+
+TEST_F(LobbyTest, LongNamesFitTheirBoxesWhereverTheyAreDrawn) {
+    engine->AddSystem<UiSystem>();  // lays the canvases out and draws them
+    const int startWidth = Screen::width();
+    const int startHeight = Screen::height();
+    std::string wide;
+    for (int i = 0; i < kMaxPlayerNameLength; ++i) {
+        wide += "\xEF\xBC\xB7";  // a full-width W
+    }
+    const std::string names[] = {std::string(kMaxPlayerNameLength, 'W'), wide,
+                                 "\u732B\u3061\u3083\u3093\u041A\u043E\u0448\u043A\u0430\U0001F63A"};
+    const struct { int width, height; } shapes[] = {{450, 1000}, {540, 960}, {800, 900}, {1080, 2520}};
+    for (const auto& shape : shapes) {
+        Screen::SetSize(shape.width, shape.height);
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + name);
+            UserDataManager::Instance->UpdateUserData(name, std::nullopt, std::nullopt, std::nullopt,
+                                                      std::nullopt);
+            Lobby().UpdatePlayerInfor();
+            ChangeNameDialog& rename = *Scene().uiManager->changeNameDialog;
+            rename.gameObject().SetActive(true);
+            StepSeconds(0.6f);
+            ExpectFitted(*Lobby().txtName, name, "lobby");
+            const auto nameBox = ScreenBounds(Lobby().txtName->gameObject());
+            const auto pencil = ScreenBounds(Lobby().btnChangeName->gameObject());
+            EXPECT_LT(nameBox[2], pencil[0]) << "the name box ends before the rename pencil";
+            ExpectFitted(*rename.inputFieldName->textComponent, name, "rename field");
+            EXPECT_EQ(rename.inputFieldName->textComponent->shownText(), name)
+                << "a name being typed is never cut";
+            rename.gameObject().SetActive(false);
+            Step(1);
+        }
+    }
+    // Over the player's cat in a match.
+    Screen::SetSize(450, 1000);
+    Scene().PlayGame(SceneController::min_enemy);
+    StepSeconds(0.5f);
+    ExpectFitted(*Scene().uiManager->playerName->txtName, names[2], "name tag");
+    Screen::SetSize(startWidth, startHeight);
+}
+
+TEST_F(LobbyTest, MatchCountersKeepAMarginInsideTheSafeAreaOnEveryShape) {
+    engine->AddSystem<UiSystem>();
+    const int startWidth = Screen::width();
+    const int startHeight = Screen::height();
+    Scene().PlayGame(SceneController::min_enemy);
+    const struct {
+        int width, height, notch;
+    } shapes[] = {{450, 1000, 0}, {540, 960, 0}, {800, 900, 0}, {1080, 2520, 0}, {1080, 2520, 90}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " notch " +
+                     std::to_string(shape.notch));
+        Screen::SetSize(shape.width, shape.height);
+        const Rect safe{0, 0, static_cast<float>(shape.width),
+                        static_cast<float>(shape.height - shape.notch)};
+        Screen::SetSafeArea(safe);
+        Step(2);
+        const UIGamePlay& hud = *Scene().uiManager->uiGamePlay;
+        ASSERT_TRUE(hud.goContainer->activeInHierarchy());
+        const float margin = 10;  // pixels, at the least
+        for (const Text* number : {hud.txtKill, hud.txtAlive}) {
+            const auto box = ScreenBounds(number->transform().parent()->gameObject());  // its pill
+            EXPECT_GE(box[0], safe.xMin() + margin);
+            EXPECT_LE(box[2], safe.xMax() - margin);
+            EXPECT_LE(box[3], safe.yMax() - margin);
+        }
+    }
+    Screen::ClearSafeArea();
+    Screen::SetSize(startWidth, startHeight);
+}
+
 TEST_F(LobbyTest, RateButtonOpensTheStorePage) {
     ExternalUrl::ResetRecord();
     Lobby().btnRate->onClick.Invoke();
@@ -235,6 +332,72 @@ TEST_F(LobbyTest, TwoQuickRewardsCountAtTheSecondStartAndAgainAtItsEnd) {
     EXPECT_EQ(coins.txtTotalCoin->text, "1000");
 }
 
+TEST_F(LobbyTest, TheSettingsDialogShowsTheVersionAndBuildNumber) {
+    SettingDialog& settings = *Scene().uiManager->settingDialog;
+    settings.gameObject().SetActive(true);
+    Step(2);
+    const UIVersionBuild* label = settings.gameObject().GetComponentInChildren<UIVersionBuild>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->txtVersionCode, nullptr);
+    EXPECT_EQ(label->txtVersionCode->text,
+              UIVersionBuild::VersionText(kApplicationVersion, kVersionCodeLocal));
+    EXPECT_TRUE(label->gameObject().activeInHierarchy());
+}
+
+TEST_F(LobbyTest, ASceneReloadDuringACountEndsTheCount) {
+    CoinUI& coins = *Scene().uiManager->coinUI;
+    UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 900);
+    coins.UpdateCoinUI(false);
+    Step(5);
+    const Tween count = coins.tweenUpdateCoin;
+    ASSERT_TRUE(count.IsActive());
+    SceneManager::LoadScene(kMainSceneIndex);  // the counter is freed with the old scene
+    Step(3);
+    EXPECT_FALSE(count.IsActive());
+}
+
+TEST_F(LobbyTest, TheAdRewardStopsAtTheLargestCoinTotal) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, kMost - 100);
+    Scene().uiManager->coinUI->RewardCoinSuccess();
+    EXPECT_EQ(Profile().Coin, kMost);
+}
+
+// A full disk: every write the lobby makes is refused, and none of them may stop a screen halfway.
+TEST_F(LobbyTest, EveryLobbyActionGoesOnWhenTheStoreRefusesWrites) {
+    UIManager& screens = *Scene().uiManager;
+    if (LeaderboardController::Instance != nullptr) {
+        LeaderboardController::Instance->isFirebaseInitialized = true;  // the board's fetch time is stored
+    }
+    PlayerPrefs::Close();
+    const std::vector<std::pair<const char*, std::function<void()>>> actions{
+        {"next skin", [&] { Lobby().btnNextSkin->onClick.Invoke(); }},
+        {"settings", [&] { Lobby().btnSetting->onClick.Invoke(); }},
+        {"music", [&] { screens.settingDialog->btnMusic->onClick.Invoke(); }},
+        {"effects", [&] { screens.settingDialog->btnSfx->onClick.Invoke(); }},
+        {"rename",
+         [&] {
+             screens.changeNameDialog->gameObject().SetActive(true);
+             screens.changeNameDialog->inputFieldName->SetText("Whiskers");
+             screens.changeNameDialog->btnChangeName->onClick.Invoke();
+         }},
+        {"coin reward", [&] { screens.coinUI->RewardCoinSuccess(); }},
+        {"rate", [&] { Lobby().btnRate->onClick.Invoke(); }},
+        {"leaderboard", [&] { Lobby().btnLeaderboard->onClick.Invoke(); }},
+        {"leaderboard close", [&] { screens.leaderboardPanel->btnClose->onClick.Invoke(); }},
+        {"inventory", [&] { Lobby().btnInventory->onClick.Invoke(); }},
+        {"inventory close", [&] { screens.CloseInventory(); }},
+        {"play", [&] { Lobby().btnPlay->onClick.Invoke(); }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(action());
+        EXPECT_NO_THROW(StepSeconds(0.3f));
+    }
+    EXPECT_EQ(Profile().Username, "Whiskers");
+    EXPECT_TRUE(screens.uiGamePlay->gameObject().activeInHierarchy());
+}
+
 class ChangeNameTest : public LobbyTest {
 protected:
     void TearDown() override {
@@ -266,6 +429,26 @@ TEST_F(ChangeNameTest, EmptyOrUnchangedNamesDoNothing) {
     }
 }
 
+TEST_F(ChangeNameTest, TheFieldKeepsOutWhatTheCloudRefuses) {
+    ChangeNameDialog& dialog = Open();
+    const auto& filter = dialog.inputFieldName->onValidateInput;
+    for (const char32_t c : {U'\u0007', U'\u202E', U'\u200B', U'\u00AD', U'\u2028', U'\u2029', U'\uFDD0',
+                             U'\uFFFF', U'\U000E0041'}) {
+        EXPECT_EQ(filter("", c), 0u) << static_cast<uint32_t>(c);
+    }
+    for (const char32_t c : {U'a', U' ', U'\u0301', U'\u732B', U'\U0001F63A'}) {
+        EXPECT_EQ(filter("", c), c) << static_cast<uint32_t>(c);
+    }
+    // Names that would show as nobody are not taken.
+    const std::string before = Profile().Username;
+    for (const std::string name : {"   ", "\u0301\u0308", "\u3164"}) {
+        Type(dialog, name);
+        StepSeconds(0.7f);
+        EXPECT_EQ(Profile().Username, before) << name;
+        EXPECT_FALSE(PlayerPrefX::GetBool(KeyGame::IS_CHANGED_NAME, false));
+    }
+}
+
 TEST_F(ChangeNameTest, TheFirstRenameIsFreeAndTheNextCostsAnAd) {
     ChangeNameDialog& dialog = Open();
     EXPECT_TRUE(dialog.goNotifyFeeChangeName->activeSelf());
@@ -283,6 +466,16 @@ TEST_F(ChangeNameTest, TheFirstRenameIsFreeAndTheNextCostsAnAd) {
     EXPECT_FALSE(dialog.goNotifyFeeChangeName->activeSelf());
     // No rewarded ad to be had here: nothing is renamed.
     Type(dialog, "Mittens");
+    StepSeconds(0.7f);
+    EXPECT_EQ(Profile().Username, "Whiskers");
+}
+
+TEST_F(ChangeNameTest, ASecondPressWhileTheDialogClosesIsNotFree) {
+    ChangeNameDialog& dialog = Open();
+    Type(dialog, "Whiskers");
+    StepSeconds(0.2f);  // the close animation is still playing
+    ASSERT_TRUE(dialog.gameObject().activeSelf());
+    Type(dialog, "Mittens");  // no rewarded ad to be had here
     StepSeconds(0.7f);
     EXPECT_EQ(Profile().Username, "Whiskers");
 }

@@ -6,7 +6,9 @@
 
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/ads/TestAdView.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/ui/UiTestScene.h"
 #include "support/TempDirectory.h"
@@ -30,6 +32,17 @@ TEST(TestAdSettingsTest, ReadsEntriesAndSkipsBadOnes) {
     EXPECT_EQ(settings.network, false);
     settings.Apply("network=device");
     EXPECT_FALSE(settings.network.has_value());
+}
+
+TEST(TestAdSettingsTest, GarbageInTheFileReachesTheLogEscaped) {
+    Engine engine;
+    std::vector<std::string> lines;
+    Log::AddListener([&](LogKind, const std::string& text) { lines.push_back(text); });
+    const test::TempDirectory directory;
+    std::ofstream(directory.Path() / TestAdSettings::kFileName, std::ios::binary)
+        << std::string("fill=true\n\x1b[2J\x00\xfe\xff\x7f=1\n", 21);
+    TestAdSettings::Load(directory.Path());
+    EXPECT_EQ(lines, std::vector<std::string>{"TestAds: ignored setting \"\\x1b[2J\\x00\\xfe\\xff\\x7f=1\""});
 }
 
 // A started network whose reports are recorded in order.
@@ -77,8 +90,10 @@ TEST(TestAdNetworkTest, AWatchedAdReportsInOrderAndItsButtonsWork) {
     EXPECT_FALSE(network.IsRewardedVideoAvailable());
     EXPECT_EQ(network.SecondsLeft(), 1);
     scene.Frames(2);
+    scene.Tap(scene.PointOf("Card"));  // the tail of the tap that asked for the ad: no click
+    scene.Frames(30);
     scene.Tap(scene.PointOf("Card"));
-    scene.Frames(60);
+    scene.Frames(30);
     EXPECT_EQ(network.SecondsLeft(), 0);
     scene.Tap(scene.PointOf("Close"));
     scene.Frames(1);

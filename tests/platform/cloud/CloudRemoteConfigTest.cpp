@@ -31,6 +31,8 @@ protected:
     bool Fetch() {
         std::optional<bool> fetched;
         Config().FetchAsync(3600, [&](bool ok) { fetched = ok; });
+        // Also from the cache or while throttled: a caller may rely on finishing its own step first.
+        EXPECT_FALSE(fetched.has_value()) << "completed inside the call";
         EXPECT_TRUE(PumpUntil([&] { return fetched.has_value(); }));
         return fetched.value_or(false);
     }

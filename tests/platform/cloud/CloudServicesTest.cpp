@@ -156,6 +156,57 @@ TEST_F(CloudServicesTest, RequestsThatFindTheTokenExpiredTogetherShareOneRefresh
     EXPECT_NE(SessionText(), before);
 }
 
+TEST_F(CloudServicesTest, ARequestWhoseTokenWasReplacedWhileItWasOutIsSentAgain) {
+    StubServer stub;
+    std::atomic<bool> expired{false};
+    std::atomic<int> refreshes{0};
+    const auto bearer = [](const httplib::Request& req) { return req.get_header_value("Authorization"); };
+    stub.server.Post("/v1/auth/anonymous", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"uid":"u1","accessToken":"a","refreshToken":"r","isNewAccount":true})",
+                        "application/json");
+    });
+    stub.server.Post("/v1/auth/refresh", [&](const httplib::Request&, httplib::Response& res) {
+        ++refreshes;
+        res.set_content(R"({"uid":"u1","accessToken":"a2","refreshToken":"r2"})", "application/json");
+    });
+    stub.server.Get("/v1/auth/me", [&](const httplib::Request& req, httplib::Response& res) {
+        if (expired && bearer(req) == "Bearer a") {
+            res.status = 401;
+            res.set_content(R"({"error":"token_expired","message":"refresh it"})", "application/json");
+            return;
+        }
+        res.set_content(R"({"uid":"u1","isAnonymous":true,"providers":[]})", "application/json");
+    });
+    // The old token reaches the database only after the refresh has revoked it.
+    stub.server.Get("/v1/db/userdata/u1", [&](const httplib::Request& req, httplib::Response& res) {
+        if (bearer(req) == "Bearer a") {
+            while (refreshes == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            res.status = 401;
+            res.set_content(R"({"error":"invalid_token","message":"unknown or revoked"})",
+                            "application/json");
+            return;
+        }
+        res.set_content(R"({"coin":5})", "application/json");
+    });
+    Connect(stub.Url());
+    ASSERT_TRUE(SignInAnonymously().ok);
+    expired = true;
+
+    std::optional<DatabaseResult> read;
+    DatabaseReference("userdata/u1").GetValue([&](const DatabaseResult& r) { read = r; });
+    std::optional<HttpResponse> me;
+    CloudAuth::GetInstance().SendAuthorized({"GET", "/v1/auth/me", "", "", 10},
+                                            [&](const HttpResponse& response) { me = response; });
+    ASSERT_TRUE(PumpUntil([&] { return read.has_value() && me.has_value(); }));
+    EXPECT_EQ(me->status, 200);
+    EXPECT_TRUE(read->ok) << read->error;
+    EXPECT_EQ(read->snapshot.ChildText("coin"), "5");
+    EXPECT_EQ(refreshes, 1);
+}
+
 TEST_F(CloudServicesTest, PartialWritesChangeOnlyTheirChildren) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url());
@@ -288,6 +339,54 @@ TEST_F(CloudServicesTest, EventsLoggedWhileABatchFailsGoOutWhenItComesBack) {
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_NE(delivered[0].find("\"first\""), std::string::npos);
     EXPECT_NE(delivered[0].find("\"second\""), std::string::npos);
+    analytics.Reset();
+}
+
+TEST_F(CloudServicesTest, AnEventOutOfTheIntakesBoundsIsDroppedAloneAndTheRestSurviveARestart) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(db.Url());
+    CloudAnalytics& analytics = CloudAnalytics::GetInstance();
+    Connect(UrlOf(server));
+    JsonValue longText = JsonValue::MakeObject();
+    longText.Set("body", std::string(1025, 'x'));
+    JsonValue fine = JsonValue::MakeObject();
+    fine.Set("body", std::string(1024, 'x'));
+
+    // Nobody is signed in yet: the events wait, and the run ends before they go out.
+    analytics.LogEvent("before_restart", fine);
+    analytics.LogEvent("too_long", longText);
+    analytics.SetUserProperty("favourite_map", "ring");
+    EXPECT_EQ(analytics.queuedCount(), 1u);
+    analytics.Reset();
+    Connect(UrlOf(server));
+    ASSERT_TRUE(SignInAnonymously().ok);
+    analytics.LogEvent("after_restart", JsonValue::MakeObject());
+    ASSERT_TRUE(PumpUntil([&] { return analytics.queuedCount() == 0; }));
+
+    const std::string events =
+        server::test::RunServerCommand({"events", "--since", "2000-01-01T00:00:00Z", "--db", db.Url()});
+    EXPECT_NE(events.find("\"before_restart\""), std::string::npos) << events;
+    EXPECT_NE(events.find("\"after_restart\""), std::string::npos) << events;
+    EXPECT_NE(events.find("\"favourite_map\":\"ring\""), std::string::npos) << events;
+    EXPECT_EQ(events.find("too_long"), std::string::npos) << events;
+    analytics.Reset();
+}
+
+TEST_F(CloudServicesTest, TheStoredAnalyticsQueueKeepsTheNewestEvents) {
+    CloudAnalytics& analytics = CloudAnalytics::GetInstance();
+    Connect("http://127.0.0.1:" + std::to_string(ClosedPort()));
+    for (std::size_t i = 0; i < CloudAnalytics::kMaxQueued + 5; ++i) {
+        JsonValue params = JsonValue::MakeObject();
+        params.Set("n", static_cast<std::int64_t>(i));
+        analytics.LogEvent("numbered", std::move(params));
+    }
+    analytics.Reset();
+    EXPECT_EQ(analytics.queuedCount(), CloudAnalytics::kMaxQueued);
+    std::ifstream file(dataDir.Path() / "analytics_queue.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str().find("{\"n\":4}"), std::string::npos);
+    EXPECT_NE(text.str().find("{\"n\":5}"), std::string::npos);
     analytics.Reset();
 }
 

@@ -25,6 +25,14 @@ TEST(Log, ListenersGetEveryLineOfEveryKindUntilRemoved) {
                   {LogKind::Info, "plain"}, {LogKind::Warning, "careful"}, {LogKind::Error, "broken"}}));
 }
 
+TEST(Log, LinesArriveWithWhatIsNotPrintableEscaped) {
+    Engine engine;
+    std::vector<Line> lines;
+    Log::AddListener([&](LogKind k, const std::string& t) { lines.emplace_back(k, t); });
+    Log::Warning("setting \"\x01\xff\nforged line\"");
+    EXPECT_EQ(lines, (std::vector<Line>{{LogKind::Warning, "setting \"\\x01\\xff\\nforged line\""}}));
+}
+
 TEST(Log, SwitchedOffDeliversNothing) {
     Engine engine;
     int count = 0;

@@ -134,6 +134,40 @@ TEST(EventSystemTest, FrontElementsAndCanvasGroupsDecideWhatIsHit) {
     EXPECT_TRUE(clippedRec->calls.empty());
 }
 
+TEST(EventSystemTest, AnElementTakesTapsOnlyWhereItIsDrawn) {
+    UiTestScene scene;
+    GameObject* back = scene.Panel("Back", {0.5f, 0.5f}, {400, 400});
+    auto* backRec = back->AddComponent<Recorder>();
+    GameObject* front = scene.Panel("Front", {0.5f, 0.5f}, {200, 200});
+    front->GetComponent<RectTransform>()->anchoredPosition = {0, -300};
+    auto* frontRec = front->AddComponent<Recorder>();
+    scene.Frames(1);
+    struct Case {
+        const char* name;
+        Vector3 scale;
+        float turn;  // degrees about z
+        bool frontHit;
+    };
+    const Case cases[] = {
+        {"scaled to nothing, about to grow in", Vector3(0, 0, 0), 0, false},
+        {"flattened", Vector3(1, 0, 1), 0, false},
+        {"grown over the point", Vector3(4, 4, 1), 0, true},
+        {"turned a little, reaching the point", Vector3(4, 4, 1), 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        front->transform().SetLocalScale(c.scale);
+        front->transform().SetLocalEulerAngles({0, 0, c.turn});
+        frontRec->calls.clear();
+        backRec->calls.clear();
+        scene.Tap({270, 480});  // over the back panel, away from the front one at its own size
+        EXPECT_EQ(!frontRec->calls.empty(), c.frontHit);
+        if (!c.frontHit) {
+            EXPECT_FALSE(backRec->calls.empty());  // the tap reaches what is drawn there
+        }
+    }
+}
+
 TEST(ButtonTest, OnlyPrimaryClicksOnAnInteractableButtonRunItsAction) {
     UiTestScene scene;
     GameObject* go = scene.Panel("Button", {0.5f, 0.5f}, {300, 120});

@@ -1,0 +1,298 @@
+#include "HttpSession.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/bind_handler.hpp>
+#include <boost/beast/core/error.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include <algorithm>
+
+namespace bumpfall::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+
+constexpr size_t kFirstReadBytes = 1024;
+constexpr size_t kMostDrainedBytes = 64 * 1024;
+constexpr std::chrono::seconds kDrainTime{1};
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+beast::string_view Trimmed(beast::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A request the parser could not make sense of, as opposed to a peer that left or was too slow.
+bool IsMalformed(beast::error_code ec) {
+    return ec.category() == make_error_code(http::error::bad_method).category() &&
+           ec != http::error::end_of_stream && ec != http::error::partial_message;
+}
+
+}  // namespace
+
+HttpSession::HttpSession(asio::ip::tcp::socket socket, std::string address, HttpShared& shared,
+                         ConnectionTable::Admission admission)
+    : stream_(std::move(socket)),
+      address_(std::move(address)),
+      shared_(shared),
+      admitted_(admission == ConnectionTable::Admission::Admitted) {
+    if (admission == ConnectionTable::Admission::ProcessFull) {
+        closeAfterAnswer_ = true;
+    }
+}
+
+HttpSession::~HttpSession() {
+    if (admitted_) {
+        shared_.connections.Release(address_);
+    }
+}
+
+void HttpSession::Start() {
+    asio::post(stream_.get_executor(), [self = shared_from_this()] {
+        if (self->admitted_) {
+            self->WaitForRequest(self->shared_.limits.headTimeout);
+        } else if (self->closeAfterAnswer_) {
+            self->Refuse(503, "server_busy", "the server is at its connection limit; try again shortly",
+                         true);
+        } else {
+            self->Refuse(429, "too_many_connections", "too many open connections from this address", true);
+        }
+    });
+}
+
+void HttpSession::Shutdown() {
+    asio::post(stream_.get_executor(), [self = shared_from_this()] {
+        if (self->state_ == State::Handling || self->state_ == State::Writing) {
+            self->closeAfterAnswer_ = true;
+        } else if (self->state_ != State::Closing) {
+            beast::error_code ignored;
+            self->stream_.socket().close(ignored);
+        }
+    });
+}
+
+void HttpSession::WaitForRequest(std::chrono::milliseconds timeout) {
+    state_ = State::Waiting;
+    if (shared_.stopping) {
+        return;
+    }
+    if (buffer_.size() > 0) {
+        ReadHead();
+        return;
+    }
+    stream_.expires_after(timeout);
+    stream_.async_read_some(buffer_.prepare(kFirstReadBytes),
+                            [self = shared_from_this()](beast::error_code ec, size_t bytes) {
+                                if (!ec) {
+                                    self->buffer_.commit(bytes);
+                                    self->ReadHead();
+                                }
+                            });
+}
+
+void HttpSession::ReadHead() {
+    state_ = State::Reading;
+    headRequest_ = false;
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.maxHeadBytes));
+    parser_->body_limit(shared_.limits.maxBodyBytes);
+    // The deadline runs from the head's first byte to its last, however slowly they come.
+    stream_.expires_after(shared_.limits.headTimeout);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code ec, size_t) { self->OnHead(ec); });
+}
+
+void HttpSession::OnHead(beast::error_code ec) {
+    if (ec) {
+        RefuseFailedRead(ec);
+        return;
+    }
+    const auto& head = parser_->get();
+    version_ = head.version();
+    keepAlive_ = head.keep_alive();
+    headRequest_ = head.method() == http::verb::head;
+
+    // One length, or one "chunked" coding and nothing else: any other framing could be read
+    // differently by a proxy in front of us.
+    int lengths = 0;
+    int codings = 0;
+    bool wellFormed = true;
+    for (const auto& field : head) {
+        if (field.name() == http::field::content_length) {
+            ++lengths;
+            const beast::string_view digits = Trimmed(field.value());
+            wellFormed = wellFormed && std::all_of(digits.begin(), digits.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
+        } else if (field.name() == http::field::transfer_encoding) {
+            ++codings;
+            wellFormed = wellFormed && beast::iequals(Trimmed(field.value()), "chunked");
+        }
+    }
+    if (lengths > 1 || codings > 1 || !wellFormed) {
+        Refuse(400, "malformed_request", "the request's length is not framed by exactly one header", true);
+        return;
+    }
+    const auto encoding = head.find(http::field::content_encoding);
+    if (encoding != head.end() && !beast::iequals(Trimmed(encoding->value()), "identity")) {
+        Refuse(415, "unsupported_encoding", "request bodies are taken without Content-Encoding", true);
+        return;
+    }
+    if (parser_->is_done()) {
+        Dispatch();
+        return;
+    }
+    const auto expect = head.find(http::field::expect);
+    if (expect != head.end() && beast::iequals(Trimmed(expect->value()), "100-continue")) {
+        stream_.expires_after(shared_.limits.writeTimeout);
+        asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
+                          [self = shared_from_this()](beast::error_code writeError, size_t) {
+                              if (!writeError) {
+                                  self->ReadBody();
+                              }
+                          });
+        return;
+    }
+    ReadBody();
+}
+
+void HttpSession::ReadBody() {
+    stream_.expires_after(shared_.limits.bodyTimeout);
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code ec, size_t) { self->OnBody(ec); });
+}
+
+void HttpSession::OnBody(beast::error_code ec) {
+    if (ec) {
+        RefuseFailedRead(ec);
+        return;
+    }
+    Dispatch();
+}
+
+void HttpSession::RefuseFailedRead(beast::error_code ec) {
+    if (ec == http::error::body_limit) {
+        Refuse(413, "body_too_large", "the request body is over the limit", true);
+    } else if (ec == http::error::header_limit) {
+        Refuse(431, "headers_too_large", "the request head is over the limit", true);
+    } else if (IsMalformed(ec)) {
+        Refuse(400, "malformed_request", "the request could not be parsed", true);
+    }
+    // Otherwise the peer left, was too slow or the server is stopping: nothing to answer.
+}
+
+HttpRequest HttpSession::RequestSoFar() const {
+    HttpRequest req;
+    req.remote_addr = address_;
+    if (parser_ && parser_->is_header_done()) {
+        const auto& head = parser_->get();
+        req.method = std::string(head.method_string());
+        const std::string target(head.target());
+        req.path = PercentDecode(target.substr(0, target.find('?')), false);
+    }
+    return req;
+}
+
+void HttpSession::Dispatch() {
+    auto& message = parser_->get();
+    HttpRequest req = RequestSoFar();
+    const std::string target(message.target());
+    if (const size_t query = target.find('?'); query != std::string::npos) {
+        ParseFormFields(target.substr(query + 1), req.params);
+    }
+    for (const auto& field : message) {
+        req.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    }
+    req.body = std::move(message.body());
+    if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+        ParseFormFields(req.body, req.params);
+    }
+    parser_.reset();
+
+    if (shared_.queued.fetch_add(1) >= shared_.limits.maxQueuedRequests) {
+        shared_.queued.fetch_sub(1);
+        Refuse(503, "server_busy", "the server is saturated; try again shortly", false);
+        return;
+    }
+    state_ = State::Handling;
+    stream_.expires_never();
+    asio::post(shared_.workers, [self = shared_from_this(), req = std::move(req)]() mutable {
+        HttpResponse res;
+        self->shared_.hooks.handle(req, res);
+        self->shared_.queued.fetch_sub(1);
+        asio::post(self->stream_.get_executor(),
+                   [self, res = std::move(res)]() mutable { self->Write(std::move(res), false); });
+    });
+}
+
+void HttpSession::Refuse(int status, const std::string& code, const std::string& message, bool close) {
+    HttpResponse res;
+    shared_.hooks.refuse(res, status, code, message);
+    if (status == 503 || status == 429) {
+        res.set_header("Retry-After", std::to_string(shared_.limits.retryAfterSeconds));
+    }
+    shared_.hooks.refused(RequestSoFar(), res);
+    Write(std::move(res), close);
+}
+
+void HttpSession::Write(HttpResponse response, bool close) {
+    state_ = State::Writing;
+    const bool keepAlive = keepAlive_ && !close && !closeAfterAnswer_ && !shared_.stopping;
+    auto out = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(response.status),
+                                                                   version_);
+    for (const auto& [name, value] : response.headers) {
+        out->set(name, value);
+    }
+    out->body() = std::move(response.body);
+    out->keep_alive(keepAlive);
+    out->prepare_payload();
+    if (headRequest_) {
+        out->body().clear();  // the length stays that of the GET answer
+    }
+    stream_.expires_after(shared_.limits.writeTimeout);
+    http::async_write(stream_, *out,
+                      [self = shared_from_this(), out, keepAlive](beast::error_code ec, size_t) {
+                          if (ec) {
+                              return;
+                          }
+                          if (keepAlive) {
+                              self->WaitForRequest(self->shared_.limits.idleTimeout);
+                          } else {
+                              self->LingeringClose();
+                          }
+                      });
+}
+
+void HttpSession::LingeringClose() {
+    // Half-close and read what the peer still sends for a moment: closing a socket with unread data
+    // would reset the connection and could destroy the answer before the peer reads it.
+    state_ = State::Closing;
+    beast::error_code ignored;
+    stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kDrainTime);
+    buffer_.clear();
+    struct Drain {
+        std::shared_ptr<HttpSession> self;
+        size_t drained;
+        void operator()(beast::error_code ec, size_t bytes) {
+            drained += bytes;
+            self->buffer_.clear();
+            if (!ec && drained < kMostDrainedBytes) {
+                self->stream_.async_read_some(self->buffer_.prepare(4096), std::move(*this));
+            }
+        }
+    };
+    stream_.async_read_some(buffer_.prepare(4096), Drain{shared_from_this(), 0});
+}
+
+}  // namespace bumpfall::server

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ConnectionTable.h"
+#include "HttpLimits.h"
+#include "HttpMessage.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace bumpfall::server {
+
+// What the server hands its handlers, and how refusals of the layer itself are worded and logged.
+struct HttpHooks {
+    std::function<void(HttpRequest&, HttpResponse&)> handle;
+    std::function<void(HttpResponse&, int status, const std::string& code, const std::string& message)>
+        refuse;
+    std::function<void(const HttpRequest&, const HttpResponse&)> refused;  // after a refusal of the layer
+};
+
+// What every connection of one server shares.
+struct HttpShared {
+    HttpShared(const HttpLimits& l, HttpHooks h)
+        : limits(l),
+          hooks(std::move(h)),
+          workers(static_cast<size_t>(l.workers)),
+          connections(l.maxConnections, l.maxConnectionsPerAddress, l.uncappedAddress) {}
+
+    HttpLimits limits;
+    HttpHooks hooks;
+    boost::asio::thread_pool workers;
+    ConnectionTable connections;
+    std::atomic<size_t> queued{0};
+    std::atomic<bool> stopping{false};
+};
+
+// One connection: reads a whole request within its deadlines, hands it to a worker, writes the
+// answer, and waits for the next. Anything it cannot frame for certain ends the connection, so
+// that no unread byte is ever taken for a request.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(boost::asio::ip::tcp::socket socket, std::string address, HttpShared& shared,
+                ConnectionTable::Admission admission);
+    ~HttpSession();
+
+    void Start();
+    // Closes the connection unless a request is being answered; that one ends after its answer.
+    void Shutdown();
+
+private:
+    enum class State { Waiting, Reading, Handling, Writing, Closing };
+    using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
+
+    void WaitForRequest(std::chrono::milliseconds timeout);
+    void ReadHead();
+    void OnHead(boost::beast::error_code ec);
+    void ReadBody();
+    void OnBody(boost::beast::error_code ec);
+    void Dispatch();
+    // A refusal of the layer; with `close` the connection ends after it.
+    void Refuse(int status, const std::string& code, const std::string& message, bool close);
+    void Write(HttpResponse response, bool close);
+    void LingeringClose();
+    // 400, 413 or 431 for a read that failed, or nothing when the peer left or was too slow.
+    void RefuseFailedRead(boost::beast::error_code ec);
+    HttpRequest RequestSoFar() const;
+
+    boost::beast::tcp_stream stream_;
+    std::string address_;
+    HttpShared& shared_;
+    bool admitted_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<Parser> parser_;
+    State state_ = State::Waiting;
+    bool headRequest_ = false;
+    bool closeAfterAnswer_ = false;
+    bool keepAlive_ = true;
+    unsigned version_ = 11;
+};
+
+}  // namespace bumpfall::server

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "app/ui/AnimatedButton.h"
+#include "app/ui/ChangeNameDialog.h"
+#include "app/ui/MoreCoinDialog.h"
+#include "app/ui/SettingDialog.h"
+#include "app/ui/UILobby.h"
+#include "app/ui/UIManager.h"
+#include "content/scenes/MainScene.h"
+#include "content/scenes/PersistentObjects.h"
+#include "match/PlayerName.h"
+#include "match/SceneController.h"
+#include "online/CountryPanel.h"
+#include "online/EULADialog.h"
+#include "online/InAppUpdateDialog.h"
+#include "online/LeaderboardPanel.h"
+#include "online/RateMeDialog.h"
+#include "platform/ads/TestAdNetwork.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Screen.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/InventoryController.h"
+#include "progression/KeyGame.h"
+#include "support/TempDirectory.h"
+
+namespace bumpfall {
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+// The lobby with every service on a phone-sized screen, the back key going through the interface.
+class BackKeyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::Open(directory.Path());
+        PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
+        TestAdNetwork::GetInstance().Reset();
+        engine = std::make_unique<Engine>();
+        engine->AddSystem<TweenSystem>();
+        engine->AddSystem<UiSystem>();
+        Screen::SetSize(540, 960);
+        BuildPersistentObjects();
+        RegisterGameScenes();
+        SceneManager::LoadScene(kMainSceneIndex);
+        StepSeconds(0.5f);
+    }
+    void TearDown() override {
+        engine.reset();
+        TestAdNetwork::GetInstance().Reset();
+        PlayerPrefs::Close();
+        PlayerName::SetNameDefault(PlayerName::kUnsetName);
+    }
+
+    void StepSeconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+            engine->StepFrame(kFrame);
+        }
+    }
+    // Back pressed and released; then time for a close animation.
+    void Back() {
+        Input::Instance().InjectKey(Key::Escape, true);
+        StepSeconds(kFrame);
+        Input::Instance().InjectKey(Key::Escape, false);
+        StepSeconds(1);
+    }
+
+    UIManager& Screens() const { return *FindSceneController()->uiManager; }
+
+    test::TempDirectory directory;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(BackKeyTest, BackClosesTheTopDialogAsItsOwnCloseButtonDoes) {
+    struct Case {
+        const char* name;
+        std::function<GameObject&(UIManager&)> open;  // shows the screen, returns what hides when closed
+    };
+    const Case cases[] = {
+        {"settings",
+         [](UIManager& m) -> GameObject& {
+             m.uiLobby->btnSetting->onClick.Invoke();
+             return m.settingDialog->gameObject();
+         }},
+        {"rename",
+         [](UIManager& m) -> GameObject& {
+             m.uiLobby->btnChangeName->onClick.Invoke();
+             return m.changeNameDialog->gameObject();
+         }},
+        {"free coins",
+         [](UIManager& m) -> GameObject& {
+             m.moreCoinDialog->SetActive(nullptr);
+             return m.moreCoinDialog->gameObject();
+         }},
+        {"leaderboard",
+         [](UIManager& m) -> GameObject& {
+             m.OpenLeaderboard();
+             return m.leaderboardPanel->gameObject();
+         }},
+        {"inventory",
+         [](UIManager& m) -> GameObject& {
+             m.OpenInventory();
+             return m.inventoryController->gameObject();
+         }},
+        {"rating",
+         [](UIManager&) -> GameObject& {
+             RateMeDialog::Instance()->goContainer->SetActive(true);
+             return *RateMeDialog::Instance()->goContainer;
+         }},
+        {"soft update",
+         [](UIManager&) -> GameObject& {
+             InAppUpdateDialog::Instance->updateMode = UPDATE_MODE::SoftUpdate;
+             InAppUpdateDialog::Instance->ActiveDialog();
+             return *InAppUpdateDialog::Instance->goContainer;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        GameObject& screen = c.open(Screens());
+        StepSeconds(0.5f);
+        ASSERT_TRUE(screen.activeInHierarchy());
+        Back();
+        EXPECT_FALSE(screen.activeInHierarchy());
+        EXPECT_TRUE(Screens().uiLobby->goContainer->activeInHierarchy()) << "back in the lobby";
+        EXPECT_TRUE(FindSceneController()->isDemo) << "and no match started";
+    }
+}
+
+TEST_F(BackKeyTest, TheCountryPickerClosesBeforeTheSettingsUnderIt) {
+    Screens().uiLobby->btnSetting->onClick.Invoke();
+    StepSeconds(0.5f);
+    Screens().countryPanel->gameObject().SetActive(true);
+    StepSeconds(0.5f);
+    Back();
+    EXPECT_FALSE(Screens().countryPanel->gameObject().activeInHierarchy());
+    EXPECT_TRUE(Screens().settingDialog->gameObject().activeInHierarchy());
+    Back();
+    EXPECT_FALSE(Screens().settingDialog->gameObject().activeInHierarchy());
+}
+
+TEST_F(BackKeyTest, BackDoesNothingWhereThereIsNoCloseButton) {
+    // The lobby itself: nothing opens, nothing closes, no match starts.
+    Back();
+    EXPECT_TRUE(Screens().uiLobby->goContainer->activeInHierarchy());
+    EXPECT_TRUE(FindSceneController()->isDemo);
+
+    // A forced update has no "Later", and consent is given only by its button.
+    InAppUpdateDialog::Instance->updateMode = UPDATE_MODE::ForceUpdate;
+    InAppUpdateDialog::Instance->ActiveDialog();
+    StepSeconds(0.5f);
+    Back();
+    EXPECT_TRUE(InAppUpdateDialog::Instance->goContainer->activeInHierarchy());
+    InAppUpdateDialog::Instance->goContainer->SetActive(false);
+    EULADialog::Instance->goContainer->SetActive(true);
+    Back();
+    EXPECT_TRUE(EULADialog::Instance->goContainer->activeInHierarchy());
+    EULADialog::Instance->goContainer->SetActive(false);
+
+    // A running match.
+    SceneController& scene = *FindSceneController();
+    scene.PlayGame(SceneController::min_enemy);
+    StepSeconds(1.5f);
+    ASSERT_TRUE(scene.isPlay);
+    Back();
+    EXPECT_TRUE(scene.isPlay);
+    EXPECT_FALSE(scene.isGameOver);
+    EXPECT_FALSE(Screens().settingDialog->gameObject().activeInHierarchy());
+}
+
+TEST_F(BackKeyTest, BackOnAnAdPressesItsCloseButton) {
+    TestAdNetwork::GetInstance().settings.countdown = 5;
+    int skipped = 0;
+    AdsManager::Instance->ShowRewarded(
+        nullptr, [&skipped] { ++skipped; }, nullptr, CorvaneEventTracker::AdsType::Gold,
+        CorvaneEventTracker::AdsSource::Shop, true);
+    StepSeconds(1);
+    ASSERT_TRUE(TestAdNetwork::GetInstance().IsShowing());
+    Back();
+    EXPECT_FALSE(TestAdNetwork::GetInstance().IsShowing());
+    StepSeconds(2.5f);
+    EXPECT_EQ(skipped, 1);  // closed before its countdown ran out, as the close button would
+}
+
+}  // namespace
+}  // namespace bumpfall
