@@ -291,10 +291,8 @@ void UserDataManager::SendWholeProfile() {
 }
 
 void UserDataManager::SendUnsentChildren() {
-    // A write still out carries on its own; its answer decides what stays unsent. A pending restore
-    // sends them when it ends.
-    if (unsentChildren.empty() || writesInFlight > 0 || !GetUserId() || !databaseReady ||
-        cloudRestore.IsPending()) {
+    // A write still out carries on its own; its answer decides what stays unsent.
+    if (unsentChildren.empty() || writesInFlight > 0 || !GetUserId() || !databaseReady) {
         return;
     }
     SendChildren(JsonValue::MakeObject(), " (unsent before)");

@@ -99,7 +99,7 @@ private:
     void OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result);
     // The whole local profile and its row to an account that holds nothing of it yet.
     void SendWholeProfile();
-    // Sends the children still unsent, unless a write of the node is out or a restore is pending.
+    // Sends the children still unsent, unless a write of the node is out.
     void SendUnsentChildren();
     // Tries SendUnsentChildren every few seconds, until the server takes them.
     Routine ResendUnsentChildren();

@@ -142,13 +142,17 @@ TEST_F(CloudProfileTest, AProfileSetAsideTakesInTheAccountsCloudCopyBeforeAnythi
         const char* name;
         const char* stored;  // what the local store holds when the game starts again
         bool offlineFirst;   // the first start after the damage cannot reach the server
+        bool unsentLeft;     // the run before the damage ended with a change the server never got
     };
     const Case cases[] = {
-        {"unreadable text", "{\"Username\":\"Keeper\",\"Tro", false},
+        {"unreadable text", "{\"Username\":\"Keeper\",\"Tro", false, false},
         {"unreadable trophies",
          R"({"Username":"Keeper","Trophy":"12","Level":0,"Coin":225,"CountryCode":"vn","GameData":""})",
-         false},
-        {"unreadable text, then a start offline", "{\"Username\":\"Keeper\",\"Tro", true},
+         false, false},
+        {"unreadable text, then a start offline", "{\"Username\":\"Keeper\",\"Tro", true, false},
+        {"unreadable trophies, whose last change was never sent",
+         R"({"Username":"Keeper","Trophy":"12","Level":0,"Coin":225,"CountryCode":"vn","GameData":""})",
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,12 +166,21 @@ TEST_F(CloudProfileTest, AProfileSetAsideTakesInTheAccountsCloudCopyBeforeAnythi
         profile->UpdateUserGameData(true);
         ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode().HasChild("gamedata"); }));
         const std::string uid = *AuthenticationController::Instance->GetUserId();
+        if (c.unsentLeft) {
+            server.Stop(SIGKILL);
+            profile->UpdateUserData(std::nullopt, 13);
+            ASSERT_TRUE(PlayUntil([&] { return CloudApp::GetInstance().IsIdle(); }));
+            ASSERT_TRUE(profile->HasUnsentChanges());
+        }
 
         // The local profile is damaged; the stored session stays.
         engine.reset();
         PlayerPrefs::Close();
         PlayerPrefs::Open(device.Path());
         PlayerPrefs::SetString(KeyGame::USER_DATA_KEY, c.stored);
+        if (c.unsentLeft) {
+            server.Restart();
+        }
         if (c.offlineFirst) {
             server.Stop(SIGTERM);
             StartEngine(UrlOf(server), device.Path());
