@@ -48,6 +48,7 @@ void UserDataManager::Awake() {
     DontDestroyOnLoad(&gameObject());
     if (AuthenticationController::Instance != nullptr) {
         AuthenticationController::Instance->eventResolveConflict = [this] { ResolveConflict(); };
+        AuthenticationController::Instance->eventSessionLost = [this] { OweWholeProfile(); };
         AuthenticationController::Instance->eventSignedInAfresh = [this] { SendWholeProfile(); };
     } else {
         PrintLog("no sign-in component: the profile stays local");
@@ -75,6 +76,7 @@ void UserDataManager::OnDestroy() {
     Instance = nullptr;
     if (AuthenticationController::Instance != nullptr) {
         AuthenticationController::Instance->eventResolveConflict = nullptr;
+        AuthenticationController::Instance->eventSessionLost = nullptr;
         AuthenticationController::Instance->eventSignedInAfresh = nullptr;
     }
 }
@@ -275,11 +277,15 @@ void UserDataManager::OnChildrenWritten(const std::vector<std::string>& names, c
     }
 }
 
-void UserDataManager::SendWholeProfile() {
+void UserDataManager::OweWholeProfile() {
     for (const std::string& name : ChildNames(userData.ToDictionary())) {
         unsentChildren.insert(name);
     }
+    // Stored: when no new account is had in this run, the next run's account gets them.
     StoreUnsentChildren();
+}
+
+void UserDataManager::SendWholeProfile() {
     std::optional<std::string> uid;
     if (cloudRestore.IsPending()) {
         PrintLog("the new account gets the whole profile once its cloud copy has been read");

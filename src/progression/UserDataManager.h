@@ -97,7 +97,9 @@ private:
     // then sends the changes held meanwhile; a failed read is tried again.
     Routine RestoreFromCloud();
     void OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result);
-    // The whole local profile and its row to an account that holds nothing of it yet.
+    // Every child is unsent: the account it was written to is gone.
+    void OweWholeProfile();
+    // The whole local profile (owed since the session was lost) and its row to the new account.
     void SendWholeProfile();
     // Sends the children still unsent, unless a write of the node is out.
     void SendUnsentChildren();
