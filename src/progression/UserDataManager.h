@@ -25,14 +25,17 @@ struct UserDataArgs {
 
 // Holds the player's profile. Local first: loaded from the preference store when created, and
 // every change written back there at once (a change has reached the disk when the call returns);
-// the cloud copy follows once a user id and the cloud database are ready. Persistent: the first
-// instance lives for the whole run; a later one destroys itself at its creation.
+// the cloud copy follows once a user id and the cloud database are ready, and, for a profile that
+// was not loaded whole, once the account's cloud copy has been merged in or found missing.
+// Persistent: the first instance lives for the whole run; a later one destroys itself at its
+// creation.
 class UserDataManager : public Component {
 public:
     static constexpr const char* RootUserDataPathKey = "userdata";
     // An unreadable profile text is moved under this prefix followed by the Unix time it was found.
     static constexpr const char* UNREADABLE_USER_DATA_PREFIX = "USER_DATA_KEY_UNREADABLE_";
-    // The cloud children whose last write did not get through, as names joined by ",".
+    // The cloud children whose last write did not get through or that wait for the account's cloud
+    // copy, as names joined by ",".
     static constexpr const char* UNSENT_USER_DATA_KEY = "USER_DATA_UNSENT";
 
     // The live instance, or null.
