@@ -62,6 +62,11 @@ private:
 
     void WaitForRequest(std::chrono::milliseconds timeout);
     void ReadHead();
+    // Feeds what has arrived to the parser and reads on until the head is whole.
+    void ParseHead();
+    // Obsolete line folding continues a field on the next line. A proxy that does not unfold it
+    // reads another value than the parser does (an empty Transfer-Encoding, say), so it is refused.
+    bool FoldedLineArrived();
     void OnHead(boost::beast::error_code ec);
     void ReadBody();
     void OnBody(boost::beast::error_code ec);
@@ -80,6 +85,7 @@ private:
     bool admitted_;
     boost::beast::flat_buffer buffer_;
     std::optional<Parser> parser_;
+    size_t foldScanned_ = 0;  // bytes of the buffered head already looked at for folded lines
     State state_ = State::Waiting;
     bool headRequest_ = false;
     bool closeAfterAnswer_ = false;
