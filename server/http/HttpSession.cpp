@@ -104,11 +104,16 @@ void HttpSession::WaitForRequest(std::chrono::milliseconds timeout) {
         return;
     }
     stream_.expires_after(timeout);
+    ReadMore(&HttpSession::ReadHead);
+}
+
+void HttpSession::ReadMore(void (HttpSession::*next)()) {
     stream_.async_read_some(buffer_.prepare(kReadBytes),
-                            [self = shared_from_this()](beast::error_code ec, size_t bytes) {
+                            [self = shared_from_this(), next](beast::error_code ec, size_t bytes) {
+                                // A peer that left or was too slow gets no answer.
                                 if (!ec) {
                                     self->buffer_.commit(bytes);
-                                    self->ReadHead();
+                                    ((*self).*next)();
                                 }
                             });
 }
@@ -143,14 +148,7 @@ void HttpSession::ParseHead() {
             return;
         }
     }
-    stream_.async_read_some(buffer_.prepare(kReadBytes),
-                            [self = shared_from_this()](beast::error_code readError, size_t bytes) {
-                                // A peer that left or was too slow gets no answer.
-                                if (!readError) {
-                                    self->buffer_.commit(bytes);
-                                    self->ParseHead();
-                                }
-                            });
+    ReadMore(&HttpSession::ParseHead);
 }
 
 bool HttpSession::FoldedLineArrived() {

@@ -61,6 +61,8 @@ private:
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
     void WaitForRequest(std::chrono::milliseconds timeout);
+    // Reads what the peer sends next into the buffer, then goes on with `next`.
+    void ReadMore(void (HttpSession::*next)());
     void ReadHead();
     // Feeds what has arrived to the parser and reads on until the head is whole.
     void ParseHead();
