@@ -10,6 +10,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include <algorithm>
+#include <sstream>
 
 namespace bumpfall::server {
 namespace {
@@ -289,8 +290,29 @@ void HttpSession::Dispatch() {
         HttpResponse res;
         self->shared_.hooks.handle(req, res);
         self->shared_.queued.fetch_sub(1);
-        asio::post(self->stream_.get_executor(),
-                   [self, res = std::move(res)]() mutable { self->Write(std::move(res), false); });
+        self->AnswerFromWorker(std::move(res));
+    });
+}
+
+void HttpSession::AnswerFromWorker(HttpResponse response) {
+    // While a request is handled no operation of the connection is pending, so the worker may use
+    // its socket; it never waits on it, so a peer that does not read costs no worker.
+    const bool keepAlive = KeepsAlive(false);
+    auto bytes = std::make_shared<std::string>(Serialize(std::move(response), keepAlive));
+    beast::error_code ec;
+    auto& socket = stream_.socket();
+    socket.non_blocking(true, ec);
+    size_t sent = 0;
+    while (!ec && sent < bytes->size()) {
+        sent += socket.write_some(asio::buffer(bytes->data() + sent, bytes->size() - sent), ec);
+    }
+    if (ec == asio::error::would_block) {
+        ec = {};
+    }
+    asio::post(stream_.get_executor(), [self = shared_from_this(), bytes, sent, keepAlive, ec] {
+        if (!ec) {
+            self->WriteRest(bytes, sent, keepAlive);
+        }
     });
 }
 
@@ -304,32 +326,50 @@ void HttpSession::Refuse(int status, const std::string& code, const std::string&
     Write(std::move(res), close);
 }
 
-void HttpSession::Write(HttpResponse response, bool close) {
-    state_ = State::Writing;
-    const bool keepAlive = keepAlive_ && !close && !closeAfterAnswer_ && !shared_.stopping;
-    auto out = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(response.status),
-                                                                   version_);
+bool HttpSession::KeepsAlive(bool close) const {
+    return keepAlive_ && !close && !closeAfterAnswer_ && !shared_.stopping;
+}
+
+std::string HttpSession::Serialize(HttpResponse response, bool keepAlive) const {
+    http::response<http::string_body> out(static_cast<http::status>(response.status), version_);
     for (const auto& [name, value] : response.headers) {
-        out->set(name, value);
+        out.set(name, value);
     }
-    out->body() = std::move(response.body);
-    out->keep_alive(keepAlive);
-    out->prepare_payload();
+    out.body() = std::move(response.body);
+    out.keep_alive(keepAlive);
+    out.prepare_payload();
     if (headRequest_) {
-        out->body().clear();  // the length stays that of the GET answer
+        out.body().clear();  // the length stays that of the GET answer
+    }
+    std::ostringstream text;
+    text << out;
+    return std::move(text).str();
+}
+
+void HttpSession::Write(HttpResponse response, bool close) {
+    const bool keepAlive = KeepsAlive(close);
+    WriteRest(std::make_shared<std::string>(Serialize(std::move(response), keepAlive)), 0, keepAlive);
+}
+
+void HttpSession::WriteRest(std::shared_ptr<std::string> bytes, size_t sent, bool keepAlive) {
+    state_ = State::Writing;
+    const auto then = [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
+        if (ec) {
+            return;
+        }
+        if (keepAlive && !self->closeAfterAnswer_) {
+            self->WaitForRequest(self->shared_.limits.idleTimeout);
+        } else {
+            self->LingeringClose();
+        }
+    };
+    if (sent == bytes->size()) {
+        then({}, 0);
+        return;
     }
     stream_.expires_after(shared_.limits.writeTimeout);
-    http::async_write(stream_, *out,
-                      [self = shared_from_this(), out, keepAlive](beast::error_code ec, size_t) {
-                          if (ec) {
-                              return;
-                          }
-                          if (keepAlive) {
-                              self->WaitForRequest(self->shared_.limits.idleTimeout);
-                          } else {
-                              self->LingeringClose();
-                          }
-                      });
+    asio::async_write(stream_, asio::buffer(bytes->data() + sent, bytes->size() - sent),
+                      [bytes, then](beast::error_code ec, size_t written) { then(ec, written); });
 }
 
 void HttpSession::LingeringClose() {
