@@ -3,7 +3,6 @@
 // Conversions between the engine's maths types and GLM's, for the platform code that hands its
 // algorithms to GLM. The layouts match float for float, so each conversion compiles to plain copies.
 
-#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>

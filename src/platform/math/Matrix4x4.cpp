@@ -1,5 +1,6 @@
 #include "platform/math/Matrix4x4.h"
 
+#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
