@@ -20,10 +20,10 @@ namespace {
 constexpr float kMaxYaw = 35;        // degrees
 constexpr float kAheadDegrees = 70;  // rivals further round than this from the aim are not framed
 constexpr float kNearDistance = 7;   // world units: rivals this far count half as much as close ones
+constexpr float kCloseDistance = 4;  // world units: a rival this far halves the look up
 constexpr float kTurnRate = 2.5f;    // per second of real time: share of the way covered, as a rate
 constexpr float kCatRadius = 0.5f;   // world units at scale 1
-constexpr float kCatMargin = 0.35f;  // world units kept between the cat and the picture's sides
-constexpr float kEdge = 0.02f;       // viewport share kept clear at the sides
+constexpr float kEdge = 0.02f;       // viewport share kept clear between the cat and the sides
 constexpr int kSearchSteps = 10;
 
 // Signed degrees from a to b about the world's up, both horizontal.
@@ -39,6 +39,7 @@ Vector3 Flat(const Vector3& v) {
 
 void CameraFraming::OnDisable() {
     yaw = 0;
+    lookUp = 0;
     if (camera != nullptr) {
         camera->viewTurn = Quaternion::identity;
     }
@@ -93,16 +94,35 @@ float CameraFraming::CrowdYaw() const {
     return best;
 }
 
+float CameraFraming::Closeness() const {
+    if (enemyParent == nullptr || player == nullptr) {
+        return 0;
+    }
+    const Vector3 at = Flat(player->transform().position());
+    float closeness = 0;
+    const Transform& rivals = enemyParent->transform();
+    for (int i = 0; i < rivals.childCount(); ++i) {
+        const GameObject& rival = rivals.GetChild(i)->gameObject();
+        const Infomation* information = rival.GetComponent<Infomation>();
+        if (!rival.activeInHierarchy() || (information != nullptr && information->isDead)) {
+            continue;
+        }
+        const float d = Vector3::Distance(Flat(rival.transform().position()), at) / kCloseDistance;
+        closeness = std::max(closeness, 1 / (1 + d * d));
+    }
+    return closeness;
+}
+
 void CameraFraming::Apply(float degrees) {
     const Quaternion aim = camera->transform().rotation();
-    const Quaternion lookUp = aim * Quaternion::Euler(-tilt, 0, 0) * Quaternion::Inverse(aim);
-    camera->viewTurn = Quaternion::AngleAxis(degrees, Vector3::up) * lookUp;
+    const Quaternion up = aim * Quaternion::Euler(-lookUp, 0, 0) * Quaternion::Inverse(aim);
+    camera->viewTurn = Quaternion::AngleAxis(degrees, Vector3::up) * up;
 }
 
 float CameraFraming::KeepPlayerInFrame(float wanted) {
     const Transform& cat = player->transform();
     const Vector3 right = Flat(camera->transform().right()).normalized();
-    const float reach = kCatRadius * cat.localScale().x + kCatMargin;
+    const float reach = kCatRadius * cat.localScale().x;
     const auto inFrame = [&](float degrees) {
         Apply(degrees);
         for (const float side : {-1.0f, 1.0f}) {
@@ -131,6 +151,7 @@ void CameraFraming::LateUpdate() {
     }
     if (sceneController->isDemo || !player->activeInHierarchy()) {
         yaw = 0;
+        lookUp = 0;
         camera->viewTurn = Quaternion::identity;
         return;
     }
@@ -139,6 +160,7 @@ void CameraFraming::LateUpdate() {
         const float wanted = std::clamp(CrowdYaw(), -kMaxYaw, kMaxYaw);
         const float step = 1 - std::exp(-kTurnRate * Time::unscaledDeltaTime());
         yaw += (wanted - yaw) * step;
+        lookUp += (tilt * (1 - Closeness()) - lookUp) * step;
     }
     yaw = KeepPlayerInFrame(yaw);
     Apply(yaw);

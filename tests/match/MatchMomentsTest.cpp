@@ -132,6 +132,29 @@ TEST_F(MatchMomentsTest, FramingTurnsTowardsTheRivalsAheadAndKeepsTheCatInThePic
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
+// The view looks up over the cat to the arena ahead, and back down to the cat when a rival closes in.
+TEST_F(MatchMomentsTest, FramingLooksUpOnlyWhileNoRivalIsClose) {
+    StartMatch(4);
+    FreezeFighters();
+    Player().transform().SetPosition(Vector3(0, 0.55f, 0));
+    const auto placeRivals = [this](float distance) {
+        for (int i = 0; i < 4; ++i) {
+            Enemy(i).transform().SetPosition(Vector3(0.5f * static_cast<float>(i), 0.55f, distance));
+        }
+    };
+    const auto catHeight = [this] {
+        StepSeconds(3);
+        return MainCamera().WorldToViewportPoint(Player().transform().position()).y;
+    };
+    placeRivals(10);
+    const float lookingAhead = catHeight();
+    placeRivals(1.2f);
+    const float closeIn = catHeight();
+    EXPECT_GT(closeIn, lookingAhead + 0.03f);
+    placeRivals(10);
+    EXPECT_NEAR(catHeight(), lookingAhead, 0.005f);
+}
+
 TEST_F(MatchMomentsTest, TheAttractModesViewIsNotTurned) {
     Step(3);
     ASSERT_TRUE(scene->isDemo);
