@@ -12,6 +12,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
 
 namespace bumpfall {
 
@@ -22,8 +24,11 @@ constexpr float kAheadDegrees = 70;  // rivals further round than this from the 
 constexpr float kNearDistance = 7;   // world units: rivals this far count half as much as close ones
 constexpr float kCloseDistance = 4;  // world units: a rival this far halves the look up
 constexpr float kTurnRate = 2.5f;    // per second of real time: share of the way covered, as a rate
-constexpr float kCatRadius = 0.5f;   // world units at scale 1
-constexpr float kEdge = 0.02f;       // viewport share kept clear between the cat and the sides
+constexpr float kCatRadius = 0.62f;  // world units at scale 1: the drawn body with its face
+constexpr float kMaxLookDown = 12;   // degrees
+constexpr int kOutlinePoints = 16;
+constexpr float kCoreShare = 0.6f;  // of the cat's radius: the part never framed under the button
+constexpr float kEdge = 0.02f;      // viewport share kept clear between the cat and the sides
 constexpr int kSearchSteps = 10;
 
 // Signed degrees from a to b about the world's up, both horizontal.
@@ -113,34 +118,59 @@ float CameraFraming::Closeness() const {
     return closeness;
 }
 
-void CameraFraming::Apply(float degrees) {
+void CameraFraming::Apply(float degrees, float upDegrees) {
     const Quaternion aim = camera->transform().rotation();
-    const Quaternion up = aim * Quaternion::Euler(-lookUp, 0, 0) * Quaternion::Inverse(aim);
+    const Quaternion up = aim * Quaternion::Euler(-upDegrees, 0, 0) * Quaternion::Inverse(aim);
     camera->viewTurn = Quaternion::AngleAxis(degrees, Vector3::up) * up;
 }
 
-float CameraFraming::KeepPlayerInFrame(float wanted) {
+bool CameraFraming::CatInPicture() const {
     const Transform& cat = player->transform();
     const Vector3 right = Flat(camera->transform().right()).normalized();
     const float reach = kCatRadius * cat.localScale().x;
-    const auto inFrame = [&](float degrees) {
-        Apply(degrees);
-        for (const float side : {-1.0f, 1.0f}) {
-            const Vector3 v = camera->WorldToViewportPoint(cat.position() + right * (side * reach));
-            if (v.z <= 0 || v.x < kEdge || v.x > 1 - kEdge) {
-                return false;
-            }
+    const Vector3 centre = cat.position();
+    Rect button;
+    const bool avoidButton = KeepClearRect(button);
+    for (int i = 0; i < kOutlinePoints; ++i) {
+        const float a = 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(kOutlinePoints);
+        const Vector3 point = centre + (right * std::cos(a) + Vector3::up * std::sin(a)) * reach;
+        const Vector3 v = camera->WorldToViewportPoint(point);
+        if (v.z <= 0 || v.x < kEdge || v.x > 1 - kEdge || v.y < kEdge) {
+            return false;
         }
-        return true;
-    };
-    if (inFrame(wanted)) {
+        const Vector3 core = camera->WorldToViewportPoint(centre + (point - centre) * kCoreShare);
+        if (avoidButton && button.Contains(Vector2(core.x, core.y))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CameraFraming::KeepClearRect(Rect& viewport) const {
+    if (keepClear == nullptr || !keepClear->gameObject().activeInHierarchy()) {
+        return false;
+    }
+    keepClear->ForceLayout();  // also where no interface is drawn, as in headless bot matches
+    Vector3 corners[4];
+    keepClear->GetWorldCorners(corners);
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    // Grown by the edge margin, so that the cat's outline between its sampled points stays clear too.
+    viewport =
+        Rect{corners[0].x / w - kEdge, corners[0].y / h - kEdge,
+             (corners[2].x - corners[0].x) / w + 2 * kEdge, (corners[2].y - corners[0].y) / h + 2 * kEdge};
+    return true;
+}
+
+float CameraFraming::Fit(float from, float wanted, const std::function<bool(float)>& fits) {
+    if (fits(wanted)) {
         return wanted;
     }
-    float good = 0;
+    float good = from;
     float bad = wanted;
     for (int i = 0; i < kSearchSteps; ++i) {
         const float middle = (good + bad) / 2;
-        (inFrame(middle) ? good : bad) = middle;
+        (fits(middle) ? good : bad) = middle;
     }
     return good;
 }
@@ -162,8 +192,16 @@ void CameraFraming::LateUpdate() {
         yaw += (wanted - yaw) * step;
         lookUp += (tilt * (1 - Closeness()) - lookUp) * step;
     }
-    yaw = KeepPlayerInFrame(yaw);
-    Apply(yaw);
+    // Down as far as needed for the whole cat to show, then sideways as far as it keeps showing.
+    lookUp = Fit(-kMaxLookDown, lookUp, [this](float up) {
+        Apply(0, up);
+        return CatInPicture();
+    });
+    yaw = Fit(0, yaw, [this](float degrees) {
+        Apply(degrees, lookUp);
+        return CatInPicture();
+    });
+    Apply(yaw, lookUp);
 }
 
 }  // namespace bumpfall

@@ -50,6 +50,7 @@
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/InventoryController.h"
@@ -229,6 +230,7 @@ SceneController& BuildMainScene() {
     framing->sceneController = sceneController;
     framing->player = &player;
     framing->enemyParent = enemyParent;
+    framing->keepClear = hud->btnSkill->gameObject().GetComponent<RectTransform>();
 
     uiManager->sceneController = sceneController;
     uiManager->uiLobby = lobby.lobby;
