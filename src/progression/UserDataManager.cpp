@@ -37,6 +37,7 @@ void UserDataManager::Awake() {
     DontDestroyOnLoad(&gameObject());
     if (AuthenticationController::Instance != nullptr) {
         AuthenticationController::Instance->eventResolveConflict = [this] { ResolveConflict(); };
+        AuthenticationController::Instance->eventSessionLost = [this] { OweWholeProfile(); };
         AuthenticationController::Instance->eventSignedInAfresh = [this] { SendWholeProfile(); };
     } else {
         PrintLog("no sign-in component: the profile stays local");
@@ -61,6 +62,7 @@ void UserDataManager::OnDestroy() {
     Instance = nullptr;
     if (AuthenticationController::Instance != nullptr) {
         AuthenticationController::Instance->eventResolveConflict = nullptr;
+        AuthenticationController::Instance->eventSessionLost = nullptr;
         AuthenticationController::Instance->eventSignedInAfresh = nullptr;
     }
 }
@@ -221,11 +223,15 @@ void UserDataManager::OnChildrenWritten(const std::vector<std::string>& names, c
     }
 }
 
-void UserDataManager::SendWholeProfile() {
+void UserDataManager::OweWholeProfile() {
     for (const std::string& name : ChildNames(userData.ToDictionary())) {
         unsentChildren.insert(name);
     }
+    // Stored: when no new account is had in this run, the next run's account gets them.
     StoreUnsentChildren();
+}
+
+void UserDataManager::SendWholeProfile() {
     std::optional<std::string> uid;
     if (GetUserId(uid) && databaseReady) {
         PrintLog("the new account gets the whole profile: " + userData.ToString());

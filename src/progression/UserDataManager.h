@@ -90,7 +90,9 @@ private:
     // Writes `children` of the cloud node, together with the children still unsent.
     void SendChildren(const std::string& uid, JsonValue children);
     void OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result);
-    // The whole local profile and its row to an account that holds nothing of it yet.
+    // Every child is unsent: the account it was written to is gone.
+    void OweWholeProfile();
+    // The whole local profile (owed since the session was lost) and its row to the new account.
     void SendWholeProfile();
     // Sends the children still unsent, unless a write of the node is out.
     void SendUnsentChildren();

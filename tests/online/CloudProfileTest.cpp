@@ -178,5 +178,33 @@ TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBrin
     ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "coin") == 1000; }));
 }
 
+// The run that finds its session refused cannot sign up again (one sign-up per server start here);
+// the account of the run after still gets the whole profile, with what was earned in between.
+TEST_F(CloudProfileTest, TheNextRunsAccountGetsTheWholeProfileWhenTheDroppingRunCouldNotSignIn) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(db.Url(), {"--signups-per-hour", "1", "--signup-burst", "1"});
+    UserDataManager* profile = &StartSignedIn(server);
+    profile->UpdateUserData(std::string("Alice"), 80, std::nullopt, 900);
+    ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "coin") == 900; }));
+    ASSERT_TRUE(PlayUntil([&] { return CloudApp::GetInstance().IsIdle(); }));
+    RevokeStoredSession(server);
+
+    StartEngine(UrlOf(server));
+    BuildPersistentObjects();
+    ASSERT_TRUE(
+        PlayUntil([&] { return Logged("SignInAnonymouslyAsync encountered an error: rate_limited"); }));
+    UserDataManager::Instance->UpdateUserData(std::nullopt, 100);
+    ASSERT_FALSE(AuthenticationController::Instance->GetUserId().has_value());
+
+    server.Stop(SIGTERM);
+    server.Restart();
+    StartSignedIn(server);
+    ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "userdata", "username") == "Alice"; }));
+    EXPECT_EQ(ServerChild(server, "userdata", "coin"), 900);
+    EXPECT_EQ(ServerChild(server, "userdata", "trophy"), 100);
+    EXPECT_TRUE(ServerChild(server, "userdata", "gamedata").is_string());
+    ASSERT_TRUE(PlayUntil([&] { return ServerChild(server, "leaderboards", "trophy") == 100; }));
+}
+
 }  // namespace
 }  // namespace bumpfall::test

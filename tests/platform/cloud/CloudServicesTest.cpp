@@ -207,6 +207,61 @@ TEST_F(CloudServicesTest, ARequestWhoseTokenWasReplacedWhileItWasOutIsSentAgain)
     EXPECT_EQ(refreshes, 1);
 }
 
+// Signed out elsewhere: the access token and the refresh token are both dead.
+TEST_F(CloudServicesTest, ARefusedRefreshSignsTheSessionOutOnceAndSaysWhoseItWas) {
+    StubServer stub;
+    std::atomic<bool> revoked{false};
+    std::atomic<int> refreshes{0};
+    std::atomic<int> signOuts{0};
+    const auto refuse = [](httplib::Response& res, const char* code) {
+        res.status = 401;
+        res.set_content(std::string(R"({"error":")") + code + R"(","message":"no"})", "application/json");
+    };
+    stub.server.Post("/v1/auth/anonymous", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"uid":"u1","accessToken":"a","refreshToken":"r","isNewAccount":true})",
+                        "application/json");
+    });
+    stub.server.Get("/v1/auth/me", [&](const httplib::Request&, httplib::Response& res) {
+        if (revoked) {
+            refuse(res, "invalid_token");
+            return;
+        }
+        res.set_content(R"({"uid":"u1","isAnonymous":false,"providers":["google.com"]})", "application/json");
+    });
+    stub.server.Post("/v1/auth/refresh", [&](const httplib::Request&, httplib::Response& res) {
+        ++refreshes;
+        refuse(res, "invalid_refresh_token");
+    });
+    stub.server.Post("/v1/auth/signout", [&](const httplib::Request&, httplib::Response& res) {
+        ++signOuts;
+        refuse(res, "invalid_token");
+    });
+    Connect(stub.Url());
+    ASSERT_TRUE(SignInAnonymously().ok);
+    std::vector<std::pair<std::string, std::string>> lost;
+    CloudAuth::GetInstance().SetSessionLostListener([&](const CloudUser& user, const std::string& reason) {
+        EXPECT_EQ(user.Providers, std::vector<std::string>{"google.com"});
+        lost.emplace_back(user.UserId, reason);
+    });
+    revoked = true;
+
+    std::vector<int> statuses;
+    for (int i = 0; i < 2; ++i) {
+        CloudAuth::GetInstance().SendAuthorized(
+            {"GET", "/v1/auth/me", "", "", 10},
+            [&](const HttpResponse& response) { statuses.push_back(response.status); });
+    }
+    const bool answered = PumpUntil([&] { return statuses.size() == 2 && CloudApp::GetInstance().IsIdle(); });
+    CloudAuth::GetInstance().SetSessionLostListener(nullptr);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(statuses, (std::vector<int>{401, 401}));
+    EXPECT_EQ(lost, (std::vector<std::pair<std::string, std::string>>{{"u1", "invalid_refresh_token"}}));
+    EXPECT_EQ(refreshes, 1) << "a refresh token is spent once";
+    EXPECT_EQ(signOuts, 1);
+    EXPECT_FALSE(CloudAuth::GetInstance().CurrentUser().has_value());
+    EXPECT_FALSE(CloudAuth::GetInstance().RestoreUser()) << "the session file is gone too";
+}
+
 TEST_F(CloudServicesTest, PartialWritesChangeOnlyTheirChildren) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url());
