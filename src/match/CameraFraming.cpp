@@ -50,6 +50,19 @@ void CameraFraming::OnDisable() {
     }
 }
 
+std::vector<Vector3> CameraFraming::RivalsInPlay() const {
+    std::vector<Vector3> positions;
+    const Transform& rivals = enemyParent->transform();
+    for (int i = 0; i < rivals.childCount(); ++i) {
+        const GameObject& rival = rivals.GetChild(i)->gameObject();
+        const Infomation* information = rival.GetComponent<Infomation>();
+        if (rival.activeInHierarchy() && (information == nullptr || !information->isDead)) {
+            positions.push_back(rival.transform().position());
+        }
+    }
+    return positions;
+}
+
 float CameraFraming::CrowdYaw() const {
     if (enemyParent == nullptr || player == nullptr) {
         return 0;
@@ -62,14 +75,7 @@ float CameraFraming::CrowdYaw() const {
         float weight;
     };
     std::vector<Rival> ahead;
-    const Transform& rivals = enemyParent->transform();
-    for (int i = 0; i < rivals.childCount(); ++i) {
-        const GameObject& rival = rivals.GetChild(i)->gameObject();
-        const Infomation* information = rival.GetComponent<Infomation>();
-        if (!rival.activeInHierarchy() || (information != nullptr && information->isDead)) {
-            continue;
-        }
-        const Vector3 position = rival.transform().position();
+    for (const Vector3& position : RivalsInPlay()) {
         const float degrees = SignedYaw(aim, Flat(position - from));
         if (std::fabs(degrees) <= kAheadDegrees) {
             const float d = Vector3::Distance(Flat(position), Flat(at)) / kNearDistance;
@@ -105,14 +111,8 @@ float CameraFraming::Closeness() const {
     }
     const Vector3 at = Flat(player->transform().position());
     float closeness = 0;
-    const Transform& rivals = enemyParent->transform();
-    for (int i = 0; i < rivals.childCount(); ++i) {
-        const GameObject& rival = rivals.GetChild(i)->gameObject();
-        const Infomation* information = rival.GetComponent<Infomation>();
-        if (!rival.activeInHierarchy() || (information != nullptr && information->isDead)) {
-            continue;
-        }
-        const float d = Vector3::Distance(Flat(rival.transform().position()), at) / kCloseDistance;
+    for (const Vector3& position : RivalsInPlay()) {
+        const float d = Vector3::Distance(Flat(position), at) / kCloseDistance;
         closeness = std::max(closeness, 1 / (1 + d * d));
     }
     return closeness;

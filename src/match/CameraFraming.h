@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/math/Vector3.h"
 #include "platform/ui/Rect.h"
 
 namespace bumpfall {
@@ -32,6 +34,8 @@ public:
     void OnDisable() override;
 
 private:
+    // Where the rivals still standing are.
+    std::vector<Vector3> RivalsInPlay() const;
     // Degrees to the right, from the aim, of the rivals ahead, weighted towards the near ones; 0
     // when none is ahead.
     float CrowdYaw() const;
