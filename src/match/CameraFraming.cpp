@@ -124,7 +124,7 @@ void CameraFraming::Apply(float degrees, float upDegrees) {
     camera->viewTurn = Quaternion::AngleAxis(degrees, Vector3::up) * up;
 }
 
-bool CameraFraming::CatInPicture() const {
+bool CameraFraming::CatInPicture(bool withSides) const {
     const Transform& cat = player->transform();
     const Vector3 right = Flat(camera->transform().right()).normalized();
     const float reach = kCatRadius * cat.localScale().x;
@@ -135,7 +135,7 @@ bool CameraFraming::CatInPicture() const {
         const float a = 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(kOutlinePoints);
         const Vector3 point = centre + (right * std::cos(a) + Vector3::up * std::sin(a)) * reach;
         const Vector3 v = camera->WorldToViewportPoint(point);
-        if (v.z <= 0 || v.x < kEdge || v.x > 1 - kEdge || v.y < kEdge) {
+        if (v.z <= 0 || v.y < kEdge || (withSides && (v.x < kEdge || v.x > 1 - kEdge))) {
             return false;
         }
         const Vector3 core = camera->WorldToViewportPoint(centre + (point - centre) * kCoreShare);
@@ -192,14 +192,16 @@ void CameraFraming::LateUpdate() {
         yaw += (wanted - yaw) * step;
         lookUp += (tilt * (1 - Closeness()) - lookUp) * step;
     }
-    // Down as far as needed for the whole cat to show, then sideways as far as it keeps showing.
+    // Down as far as needed for the cat to show above the picture's foot and the button, then
+    // sideways as far as the whole cat keeps showing. A cat wider than a narrow picture stays
+    // centred.
     lookUp = Fit(-kMaxLookDown, lookUp, [this](float up) {
         Apply(0, up);
-        return CatInPicture();
+        return CatInPicture(false);
     });
     yaw = Fit(0, yaw, [this](float degrees) {
         Apply(degrees, lookUp);
-        return CatInPicture();
+        return CatInPicture(true);
     });
     Apply(yaw, lookUp);
 }

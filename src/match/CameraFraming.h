@@ -41,8 +41,9 @@ private:
     float CrowdYaw() const;
     // 1 with a rival touching the cat, falling towards 0 with the nearest rival's distance.
     float Closeness() const;
-    // The whole cat is inside the picture and clear of `keepClear`, with the view as it is set now.
-    bool CatInPicture() const;
+    // The cat is inside the picture (above its foot, and within its sides if `withSides`) and clear of
+    // `keepClear`, with the view as it is set now.
+    bool CatInPicture(bool withSides) const;
     // `keepClear`'s rectangle in viewport coordinates; false when there is none on screen.
     bool KeepClearRect(Rect& viewport) const;
     // The value nearest `wanted` on the way from `from` (taken to fit) for which `fits` holds.

@@ -198,6 +198,23 @@ TEST_F(MatchMomentsTest, FramingKeepsTheCatWholeAndClearOfTheDashButton) {
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
+// Wider than a 9:20 picture: no turn or look down can show all of it, so it stays centred and low.
+TEST_F(MatchMomentsTest, ACatWiderThanThePictureStaysCentredAndLow) {
+    StartMatch(4);
+    FreezeFighters();
+    Player().transform().SetPosition(Vector3(0, 0.55f, 0));
+    Player().transform().SetLocalScale(Vector3::one * 2.5f);
+    for (int i = 0; i < 4; ++i) {
+        Enemy(i).transform().SetPosition(Vector3(-4 - 0.5f * static_cast<float>(i), 0.55f, 9));
+    }
+    Screen::SetSize(450, 1000);
+    StepSeconds(3);
+    const Vector3 cat = MainCamera().WorldToViewportPoint(Player().transform().position());
+    EXPECT_NEAR(cat.x, 0.5f, 0.02f);
+    EXPECT_LT(cat.y, 0.45f);
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
 TEST_F(MatchMomentsTest, TheAttractModesViewIsNotTurned) {
     Step(3);
     ASSERT_TRUE(scene->isDemo);
