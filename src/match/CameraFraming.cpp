@@ -129,8 +129,6 @@ bool CameraFraming::CatInPicture(bool withSides) const {
     const Vector3 right = Flat(camera->transform().right()).normalized();
     const float reach = kCatRadius * cat.localScale().x;
     const Vector3 centre = cat.position();
-    Rect button;
-    const bool avoidButton = KeepClearRect(button);
     for (int i = 0; i < kOutlinePoints; ++i) {
         const float a = 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(kOutlinePoints);
         const Vector3 point = centre + (right * std::cos(a) + Vector3::up * std::sin(a)) * reach;
@@ -192,6 +190,7 @@ void CameraFraming::LateUpdate() {
         yaw += (wanted - yaw) * step;
         lookUp += (tilt * (1 - Closeness()) - lookUp) * step;
     }
+    avoidButton = KeepClearRect(button);
     // Down as far as needed for the cat to show above the picture's foot and the button, then
     // sideways as far as the whole cat keeps showing. A cat wider than a narrow picture stays
     // centred.

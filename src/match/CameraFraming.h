@@ -51,7 +51,9 @@ private:
     void Apply(float degrees, float upDegrees);
 
     float yaw = 0;
-    float lookUp = 0;  // degrees, eased towards tilt or 0, below 0 to keep a grown cat in sight
+    Rect button;               // keepClear's rectangle this frame, in viewport coordinates
+    bool avoidButton = false;  // keepClear is on screen
+    float lookUp = 0;          // degrees, eased towards tilt or 0, below 0 to keep a grown cat in sight
 };
 
 }  // namespace bumpfall
