@@ -246,6 +246,17 @@ TEST_F(MatchMomentsTest, SizeTextDropsTrailingZeros) {
     EXPECT_EQ(KnockOutCallout::SizeText(2), "SIZE \u00d72");
 }
 
+TEST_F(MatchMomentsTest, TheBannerCutsTheWinningKnockOutsCalloutShort) {
+    StartMatch(4);
+    Callout().Show(2);
+    Step();
+    ASSERT_TRUE(Callout().IsShown());
+    Banner().Show(3);
+    Step();
+    EXPECT_TRUE(Banner().IsShown());
+    EXPECT_FALSE(Callout().IsShown());
+}
+
 TEST_F(MatchMomentsTest, NoBannerForALoss) {
     StartMatch(4);
     EndGame().SetActive(3, 0);
