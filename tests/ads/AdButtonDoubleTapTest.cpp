@@ -86,6 +86,7 @@ protected:
         switch (which) {
             case AdButton::Revive:
                 Fall();
+                StepSeconds(0.5f);  // the offer has settled and takes taps
                 return *scene->uiManager->uiRevive->btnRevive;
             case AdButton::DoubleCoins:
                 EndGame().SetActive(4, 0);  // a place that asks for no rating on top

@@ -169,7 +169,7 @@ protected:
         RegisterGameScenes();
         SceneManager::LoadScene(kMainSceneIndex);
         scene = FindSceneController();
-        Step(2);
+        Step(30);  // the lobby has settled and takes taps
     }
 
     // Press and release on the centre of `element` within one frame.

@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
@@ -95,14 +96,20 @@ PointerEventData& EventSystem::Pointer(int id, PointerButton button) {
 }
 
 void EventSystem::ForgetVanished(const std::vector<Graphic*>& graphics) {
-    shown.clear();
+    const float now = Time::unscaledTime();
+    previouslyShown.swap(shownSince);
+    shownSince.clear();
     for (const Graphic* g : graphics) {
-        for (const Transform* t = &g->transform(); t && shown.insert(&t->gameObject()).second;
-             t = t->parent()) {
+        for (const Transform* t = &g->transform(); t; t = t->parent()) {
+            const GameObject* object = &t->gameObject();
+            const auto before = previouslyShown.find(object);
+            if (!shownSince.emplace(object, before != previouslyShown.end() ? before->second : now).second) {
+                break;
+            }
         }
     }
     const auto keep = [this](GameObject*& object) {
-        if (object && !shown.contains(object)) {
+        if (object && !shownSince.contains(object)) {
             object = nullptr;
         }
     };
@@ -112,6 +119,11 @@ void EventSystem::ForgetVanished(const std::vector<Graphic*>& graphics) {
         keep(p.rawPointerPress);
         keep(p.pointerDrag);
     }
+}
+
+bool EventSystem::Settled(const GameObject* object) const {
+    const auto since = shownSince.find(object);
+    return since != shownSince.end() && Time::unscaledTime() - since->second >= settleTime;
 }
 
 void EventSystem::Process(const std::vector<PointerSample>& events, const std::vector<Graphic*>& graphics) {
@@ -172,7 +184,6 @@ void EventSystem::Down(PointerEventData& p, GameObject* hit) {
     p.pressed = true;
     p.pressPosition = p.position;
     p.rawPointerPress = hit;
-    p.eligibleForClick = true;
     p.dragging = false;
     GameObject* press = HandlerOf<PointerDownHandler>(hit);
     if (press) {
@@ -181,6 +192,7 @@ void EventSystem::Down(PointerEventData& p, GameObject* hit) {
         press = HandlerOf<PointerClickHandler>(hit);
     }
     p.pointerPress = press;
+    p.eligibleForClick = Settled(press);
     p.pointerDrag = HandlerOf<DragHandler>(hit);
 }
 

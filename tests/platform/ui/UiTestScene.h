@@ -14,12 +14,13 @@
 namespace bumpfall::testing_ui {
 
 // An engine with the interface and tween systems and one canvas on a 540x960 screen (reference
-// 1080x1920: half a pixel per canvas unit).
+// 1080x1920: half a pixel per canvas unit), its elements taking taps as soon as they are shown.
 struct UiTestScene {
     UiTestScene() {
         Screen::SetSize(540, 960);
         Screen::ClearSafeArea();
-        engine.AddSystem<UiSystem>();
+        // Elements built in a test take taps at once; the settle time has a test of its own.
+        engine.AddSystem<UiSystem>().eventSystem().settleTime = 0;
         engine.AddSystem<TweenSystem>();
         root = engine.CreateGameObject("Canvas");
         canvas = root->AddComponent<Canvas>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,40 @@ TEST(EventSystemTest, PressAndReleaseOverAnElementClicksIt) {
     Input::Instance().InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Up, {10, 10}});
     scene.Frames(1);
     EXPECT_EQ(rec->calls, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST(EventSystemTest, APressClicksOnlyWhatHadSettledWhenItBegan) {
+    UiTestScene scene;
+    EventSystem& events = scene.engine.GetSystem<UiSystem>()->eventSystem();
+    events.settleTime = 0.25f;
+    const auto settle = [&] { scene.Frames(static_cast<int>(events.settleTime * 60) + 1); };
+    const auto clicked = [](const Recorder& r) {
+        return std::find(r.calls.begin(), r.calls.end(), "click") != r.calls.end();
+    };
+    GameObject* panel = scene.Panel("Panel", {0.5f, 0.5f}, {400, 200});
+    auto* rec = panel->AddComponent<Recorder>();
+    panel->SetActive(false);
+    settle();
+
+    // A press held from before the element appeared.
+    Input::Instance().InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Down, {270, 480}});
+    scene.Frames(1);
+    panel->SetActive(true);
+    settle();
+    Input::Instance().InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Up, {270, 480}});
+    scene.Frames(1);
+    EXPECT_FALSE(clicked(*rec));
+
+    // Shown again: a tap as it appears is not taken, one after it has settled is.
+    panel->SetActive(false);
+    scene.Frames(1);
+    panel->SetActive(true);
+    rec->calls.clear();
+    scene.Tap({270, 480});
+    EXPECT_FALSE(clicked(*rec));
+    settle();
+    scene.Tap({270, 480});
+    EXPECT_TRUE(clicked(*rec));
 }
 
 TEST(EventSystemTest, FrontElementsAndCanvasGroupsDecideWhatIsHit) {
