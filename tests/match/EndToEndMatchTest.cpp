@@ -209,6 +209,7 @@ TEST_F(EndToEndMatchTest, TutorialThenARevivedLossWhoseRewardsReachTheLobby) {
     UIRevive& revive = *Ui().uiRevive;
     ASSERT_TRUE(SteerUntil(
         false, [&] { return revive.gameObject().activeSelf(); }, 12));
+    FramesUntil([] { return false; }, 0.5f);  // the offer has popped up and takes taps
     Screenshot("revive");
     Click(*revive.btnRevive);
     ASSERT_TRUE(

@@ -22,7 +22,7 @@ public:
     // Screen pixels the pointer must travel, button held, before a drag begins (and a click is off).
     float dragThreshold = 10;
     // Seconds of real time an element must have been shown before a press on it can click it.
-    float settleTime = 0.25f;
+    float settleTime = 0.15f;
 
     // Handles this frame's pointer events; `graphics` is every drawable element in drawing order.
     void Process(const std::vector<PointerSample>& events, const std::vector<Graphic*>& graphics);

@@ -151,6 +151,7 @@ TEST_F(EndToEndLobbyFlowsTest, CoinsFromAdsBuyAFaceWornInTheLobbyAndEverythingIs
     // Back in the lobby the preview wears it.
     game.Click(*inventory.btnBack);
     ASSERT_TRUE(game.FramesUntil([&] { return !inventory.gameObject().activeSelf(); }, 1));
+    game.Frames(0.2f);  // the lobby is back and takes taps
     const auto* body = Ui().uiLobby->goPlayerPreview->GetComponentInChildren<MeshRenderer>(true);
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->transform().GetChild(0)->gameObject().GetComponent<MeshRenderer>()->sharedMaterial,
@@ -173,7 +174,7 @@ TEST_F(EndToEndLobbyFlowsTest, CoinsFromAdsBuyAFaceWornInTheLobbyAndEverythingIs
     game.Click(*Ui().settingDialog->btnCountry);
     CountryPanel& picker = *Ui().countryPanel;
     ASSERT_TRUE(game.FramesUntil([&] { return picker.gameObject().activeSelf(); }, 1));
-    game.Frames(0.2f);
+    game.Frames(0.6f);  // the grid has settled and takes taps
     std::string country;
     for (ListCellView* cell : picker.countryScrollController->myScroller->ActiveCells()) {
         for (CountryElementView* element : static_cast<CountryScrollView*>(cell)->listCountryElementView) {
