@@ -69,6 +69,9 @@ void AuthenticationController::OnSessionLost(const CloudUser& lost, const std::s
     if (std::find(lost.Providers.begin(), lost.Providers.end(), kGoogleProviderId) != lost.Providers.end()) {
         ToastUIScript::ShowToast(kGoogleSignInEndedToast);
     }
+    if (eventSessionLost) {
+        eventSessionLost();
+    }
     isSigningInAfresh = true;
     CheckSignInAnonymous();
 }

@@ -25,6 +25,9 @@ public:
     std::string webClientId;
     // Set by the profile store to its merge; run after every successful credential sign-in.
     std::function<void()> eventResolveConflict;
+    // Set by the profile store; run when the server has dropped the session, before signing in
+    // again, so that the whole local profile is owed to whichever account comes next.
+    std::function<void()> eventSessionLost;
     // Set by the profile store; run when a session the server dropped has been replaced by a new
     // anonymous account, so that the local profile can be written to it.
     std::function<void()> eventSignedInAfresh;

@@ -12,6 +12,7 @@
 #include "content/names/EnemyNames.h"
 #include "content/scenes/SceneVisuals.h"
 #include "content/scenes/StartupScene.h"
+#include "content/ui/AttractFrame.h"
 #include "content/ui/EndGameScreen.h"
 #include "content/ui/GuideScreen.h"
 #include "content/ui/HudScreen.h"
@@ -224,6 +225,7 @@ SceneController& BuildMainScene() {
     cameraController->target = &player;
     cameraController->camView = camView;
     cameraController->goPlayerPreview = lobby.playerPreview;
+    lobby.attractFrame->cameraController = cameraController;
     auto* framing = mainCameraObject->AddComponent<CameraFraming>();
     framing->camera = mainCamera;
     framing->sceneController = sceneController;

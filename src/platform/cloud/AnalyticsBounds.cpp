@@ -23,6 +23,11 @@ bool IsValidName(const std::string& name) {
     return true;
 }
 
+// The intake refuses every request with a text holding U+0000.
+bool HoldsNul(const std::string& text) {
+    return text.find('\0') != std::string::npos;
+}
+
 const char* const kNameRule = "a letter followed by up to 39 letters, digits or underscores";
 
 }  // namespace
@@ -42,6 +47,9 @@ std::string CheckEvent(const std::string& name, const JsonValue& params) {
             return "parameter \"" + key + "\" is a text of more than " + std::to_string(kMaxTextBytes) +
                    " bytes";
         }
+        if (value.IsString() && HoldsNul(value.AsString())) {
+            return "parameter \"" + key + "\" holds U+0000";
+        }
         if (!value.IsString() && !(value.IsNumber() && std::isfinite(value.AsDouble()))) {
             return "parameter \"" + key + "\" is neither a text nor a finite number";
         }
@@ -55,6 +63,9 @@ std::string CheckUserProperty(const std::string& name, const std::string& value)
     }
     if (value.size() > kMaxPropertyBytes) {
         return "its value is longer than " + std::to_string(kMaxPropertyBytes) + " bytes";
+    }
+    if (HoldsNul(value)) {
+        return "its value holds U+0000";
     }
     return "";
 }

@@ -37,6 +37,7 @@ TEST(AnalyticsBoundsTest, EventsAreCheckedAsTheIntakeChecksThem) {
         {"game_play", params({{"value", std::numeric_limits<double>::quiet_NaN()}}), false},
         {"game_play", params({{"flag", true}}), false},
         {"game_play", many, false},
+        {"notification_click", params({{"body", std::string("line\0cut", 8)}}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params.Dump());
@@ -46,6 +47,7 @@ TEST(AnalyticsBoundsTest, EventsAreCheckedAsTheIntakeChecksThem) {
     EXPECT_TRUE(AnalyticsBounds::CheckUserProperty("user_first_open_time", "1766720000").empty());
     EXPECT_FALSE(AnalyticsBounds::CheckUserProperty("user_first_open_time", std::string(257, '1')).empty());
     EXPECT_FALSE(AnalyticsBounds::CheckUserProperty("first-open", "1").empty());
+    EXPECT_FALSE(AnalyticsBounds::CheckUserProperty("country", std::string("fr\0", 3)).empty());
 }
 
 }  // namespace

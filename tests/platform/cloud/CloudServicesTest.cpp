@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -13,6 +14,9 @@
 #include "platform/cloud/CloudAnalytics.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "support/ReadOnlyAccess.h"
 
 namespace bumpfall::test {
 namespace {
@@ -207,6 +211,61 @@ TEST_F(CloudServicesTest, ARequestWhoseTokenWasReplacedWhileItWasOutIsSentAgain)
     EXPECT_EQ(refreshes, 1);
 }
 
+// Signed out elsewhere: the access token and the refresh token are both dead.
+TEST_F(CloudServicesTest, ARefusedRefreshSignsTheSessionOutOnceAndSaysWhoseItWas) {
+    StubServer stub;
+    std::atomic<bool> revoked{false};
+    std::atomic<int> refreshes{0};
+    std::atomic<int> signOuts{0};
+    const auto refuse = [](httplib::Response& res, const char* code) {
+        res.status = 401;
+        res.set_content(std::string(R"({"error":")") + code + R"(","message":"no"})", "application/json");
+    };
+    stub.server.Post("/v1/auth/anonymous", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"uid":"u1","accessToken":"a","refreshToken":"r","isNewAccount":true})",
+                        "application/json");
+    });
+    stub.server.Get("/v1/auth/me", [&](const httplib::Request&, httplib::Response& res) {
+        if (revoked) {
+            refuse(res, "invalid_token");
+            return;
+        }
+        res.set_content(R"({"uid":"u1","isAnonymous":false,"providers":["google.com"]})", "application/json");
+    });
+    stub.server.Post("/v1/auth/refresh", [&](const httplib::Request&, httplib::Response& res) {
+        ++refreshes;
+        refuse(res, "invalid_refresh_token");
+    });
+    stub.server.Post("/v1/auth/signout", [&](const httplib::Request&, httplib::Response& res) {
+        ++signOuts;
+        refuse(res, "invalid_token");
+    });
+    Connect(stub.Url());
+    ASSERT_TRUE(SignInAnonymously().ok);
+    std::vector<std::pair<std::string, std::string>> lost;
+    CloudAuth::GetInstance().SetSessionLostListener([&](const CloudUser& user, const std::string& reason) {
+        EXPECT_EQ(user.Providers, std::vector<std::string>{"google.com"});
+        lost.emplace_back(user.UserId, reason);
+    });
+    revoked = true;
+
+    std::vector<int> statuses;
+    for (int i = 0; i < 2; ++i) {
+        CloudAuth::GetInstance().SendAuthorized(
+            {"GET", "/v1/auth/me", "", "", 10},
+            [&](const HttpResponse& response) { statuses.push_back(response.status); });
+    }
+    const bool answered = PumpUntil([&] { return statuses.size() == 2 && CloudApp::GetInstance().IsIdle(); });
+    CloudAuth::GetInstance().SetSessionLostListener(nullptr);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(statuses, (std::vector<int>{401, 401}));
+    EXPECT_EQ(lost, (std::vector<std::pair<std::string, std::string>>{{"u1", "invalid_refresh_token"}}));
+    EXPECT_EQ(refreshes, 1) << "a refresh token is spent once";
+    EXPECT_EQ(signOuts, 1);
+    EXPECT_FALSE(CloudAuth::GetInstance().CurrentUser().has_value());
+    EXPECT_FALSE(CloudAuth::GetInstance().RestoreUser()) << "the session file is gone too";
+}
+
 TEST_F(CloudServicesTest, PartialWritesChangeOnlyTheirChildren) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url());
@@ -387,6 +446,28 @@ TEST_F(CloudServicesTest, TheStoredAnalyticsQueueKeepsTheNewestEvents) {
     text << file.rdbuf();
     EXPECT_EQ(text.str().find("{\"n\":4}"), std::string::npos);
     EXPECT_NE(text.str().find("{\"n\":5}"), std::string::npos);
+    analytics.Reset();
+}
+
+TEST_F(CloudServicesTest, AQueueThatCannotBeStoredIsKeptInMemoryWithOneWarning) {
+    CloudAnalytics& analytics = CloudAnalytics::GetInstance();
+    Engine engine;  // the log's listeners live with an engine
+    std::vector<std::string> lines;
+    const int listener = Log::AddListener([&](LogKind, const std::string& line) { lines.push_back(line); });
+    {
+        ReadOnlyAccess readOnly(dataDir.Path());
+        Connect("http://127.0.0.1:" + std::to_string(ClosedPort()));
+        for (int i = 0; i < 3; ++i) {
+            analytics.LogEvent("unstored", JsonValue::MakeObject());
+        }
+        EXPECT_EQ(analytics.queuedCount(), 3u);
+    }
+    Log::RemoveListener(listener);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("analytics queue could not be stored") != std::string::npos;
+                            }),
+              1);
     analytics.Reset();
 }
 
