@@ -111,6 +111,7 @@ TEST_F(CloudProfileTest, GoogleAccountOfAnotherUserSwitchesAndMergesTheWholeProf
     AuthenticationController::Instance->SignInWithGoogle([&] { linked = true; });
     ASSERT_TRUE(PlayUntil([&] { return linked; }));
     profile->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 950);
+    ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode().ChildText("coin") == "950"; }));
 
     // The second device: its own profile, then the same Google account.
     TempDirectory secondDevice;
