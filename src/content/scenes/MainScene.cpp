@@ -51,6 +51,7 @@
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/InventoryController.h"
@@ -231,6 +232,7 @@ SceneController& BuildMainScene() {
     framing->sceneController = sceneController;
     framing->player = &player;
     framing->enemyParent = enemyParent;
+    framing->keepClear = hud->btnSkill->gameObject().GetComponent<RectTransform>();
 
     uiManager->sceneController = sceneController;
     uiManager->uiLobby = lobby.lobby;
