@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Links the web libraries into the two smoke programs beside this file: LibrariesSmoke runs under
+# node; WebGlSmoke is a page that headless Chromium loads, reporting through its title, and a
+# screenshot of it is kept. Output goes to $1 (default: a new folder under /tmp).
+# Run scripts/web-deps.sh first; this builds no library.
+set -euo pipefail
+
+SMOKE_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=scripts/web-deps.sh
+source "$SMOKE_DIR/../../scripts/web-deps.sh"
+
+smoke_pkg_config() {
+    local dirs="" prefix
+    while read -r prefix; do
+        dirs="$dirs:$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+    done < <(bumpfall_web_prefixes)
+    PKG_CONFIG_LIBDIR="${dirs#:}" pkg-config --static "$@"
+}
+
+smoke_libraries() {
+    local out="$1"
+    local flags
+    flags=$(smoke_pkg_config --cflags --libs sdl2 SDL2_ttf SDL2_image SDL2_mixer bullet fribidi sqlite3)
+    # shellcheck disable=SC2086
+    em++ -std=c++20 -O2 -fexceptions "$SMOKE_DIR/LibrariesSmoke.cpp" -o "$out/libraries.js" $flags \
+        -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 \
+        --embed-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/fonts/DejaVuSans.ttf
+    # Node 18 and later have fetch, which this Emscripten's loader then tries on a file path.
+    node --no-experimental-fetch "$out/libraries.js"
+}
+
+smoke_chromium() {
+    local profile
+    profile=$(mktemp -d "${TMPDIR:-/tmp}/bumpfall-chromium.XXXXXX")
+    local flags=(--headless --disable-gpu --enable-unsafe-swiftshader --use-angle=swiftshader
+        --disable-background-networking --disable-component-update --disable-sync --no-first-run
+        --user-data-dir="$profile" --window-size=270,480 --virtual-time-budget=5000)
+    if [ "$(id -u)" -eq 0 ]; then
+        flags+=(--no-sandbox)
+    fi
+    chromium "${flags[@]}" "$@" 2>/dev/null
+    rm -rf "$profile"
+}
+
+smoke_webgl() {
+    local out="$1"
+    local flags
+    flags=$(smoke_pkg_config --cflags --libs sdl2 sqlite3)
+    # shellcheck disable=SC2086
+    em++ -std=c++20 -O2 "$SMOKE_DIR/WebGlSmoke.cpp" -o "$out/webgl.html" $flags \
+        -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sSINGLE_FILE=1
+    if ! command -v chromium >/dev/null 2>&1; then
+        bumpfall_apt_install chromium
+    fi
+    local title
+    title=$(smoke_chromium --dump-dom "file://$out/webgl.html" | sed -n 's:.*<title>\(.*\)</title>.*:\1:p')
+    (cd "$out" && smoke_chromium --screenshot="$out/webgl.png" "file://$out/webgl.html")
+    echo "page: $title (screenshot $out/webgl.png)"
+    [[ "$title" == PASS* ]]
+}
+
+main() {
+    local out="${1:-}"
+    if [ -z "$out" ]; then
+        out=$(mktemp -d "${TMPDIR:-/tmp}/bumpfall-web-smoke.XXXXXX")
+    fi
+    mkdir -p "$out"
+    bumpfall_web_use_built
+    smoke_libraries "$out"
+    smoke_webgl "$out"
+}
+
+main "$@"
