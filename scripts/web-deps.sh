@@ -50,8 +50,15 @@ bumpfall_web_env() {
     export EM_CACHE="$root/emscripten-cache-$(bumpfall_web_emscripten_version)"
     export EM_FROZEN_CACHE=""
     export EM_PORTS="$root/no-ports"
-    export EMCC_CORES
-    EMCC_CORES=$(bumpfall_web_jobs)
+    export BUMPFALL_WEB_JOBS EMCC_CORES
+    BUMPFALL_WEB_JOBS=$(bumpfall_web_jobs)
+    EMCC_CORES="$BUMPFALL_WEB_JOBS"
+    # Emscripten's JavaScript optimiser needs Debian's node-acorn, which a node from elsewhere
+    # (NodeSource's) does not look for.
+    export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+    # This Emscripten's loader takes fetch, where node has it (18 and later), for reading the .wasm
+    # file beside it, which fetch cannot; configure scripts run such programs under node.
+    export NODE_OPTIONS="--no-experimental-fetch${NODE_OPTIONS:+ $NODE_OPTIONS}"
     mkdir -p "$EM_CACHE" "$EM_PORTS"
 }
 
@@ -226,7 +233,11 @@ bumpfall_web_build() {
         rm -rf "$prefix"
         mkdir -p "$prefix"
         local started=$SECONDS
-        if ! (cd "$src" && "bumpfall_web_recipe_${package//[-.]/_}" "$prefix" "$deps") >"$work/build.log" 2>&1; then
+        # A shell of its own, so that errexit holds in the recipe: a tested function call lifts it.
+        if ! BUMPFALL_WEB_DEP_PREFIXES="$(IFS=, && bumpfall_web_prefixes $deps)" \
+            bash -euo pipefail -c 'source "$1" && cd "$2" && "$3" "$4"' bumpfall-web-recipe \
+            "$BUMPFALL_WEB_SCRIPTS_DIR/web-deps.sh" "$src" "bumpfall_web_recipe_${package//[-.]/_}" "$prefix" \
+            >"$work/build.log" 2>&1; then
             tail -n 40 "$work/build.log" >&2
             echo "web-deps: $package $version failed; the log is $work/build.log" >&2
             return 1
@@ -270,28 +281,30 @@ bumpfall_web_use_built() {
     bumpfall_web_copy_headers
 }
 
-# The prefixes of the given packages (all built ones by default), for CMAKE_FIND_ROOT_PATH.
+# The prefixes of the given packages, one a line.
 bumpfall_web_prefixes() {
-    local packages=("$@")
-    if [ ${#packages[@]} -eq 0 ]; then
-        packages=("${!BUMPFALL_WEB_PREFIXES[@]}")
-    fi
     local p
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         bumpfall_web_resolved "$p"
     done
 }
 
-# emcmake's toolchain only searches CMAKE_FIND_ROOT_PATH, and pkg-config only EM_PKG_CONFIG_PATH.
+# The prefixes of every package in use, one a line: for a build that links them all.
+bumpfall_web_all_prefixes() {
+    bumpfall_web_prefixes "${!BUMPFALL_WEB_PREFIXES[@]}"
+}
+
+# emcmake's toolchain only searches CMAKE_FIND_ROOT_PATH, and pkg-config only EM_PKG_CONFIG_PATH:
+# both get the prefixes of the dependencies, one a line in BUMPFALL_WEB_DEP_PREFIXES.
 bumpfall_web_cmake() {
-    local prefix="$1" deps="$2"
-    shift 2
-    local roots="" pkgconfig="" dep dep_prefix
-    for dep in ${deps//,/ }; do
-        dep_prefix=$(bumpfall_web_resolved "$dep")
+    local prefix="$1"
+    shift
+    local roots="" pkgconfig="" dep_prefix
+    while read -r dep_prefix; do
+        [ -n "$dep_prefix" ] || continue
         roots="$roots;$dep_prefix"
         pkgconfig="$pkgconfig:$dep_prefix/lib/pkgconfig:$dep_prefix/share/pkgconfig"
-    done
+    done <<<"${BUMPFALL_WEB_DEP_PREFIXES:-}"
     EM_PKG_CONFIG_PATH="${pkgconfig#:}" emcmake cmake -S . -B web-build \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_FLAGS_RELEASE="$BUMPFALL_WEB_CFLAGS -DNDEBUG" \
@@ -305,7 +318,7 @@ bumpfall_web_cmake() {
     cmake --install web-build
 }
 
-# --- Recipes: each runs in the unpacked source with the prefix and the dependencies. ---
+# --- Recipes: each runs in the unpacked source with the prefix to install into. ---
 
 bumpfall_web_recipe_zlib() {
     CFLAGS="$BUMPFALL_WEB_CFLAGS" emconfigure ./configure --static --prefix="$1"
@@ -314,18 +327,18 @@ bumpfall_web_recipe_zlib() {
 }
 
 bumpfall_web_recipe_libpng1_6() {
-    bumpfall_web_cmake "$1" "$2" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
+    bumpfall_web_cmake "$1" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
         -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF
 }
 
 # Outline fonts only: no compressed, bitmap-colour or WOFF2 fonts, and no HarfBuzz hinting loop.
 bumpfall_web_recipe_freetype() {
-    bumpfall_web_cmake "$1" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    bumpfall_web_cmake "$1" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
 bumpfall_web_recipe_harfbuzz() {
-    bumpfall_web_cmake "$1" "$2" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+    bumpfall_web_cmake "$1" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
         -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF
 }
 
@@ -339,12 +352,12 @@ bumpfall_web_recipe_fribidi() {
 
 # SDL's Emscripten back ends: video on a canvas with WebGL, audio through Web Audio, no threads.
 bumpfall_web_recipe_libsdl2() {
-    bumpfall_web_cmake "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    bumpfall_web_cmake "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
         -DSDL_PTHREADS=OFF
 }
 
 bumpfall_web_recipe_libsdl2_ttf() {
-    bumpfall_web_cmake "$1" "$2" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+    bumpfall_web_cmake "$1" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
 }
 
 # PNG only (load and save), through libpng rather than stb_image.
@@ -353,7 +366,7 @@ bumpfall_web_recipe_libsdl2_image() {
     for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
         off+=("-DSDL2IMAGE_$format=OFF")
     done
-    bumpfall_web_cmake "$1" "$2" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
+    bumpfall_web_cmake "$1" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
         -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_PNG_SHARED=OFF \
         -DSDL2IMAGE_DEPS_SHARED=OFF "${off[@]}"
 }
@@ -364,20 +377,20 @@ bumpfall_web_recipe_libsdl2_mixer() {
     for format in CMD FLAC MOD MP3 MIDI OPUS VORBIS; do
         off+=("-DSDL2MIXER_$format=OFF")
     done
-    bumpfall_web_cmake "$1" "$2" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    bumpfall_web_cmake "$1" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
         -DSDL2MIXER_WAVE=ON "${off[@]}"
 }
 
 # Bullet 2 in single precision, as Debian builds it for the desktop.
 bumpfall_web_recipe_bullet() {
-    bumpfall_web_cmake "$1" "$2" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
+    bumpfall_web_cmake "$1" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
         -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
         -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
         -DUSE_GLUT=OFF -DINSTALL_LIBS=ON -DBULLET2_MULTITHREADING=OFF
 }
 
 bumpfall_web_recipe_recastnavigation() {
-    bumpfall_web_cmake "$1" "$2" -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
+    bumpfall_web_cmake "$1" -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
         -DRECASTNAVIGATION_EXAMPLES=OFF
 }
 
@@ -387,10 +400,10 @@ bumpfall_web_recipe_sqlite3() {
     mkdir -p host
     (cd host && ../configure --disable-tcl >/dev/null && make -j"$(bumpfall_web_jobs)" sqlite3.c sqlite3.h)
     emcc $BUMPFALL_WEB_CFLAGS -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-        -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_ENABLE_JSON1 -c host/sqlite3.c -o host/sqlite3.o
+        -DSQLITE_DEFAULT_MEMSTATUS=0 -c host/sqlite3.c -o host/sqlite3.o
     mkdir -p "$prefix/lib/pkgconfig" "$prefix/include"
     emar rcs "$prefix/lib/libsqlite3.a" host/sqlite3.o
-    cp host/sqlite3.h src/sqlite3ext.h "$prefix/include/" 2>/dev/null || cp host/sqlite3.h "$prefix/include/"
+    cp host/sqlite3.h host/sqlite3ext.h "$prefix/include/"
     bumpfall_web_write_pc "$prefix" sqlite3 "$(cat VERSION)" "-lsqlite3" ""
 }
 

@@ -13,7 +13,7 @@ smoke_pkg_config() {
     local dirs="" prefix
     while read -r prefix; do
         dirs="$dirs:$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
-    done < <(bumpfall_web_prefixes)
+    done < <(bumpfall_web_all_prefixes)
     PKG_CONFIG_LIBDIR="${dirs#:}" pkg-config --static "$@"
 }
 
@@ -25,8 +25,7 @@ smoke_libraries() {
     em++ -std=c++20 -O2 -fexceptions "$SMOKE_DIR/LibrariesSmoke.cpp" -o "$out/libraries.js" $flags \
         -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 \
         --embed-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/fonts/DejaVuSans.ttf
-    # Node 18 and later have fetch, which this Emscripten's loader then tries on a file path.
-    node --no-experimental-fetch "$out/libraries.js"
+    node "$out/libraries.js"
 }
 
 smoke_chromium() {
