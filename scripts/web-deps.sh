@@ -18,7 +18,7 @@ BUMPFALL_WEB_HOST_PACKAGES=(emscripten dpkg-dev cmake make pkg-config tcl xz-uti
 BUMPFALL_WEB_SOURCES=(
     zlib:
     libpng1.6:zlib
-    freetype:
+    freetype:zlib
     harfbuzz:freetype
     fribidi:
     libsdl2:
@@ -172,7 +172,9 @@ bumpfall_web_stamp() {
     declare -f "bumpfall_web_recipe_${package//[-.]/_}" | sha256sum | cut -d' ' -f1
     local dep
     for dep in ${deps//,/ }; do
-        echo "dep $(bumpfall_web_resolved "$dep")"
+        local dep_prefix
+        dep_prefix=$(bumpfall_web_resolved "$dep") || return 1
+        echo "dep $dep_prefix $(sha256sum <"$dep_prefix/.bumpfall-stamp" | cut -d' ' -f1)"
     done
 }
 
@@ -331,15 +333,17 @@ bumpfall_web_recipe_libpng1_6() {
         -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF
 }
 
-# Outline fonts only: no compressed, bitmap-colour or WOFF2 fonts, and no HarfBuzz hinting loop.
+# Outline fonts: no bzip2, colour-bitmap (PNG) or WOFF2 fonts, and no HarfBuzz hinting loop. The
+# gzip module stays; with zlib off it would carry a copy of zlib that clashes with the real one.
 bumpfall_web_recipe_freetype() {
-    bumpfall_web_cmake "$1" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    bumpfall_web_cmake "$1" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
+# Without threads: found, they would put -pthread into harfbuzz.pc, and so into every link.
 bumpfall_web_recipe_harfbuzz() {
     bumpfall_web_cmake "$1" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
-        -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF
+        -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Threads=ON
 }
 
 bumpfall_web_recipe_fribidi() {
@@ -358,6 +362,7 @@ bumpfall_web_recipe_libsdl2() {
 
 bumpfall_web_recipe_libsdl2_ttf() {
     bumpfall_web_cmake "$1" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+    bumpfall_web_write_satellite_pc "$1" SDL2_ttf "sdl2 freetype2 harfbuzz"
 }
 
 # PNG only (load and save), through libpng rather than stb_image.
@@ -369,6 +374,7 @@ bumpfall_web_recipe_libsdl2_image() {
     bumpfall_web_cmake "$1" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
         -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_PNG_SHARED=OFF \
         -DSDL2IMAGE_DEPS_SHARED=OFF "${off[@]}"
+    bumpfall_web_write_satellite_pc "$1" SDL2_image "sdl2 libpng zlib"
 }
 
 # The game synthesises its sounds into WAV in memory: no music decoders.
@@ -379,6 +385,17 @@ bumpfall_web_recipe_libsdl2_mixer() {
     done
     bumpfall_web_cmake "$1" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
         -DSDL2MIXER_WAVE=ON "${off[@]}"
+    bumpfall_web_write_satellite_pc "$1" SDL2_mixer sdl2
+}
+
+# SDL's satellite libraries write a pkg-config file only when built shared. The archive is named by
+# its path: emcc takes -lSDL2_mixer for a request of its own SDL2_mixer port.
+bumpfall_web_write_satellite_pc() {
+    local prefix="$1" name="$2" requires="$3"
+    mkdir -p "$prefix/lib/pkgconfig"
+    bumpfall_web_write_pc "$prefix" "$name" "$(dpkg-parsechangelog -SVersion)" "\${libdir}/lib$name.a" \
+        "-I\${includedir}/SDL2"
+    echo "Requires: $requires" >>"$prefix/lib/pkgconfig/$name.pc"
 }
 
 # Bullet 2 in single precision, as Debian builds it for the desktop.
@@ -404,7 +421,7 @@ bumpfall_web_recipe_sqlite3() {
     mkdir -p "$prefix/lib/pkgconfig" "$prefix/include"
     emar rcs "$prefix/lib/libsqlite3.a" host/sqlite3.o
     cp host/sqlite3.h host/sqlite3ext.h "$prefix/include/"
-    bumpfall_web_write_pc "$prefix" sqlite3 "$(cat VERSION)" "-lsqlite3" ""
+    bumpfall_web_write_pc "$prefix" sqlite3 "$(cat VERSION)" "\${libdir}/libsqlite3.a" ""
 }
 
 # ImGui has no build of its own: the core and the OpenGL 3 (ES 3 on the web) back end the game uses,
@@ -423,7 +440,7 @@ bumpfall_web_recipe_imgui() {
     cp backends/imgui_impl_opengl3.h backends/imgui_impl_opengl3_loader.h "$prefix/include/imgui/backends/"
     local version
     version=$(sed -n 's/^#define IMGUI_VERSION *"\(.*\)"/\1/p' imgui.h)
-    bumpfall_web_write_pc "$prefix" imgui "$version" "-limgui" "-I\${includedir}/imgui"
+    bumpfall_web_write_pc "$prefix" imgui "$version" "\${libdir}/libimgui.a" "-I\${includedir}/imgui"
 }
 
 bumpfall_web_write_pc() {
@@ -436,7 +453,7 @@ includedir=\${prefix}/include
 Name: $name
 Description: $name for the web
 Version: $version
-Libs: -L\${libdir} $libs
+Libs: $libs
 Cflags: -I\${includedir} $cflags
 EOF
 }

@@ -1,9 +1,10 @@
 // Links the web builds of the game's libraries into one program and uses each once; runs under node.
+// SDL_mixer is left to the page smoke program: node has no Web Audio, and SDL's other audio drivers
+// need a thread.
 // Prints one line a check and "N passed, N failed"; exits non-zero when a check fails.
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <btBulletDynamicsCommon.h>
 #include <fribidi.h>
@@ -12,9 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -131,49 +130,6 @@ void CheckTextAndPng(const char* fontPath) {
     TTF_Quit();
 }
 
-std::vector<std::uint8_t> SineWav(int sampleRate, int samples) {
-    auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto put16 = [](std::vector<std::uint8_t>& out, std::uint16_t v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    std::vector<std::uint8_t> wav;
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples) * 2;
-    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    put32(wav, 36 + dataBytes);
-    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(wav, 16);
-    put16(wav, 1);
-    put16(wav, 1);
-    put32(wav, static_cast<std::uint32_t>(sampleRate));
-    put32(wav, static_cast<std::uint32_t>(sampleRate) * 2);
-    put16(wav, 2);
-    put16(wav, 16);
-    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    put32(wav, dataBytes);
-    for (int i = 0; i < samples; ++i) {
-        put16(wav, static_cast<std::uint16_t>((i / 20) % 2 == 0 ? 8000 : -8000));
-    }
-    return wav;
-}
-
-// Node has no Web Audio: SDL's dummy driver stands in, which still runs SDL_mixer's WAV decoder.
-void CheckWav() {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Check(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0, "SDL audio starts", SDL_GetError());
-    Check(Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) == 0, "mixer opens", Mix_GetError());
-    std::vector<std::uint8_t> wav = SineWav(22050, 2205);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    // 0.1 s converted to 48 kHz stereo 16-bit: 4800 frames of 4 bytes.
-    Check(chunk != nullptr && chunk->alen >= 19000 && chunk->alen <= 19400, "WAV loads and converts",
-          chunk ? std::to_string(chunk->alen) + " bytes" : Mix_GetError());
-    Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,7 +139,6 @@ int main(int argc, char** argv) {
     Check(FribidiReordersHebrew(), "FriBidi reorders right-to-left text");
     Check(SDL_Init(0) == 0, "SDL starts", SDL_GetError());
     CheckTextAndPng(argc > 1 ? argv[1] : "/fonts/DejaVuSans.ttf");
-    CheckWav();
     SDL_Quit();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Links the web libraries into the two smoke programs beside this file: LibrariesSmoke runs under
-# node; WebGlSmoke is a page that headless Chromium loads, reporting through its title, and a
+# node; PageSmoke is a page that headless Chromium loads, reporting through its title, and a
 # screenshot of it is kept. Output goes to $1 (default: a new folder under /tmp).
 # Run scripts/web-deps.sh first; this builds no library.
 set -euo pipefail
@@ -20,10 +20,10 @@ smoke_pkg_config() {
 smoke_libraries() {
     local out="$1"
     local flags
-    flags=$(smoke_pkg_config --cflags --libs sdl2 SDL2_ttf SDL2_image SDL2_mixer bullet fribidi sqlite3)
+    flags=$(smoke_pkg_config --cflags --libs sdl2 SDL2_ttf SDL2_image bullet fribidi sqlite3)
     # shellcheck disable=SC2086
     em++ -std=c++20 -O2 -fexceptions "$SMOKE_DIR/LibrariesSmoke.cpp" -o "$out/libraries.js" $flags \
-        -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 \
+        -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node \
         --embed-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/fonts/DejaVuSans.ttf
     node "$out/libraries.js"
 }
@@ -41,20 +41,24 @@ smoke_chromium() {
     rm -rf "$profile"
 }
 
-smoke_webgl() {
+smoke_page() {
     local out="$1"
     local flags
-    flags=$(smoke_pkg_config --cflags --libs sdl2 sqlite3)
+    flags=$(smoke_pkg_config --cflags --libs sdl2 SDL2_mixer sqlite3)
+    # SDL's audio calls two JavaScript helpers that emcc adds by itself only for its own SDL port.
     # shellcheck disable=SC2086
-    em++ -std=c++20 -O2 "$SMOKE_DIR/WebGlSmoke.cpp" -o "$out/webgl.html" $flags \
-        -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sSINGLE_FILE=1
+    em++ -std=c++20 -O2 "$SMOKE_DIR/PageSmoke.cpp" -o "$out/page.js" $flags \
+        -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sSINGLE_FILE=1 \
+        -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE='$autoResumeAudioContext,$dynCall'
+    # emcc's own page goes through htmlmin, which Debian's emscripten calls wrongly.
+    cp "$SMOKE_DIR/smoke-page.html" "$out/page.html"
     if ! command -v chromium >/dev/null 2>&1; then
         bumpfall_apt_install chromium
     fi
     local title
-    title=$(smoke_chromium --dump-dom "file://$out/webgl.html" | sed -n 's:.*<title>\(.*\)</title>.*:\1:p')
-    (cd "$out" && smoke_chromium --screenshot="$out/webgl.png" "file://$out/webgl.html")
-    echo "page: $title (screenshot $out/webgl.png)"
+    title=$(smoke_chromium --dump-dom "file://$out/page.html" | sed -n 's:.*<title>\(.*\)</title>.*:\1:p')
+    (cd "$out" && smoke_chromium --screenshot="$out/page.png" "file://$out/page.html")
+    echo "page: $title (screenshot $out/page.png)"
     [[ "$title" == PASS* ]]
 }
 
@@ -66,7 +70,7 @@ main() {
     mkdir -p "$out"
     bumpfall_web_use_built
     smoke_libraries "$out"
-    smoke_webgl "$out"
+    smoke_page "$out"
 }
 
 main "$@"

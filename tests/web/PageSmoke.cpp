@@ -1,14 +1,17 @@
 // A page that opens an SDL window with an OpenGL ES 3 context (WebGL 2), draws a triangle with an
-// ES 3 shader and reads the centre pixel back. The result goes into the page's title; SQLite in the
-// same page proves it links beside the GL code.
+// ES 3 shader and reads pixels back, opens the mixer on Web Audio and loads a WAV made in memory, and
+// asks SQLite its version. The result goes into the page's title.
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <emscripten.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +52,54 @@ std::string SqliteVersion() {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return version;
+}
+
+std::vector<std::uint8_t> SineWav(int sampleRate, int samples) {
+    auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [](std::vector<std::uint8_t>& out, std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    std::vector<std::uint8_t> wav;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples) * 2;
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    put32(wav, 36 + dataBytes);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(wav, 16);
+    put16(wav, 1);
+    put16(wav, 1);
+    put32(wav, static_cast<std::uint32_t>(sampleRate));
+    put32(wav, static_cast<std::uint32_t>(sampleRate) * 2);
+    put16(wav, 2);
+    put16(wav, 16);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    put32(wav, dataBytes);
+    for (int i = 0; i < samples; ++i) {
+        put16(wav, static_cast<std::uint16_t>((i / 20) % 2 == 0 ? 8000 : -8000));
+    }
+    return wav;
+}
+
+// 0.1 s of 22.05 kHz mono, converted to the device's format (the browser picks its rate).
+std::string MixerLoadsWav() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        return std::string("FAIL mixer: ") + Mix_GetError();
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    const int expected = frequency / 10 * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    std::vector<std::uint8_t> wav = SineWav(22050, 2205);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    const int length = chunk != nullptr ? static_cast<int>(chunk->alen) : -1;
+    std::string result = std::string(length > expected * 98 / 100 && length < expected * 102 / 100 ? "" : "FAIL ") +
+                         "wav " + std::to_string(length) + " bytes at " + std::to_string(frequency) + " Hz";
+    Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    return result;
 }
 
 }  // namespace
@@ -109,8 +160,10 @@ int main() {
     char pixels[96];
     std::snprintf(pixels, sizeof(pixels), "centre %d,%d,%d corner %d,%d,%d", centre[0], centre[1], centre[2],
                   corner[0], corner[1], corner[2]);
-    Report(std::string(ok ? "PASS" : "FAIL") + " " + (version ? version : "no GL") + "; " + pixels + "; sqlite " +
-           SqliteVersion());
+    std::string mixer = MixerLoadsWav();
+    ok = ok && mixer.rfind("FAIL", 0) != 0;
+    Report(std::string(ok ? "PASS" : "FAIL") + " " + (version ? version : "no GL") + "; " + pixels + "; " + mixer +
+           "; sqlite " + SqliteVersion());
     SDL_GL_SwapWindow(window);
     return ok ? 0 : 1;
 }
