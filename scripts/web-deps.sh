@@ -31,7 +31,8 @@ BUMPFALL_WEB_SOURCES=(
     imgui:
 )
 
-# Flags every library is compiled with: optimised, no threads (the page is not cross-origin isolated).
+# Flags every library is compiled with. No -pthread anywhere: threads would need a page that is
+# cross-origin isolated.
 BUMPFALL_WEB_CFLAGS="-O2"
 
 bumpfall_web_root() {
@@ -42,14 +43,13 @@ bumpfall_web_jobs() {
     echo "${BUMPFALL_WEB_JOBS:-$(nproc)}"
 }
 
-# Emscripten builds its system libraries on first use into EM_CACHE; Debian's copy in
-# /usr/share/emscripten/cache is frozen, so the cache here is a writable one of ours.
+# Emscripten builds its system libraries on first use into EM_CACHE. Debian ships a prebuilt cache
+# in /usr/share/emscripten/cache, frozen: nothing it lacks can be added, so ours is a writable one.
 bumpfall_web_env() {
     local root
     root=$(bumpfall_web_root)
     export EM_CACHE="$root/emscripten-cache-$(bumpfall_web_emscripten_version)"
     export EM_FROZEN_CACHE=""
-    export EM_PORTS="$root/no-ports"
     export BUMPFALL_WEB_JOBS EMCC_CORES
     BUMPFALL_WEB_JOBS=$(bumpfall_web_jobs)
     EMCC_CORES="$BUMPFALL_WEB_JOBS"
@@ -59,7 +59,7 @@ bumpfall_web_env() {
     # This Emscripten's loader takes fetch, where node has it (18 and later), for reading the .wasm
     # file beside it, which fetch cannot; configure scripts run such programs under node.
     export NODE_OPTIONS="--no-experimental-fetch${NODE_OPTIONS:+ $NODE_OPTIONS}"
-    mkdir -p "$EM_CACHE" "$EM_PORTS"
+    mkdir -p "$EM_CACHE"
 }
 
 bumpfall_web_emscripten_version() {
@@ -164,12 +164,13 @@ bumpfall_web_prefix() {
     echo "$(bumpfall_web_root)/$package-${version#*:}"
 }
 
-# What a prefix was built from: compiler, flags, recipe and the prefixes of its dependencies.
+# What a prefix was built from: compiler, flags, recipe and helpers, and its dependencies' stamps.
 bumpfall_web_stamp() {
     local package="$1" deps="$2"
     echo "emscripten $(bumpfall_web_emscripten_version)"
     echo "cflags $BUMPFALL_WEB_CFLAGS"
-    declare -f "bumpfall_web_recipe_${package//[-.]/_}" | sha256sum | cut -d' ' -f1
+    declare -f "bumpfall_web_recipe_${package//[-.]/_}" bumpfall_web_cmake bumpfall_web_write_pc \
+        bumpfall_web_write_satellite_pc | sha256sum | cut -d' ' -f1
     local dep
     for dep in ${deps//,/ }; do
         local dep_prefix
@@ -213,8 +214,9 @@ bumpfall_web_lookup() {
     return 1
 }
 
-# Builds a package unless it is built. The newest version the registry serves is built; one it
-# lists but does not serve is skipped for the next.
+# Builds a package unless a version of it is built with the current stamp (a version not served
+# then costs no failed download on each run). The newest version the registry serves is built; one
+# it lists but does not serve is skipped for the next.
 bumpfall_web_build() {
     local package="$1" deps="$2"
     if bumpfall_web_lookup "$package" "$deps"; then
@@ -271,7 +273,7 @@ bumpfall_web_build_all() {
     fi
 }
 
-# Takes the packages that are built, building nothing; fails naming the first one that is not.
+# Takes the packages that are built, building nothing, and names each one that is not.
 bumpfall_web_use_built() {
     bumpfall_web_env
     local entry
