@@ -102,7 +102,9 @@ void BM_ServerHeldConnections(benchmark::State& state) {
 
     for (auto _ : state) {
         test::TestDatabase database(test::Backend::Sqlite);
-        test::ServerProcess server(database.Url(), {"--access-log", "/dev/null"});
+        // The server's default worker count: the harness's smaller one would starve a server that
+        // gives each connection a thread sooner than it would in production.
+        test::ServerProcess server(database.Url(), {"--access-log", "/dev/null", "--threads", "64"});
         const double rssBeforeKiB = StatusKiB(server.Pid(), "VmRSS");
         Attacker attacker(server.Port(), connections);
         std::atomic<bool> stop{false};

@@ -286,11 +286,14 @@ void BM_ServerLoad(benchmark::State& state) {
             paced ? 0
                   : StoreWritesPerSecond(database.Url(), clients, EnvInt("BUMPFALL_LOAD_STORE_SECONDS", 10),
                                          state);
-        test::ServerProcess server(database.Url(), {"--threads", std::to_string(clients + 32), "--pg-pool",
-                                                    "16", "--address-per-minute", "0", "--account-per-minute",
-                                                    "0", "--access-log", "/dev/null",
-                                                    // every client comes from 127.0.0.1
-                                                    "--max-connections-per-address", "0"});
+        std::vector<std::string> args = {
+            "--threads", std::to_string(clients + 32), "--pg-pool", "16",           "--address-per-minute",
+            "0",         "--account-per-minute",       "0",         "--access-log", "/dev/null"};
+        // Every client comes from 127.0.0.1; a build from before the cap has none.
+        if (test::ServerTakesFlag("--max-connections-per-address")) {
+            args.insert(args.end(), {"--max-connections-per-address", "0"});
+        }
+        test::ServerProcess server(database.Url(), args);
         std::vector<ClientTally> tallies(static_cast<size_t>(clients));
         std::vector<std::thread> threads;
         const auto start = Clock::now() + std::chrono::seconds(2);  // time for every client to sign in

@@ -5,8 +5,8 @@ BUMPFALL_PACKAGES=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     libgl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
-    libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libimgui-dev libtweeny-dev
-    libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libboost-dev libssl-dev libjwt-dev curl
+    libbullet-dev librecast-dev libglm-dev libfribidi-dev nlohmann-json3-dev libimgui-dev
+    libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libboost-dev libssl-dev curl
     libpqxx-dev postgresql
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-quicksand fonts-wqy-microhei fonts-symbola librsvg2-bin nodejs iso-codes

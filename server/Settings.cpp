@@ -257,8 +257,10 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
         return {ParsedCommand::Kind::Error, s, 0, "events needs --since T"};
     }
     if (s.ioThreads < 1 || s.headTimeoutSeconds < 1 || s.bodyTimeoutSeconds < 1 || s.idleTimeoutSeconds < 1 ||
-        s.writeTimeoutSeconds < 1 || s.maxConnections < 1) {
-        return {ParsedCommand::Kind::Error, s, 0, "I/O threads, timeouts and connections must be positive"};
+        s.writeTimeoutSeconds < 1 || s.maxConnections < 1 || s.maxQueuedRequests < 1 || s.maxHeadBytes < 1) {
+        // Any of them at 0 would refuse every request.
+        return {ParsedCommand::Kind::Error, s, 0,
+                "I/O threads, timeouts, connections, queued requests and head bytes must be positive"};
     }
     if (s.threads < 1 || s.pgPoolSize < 1 || s.maxLeaderboardLimit < 1) {
         return {ParsedCommand::Kind::Error, s, 0, "threads, pool and limits must be positive"};

@@ -22,6 +22,7 @@
 #include "platform/core/StartupPhases.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/system/VibrationSystem.h"
 #include "platform/tween/TweenSystem.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
     } else {
         // No interface is drawn, but screens still animate: the result screen's continue button grows in.
         engine.AddSystem<TweenSystem>();
+        // The camera frames and the layout fits the shape a window would have.
+        Screen::SetSize(options.windowWidth, options.windowHeight);
     }
     RegisterGameScenes();
     if (options.startupReport) {

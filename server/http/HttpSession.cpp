@@ -10,6 +10,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include <algorithm>
+#include <sstream>
 
 namespace bumpfall::server {
 namespace {
@@ -18,7 +19,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = boost::beast::http;
 
-constexpr size_t kFirstReadBytes = 1024;
+constexpr size_t kReadBytes = 1024;
 constexpr size_t kMostDrainedBytes = 64 * 1024;
 constexpr std::chrono::seconds kDrainTime{1};
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -31,6 +32,18 @@ beast::string_view Trimmed(beast::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+// Every coding of a Content-Encoding list is "identity".
+bool OnlyIdentity(beast::string_view list) {
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        if (!beast::iequals(Trimmed(list.substr(0, comma)), "identity")) {
+            return false;
+        }
+        list = comma == beast::string_view::npos ? beast::string_view() : list.substr(comma + 1);
+    }
+    return true;
 }
 
 // A request the parser could not make sense of, as opposed to a peer that left or was too slow.
@@ -92,11 +105,16 @@ void HttpSession::WaitForRequest(std::chrono::milliseconds timeout) {
         return;
     }
     stream_.expires_after(timeout);
-    stream_.async_read_some(buffer_.prepare(kFirstReadBytes),
-                            [self = shared_from_this()](beast::error_code ec, size_t bytes) {
+    ReadMore(&HttpSession::ReadHead);
+}
+
+void HttpSession::ReadMore(void (HttpSession::*next)()) {
+    stream_.async_read_some(buffer_.prepare(kReadBytes),
+                            [self = shared_from_this(), next](beast::error_code ec, size_t bytes) {
+                                // A peer that left or was too slow gets no answer.
                                 if (!ec) {
                                     self->buffer_.commit(bytes);
-                                    self->ReadHead();
+                                    ((*self).*next)();
                                 }
                             });
 }
@@ -107,10 +125,49 @@ void HttpSession::ReadHead() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(shared_.limits.maxHeadBytes));
     parser_->body_limit(shared_.limits.maxBodyBytes);
+    foldScanned_ = 0;
     // The deadline runs from the head's first byte to its last, however slowly they come.
     stream_.expires_after(shared_.limits.headTimeout);
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](beast::error_code ec, size_t) { self->OnHead(ec); });
+    ParseHead();
+}
+
+void HttpSession::ParseHead() {
+    beast::error_code ec;
+    if (buffer_.size() > 0) {
+        if (FoldedLineArrived()) {
+            Refuse(400, "malformed_request", "a header field is continued on a folded line", true);
+            return;
+        }
+        const size_t used = parser_->put(buffer_.data(), ec);
+        buffer_.consume(used);
+        foldScanned_ -= std::min(foldScanned_, used);
+        if (ec == http::error::need_more) {
+            ec = {};
+        }
+        if (ec || parser_->is_header_done()) {
+            OnHead(ec);
+            return;
+        }
+    }
+    ReadMore(&HttpSession::ParseHead);
+}
+
+bool HttpSession::FoldedLineArrived() {
+    const std::string_view bytes(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+    for (size_t at = foldScanned_; at + 2 < bytes.size(); ++at) {
+        if (bytes[at] != '\r' || bytes[at + 1] != '\n') {
+            continue;
+        }
+        if (bytes[at + 2] == ' ' || bytes[at + 2] == '\t') {
+            return true;
+        }
+        if (bytes[at + 2] == '\r') {
+            foldScanned_ = bytes.size();  // the head ends here; what follows is the body
+            return false;
+        }
+    }
+    foldScanned_ = std::max(foldScanned_, bytes.size() >= 2 ? bytes.size() - 2 : 0);
+    return false;
 }
 
 void HttpSession::OnHead(beast::error_code ec) {
@@ -128,6 +185,7 @@ void HttpSession::OnHead(beast::error_code ec) {
     int lengths = 0;
     int codings = 0;
     bool wellFormed = true;
+    bool encoded = false;
     for (const auto& field : head) {
         if (field.name() == http::field::content_length) {
             ++lengths;
@@ -137,14 +195,16 @@ void HttpSession::OnHead(beast::error_code ec) {
         } else if (field.name() == http::field::transfer_encoding) {
             ++codings;
             wellFormed = wellFormed && beast::iequals(Trimmed(field.value()), "chunked");
+        } else if (field.name() == http::field::content_encoding) {
+            encoded = encoded || !OnlyIdentity(field.value());
         }
     }
-    if (lengths > 1 || codings > 1 || !wellFormed) {
+    // HTTP/1.0 has no chunked coding: a peer of that version may take the body for the next request.
+    if (lengths > 1 || codings > 1 || !wellFormed || (codings > 0 && version_ < 11)) {
         Refuse(400, "malformed_request", "the request's length is not framed by exactly one header", true);
         return;
     }
-    const auto encoding = head.find(http::field::content_encoding);
-    if (encoding != head.end() && !beast::iequals(Trimmed(encoding->value()), "identity")) {
+    if (encoded) {
         Refuse(415, "unsupported_encoding", "request bodies are taken without Content-Encoding", true);
         return;
     }
@@ -230,8 +290,29 @@ void HttpSession::Dispatch() {
         HttpResponse res;
         self->shared_.hooks.handle(req, res);
         self->shared_.queued.fetch_sub(1);
-        asio::post(self->stream_.get_executor(),
-                   [self, res = std::move(res)]() mutable { self->Write(std::move(res), false); });
+        self->AnswerFromWorker(std::move(res));
+    });
+}
+
+void HttpSession::AnswerFromWorker(HttpResponse response) {
+    // While a request is handled no operation of the connection is pending, so the worker may use
+    // its socket; it never waits on it, so a peer that does not read costs no worker.
+    const bool keepAlive = KeepsAlive(false);
+    auto bytes = std::make_shared<std::string>(Serialize(std::move(response), keepAlive));
+    beast::error_code ec;
+    auto& socket = stream_.socket();
+    socket.non_blocking(true, ec);
+    size_t sent = 0;
+    while (!ec && sent < bytes->size()) {
+        sent += socket.write_some(asio::buffer(bytes->data() + sent, bytes->size() - sent), ec);
+    }
+    if (ec == asio::error::would_block) {
+        ec = {};
+    }
+    asio::post(stream_.get_executor(), [self = shared_from_this(), bytes, sent, keepAlive, ec] {
+        if (!ec) {
+            self->WriteRest(bytes, sent, keepAlive);
+        }
     });
 }
 
@@ -245,32 +326,50 @@ void HttpSession::Refuse(int status, const std::string& code, const std::string&
     Write(std::move(res), close);
 }
 
-void HttpSession::Write(HttpResponse response, bool close) {
-    state_ = State::Writing;
-    const bool keepAlive = keepAlive_ && !close && !closeAfterAnswer_ && !shared_.stopping;
-    auto out = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(response.status),
-                                                                   version_);
+bool HttpSession::KeepsAlive(bool close) const {
+    return keepAlive_ && !close && !closeAfterAnswer_ && !shared_.stopping;
+}
+
+std::string HttpSession::Serialize(HttpResponse response, bool keepAlive) const {
+    http::response<http::string_body> out(static_cast<http::status>(response.status), version_);
     for (const auto& [name, value] : response.headers) {
-        out->set(name, value);
+        out.set(name, value);
     }
-    out->body() = std::move(response.body);
-    out->keep_alive(keepAlive);
-    out->prepare_payload();
+    out.body() = std::move(response.body);
+    out.keep_alive(keepAlive);
+    out.prepare_payload();
     if (headRequest_) {
-        out->body().clear();  // the length stays that of the GET answer
+        out.body().clear();  // the length stays that of the GET answer
+    }
+    std::ostringstream text;
+    text << out;
+    return std::move(text).str();
+}
+
+void HttpSession::Write(HttpResponse response, bool close) {
+    const bool keepAlive = KeepsAlive(close);
+    WriteRest(std::make_shared<std::string>(Serialize(std::move(response), keepAlive)), 0, keepAlive);
+}
+
+void HttpSession::WriteRest(std::shared_ptr<std::string> bytes, size_t sent, bool keepAlive) {
+    state_ = State::Writing;
+    const auto then = [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
+        if (ec) {
+            return;
+        }
+        if (keepAlive && !self->closeAfterAnswer_) {
+            self->WaitForRequest(self->shared_.limits.idleTimeout);
+        } else {
+            self->LingeringClose();
+        }
+    };
+    if (sent == bytes->size()) {
+        then({}, 0);
+        return;
     }
     stream_.expires_after(shared_.limits.writeTimeout);
-    http::async_write(stream_, *out,
-                      [self = shared_from_this(), out, keepAlive](beast::error_code ec, size_t) {
-                          if (ec) {
-                              return;
-                          }
-                          if (keepAlive) {
-                              self->WaitForRequest(self->shared_.limits.idleTimeout);
-                          } else {
-                              self->LingeringClose();
-                          }
-                      });
+    asio::async_write(stream_, asio::buffer(bytes->data() + sent, bytes->size() - sent),
+                      [bytes, then](beast::error_code ec, size_t written) { then(ec, written); });
 }
 
 void HttpSession::LingeringClose() {

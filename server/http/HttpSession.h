@@ -61,14 +61,27 @@ private:
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
 
     void WaitForRequest(std::chrono::milliseconds timeout);
+    // Reads what the peer sends next into the buffer, then goes on with `next`.
+    void ReadMore(void (HttpSession::*next)());
     void ReadHead();
+    // Feeds what has arrived to the parser and reads on until the head is whole.
+    void ParseHead();
+    // Obsolete line folding continues a field on the next line. A proxy that does not unfold it
+    // reads another value than the parser does (an empty Transfer-Encoding, say), so it is refused.
+    bool FoldedLineArrived();
     void OnHead(boost::beast::error_code ec);
     void ReadBody();
     void OnBody(boost::beast::error_code ec);
     void Dispatch();
     // A refusal of the layer; with `close` the connection ends after it.
     void Refuse(int status, const std::string& code, const std::string& message, bool close);
+    // Sends what the socket takes at once from the worker, and the rest from the connection's own
+    // thread, which also takes the connection up again.
+    void AnswerFromWorker(HttpResponse response);
     void Write(HttpResponse response, bool close);
+    void WriteRest(std::shared_ptr<std::string> bytes, size_t sent, bool keepAlive);
+    bool KeepsAlive(bool close) const;
+    std::string Serialize(HttpResponse response, bool keepAlive) const;
     void LingeringClose();
     // 400, 413 or 431 for a read that failed, or nothing when the peer left or was too slow.
     void RefuseFailedRead(boost::beast::error_code ec);
@@ -80,9 +93,10 @@ private:
     bool admitted_;
     boost::beast::flat_buffer buffer_;
     std::optional<Parser> parser_;
+    size_t foldScanned_ = 0;  // bytes of the buffered head already looked at for folded lines
     State state_ = State::Waiting;
     bool headRequest_ = false;
-    bool closeAfterAnswer_ = false;
+    std::atomic<bool> closeAfterAnswer_{false};  // also read by the worker
     bool keepAlive_ = true;
     unsigned version_ = 11;
 };

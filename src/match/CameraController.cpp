@@ -1,11 +1,15 @@
 #include "match/CameraController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "match/FighterRules.h"
 #include "match/Infomation.h"
 #include "match/SceneController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 
 namespace bumpfall {
@@ -60,11 +64,23 @@ void CameraController::FixedUpdate() {
     if (mainCameraTransform == nullptr || !mainCameraTransform->gameObject().activeInHierarchy()) {
         return;
     }
+    mainCamera->lensShift = sceneController->isDemo ? DemoLensShift() : Vector2();
     if (sceneController->isDemo) {
         DemoView();
     } else {
         FollowView();
     }
+}
+
+// The attract mode is drawn above the lobby's preview cat and play buttons.
+Vector2 CameraController::DemoLensShift() const {
+    const float width = static_cast<float>(mainCamera->pixelWidth());
+    const float height = static_cast<float>(mainCamera->pixelHeight());
+    if (demoFrame.height <= 0 || width <= 0 || height <= 0) {
+        return kDemoLensShift;
+    }
+    const Vector2 centre = demoFrame.center();
+    return {centre.x / width * 2 - 1, centre.y / height * 2 - 1};
 }
 
 void CameraController::FollowView() {
@@ -91,7 +107,17 @@ void CameraController::DemoView() {
     if (watched != nullptr && watched->isDead) {
         return;
     }
-    mainCameraTransform->SetPosition(trfTargetDemo->position() + Vector3(-5, 7, -4));
+    // Further off from a grown enemy, so that it keeps its size on the screen, and from any enemy that would
+    // be too large for the frame.
+    float away = std::max(1.0f, trfTargetDemo->localScale().x);
+    const float pixels = static_cast<float>(mainCamera->pixelHeight());
+    if (demoFrame.height > 0 && pixels > 0) {
+        const float halfView =
+            kDemoOffset.magnitude() * std::tan(mainCamera->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        const float drawnHeight = kDemoReach / halfView * pixels;  // at kDemoOffset, at the first size
+        away *= std::max(1.0f, drawnHeight / demoFrame.height);
+    }
+    mainCameraTransform->SetPosition(trfTargetDemo->position() + kDemoOffset * away);
     mainCameraTransform->LookAt(trfTargetDemo->localPosition(), Vector3::up);
 }
 

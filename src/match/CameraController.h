@@ -2,7 +2,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/ui/Rect.h"
 
 namespace bumpfall {
 
@@ -15,6 +17,17 @@ class Transform;
 // mode watches one demo enemy after another.
 class CameraController : public Component {
 public:
+    // Where the attract mode draws its watched enemy without a frame: raised by this share of the screen's
+    // half height (a shifted lens: the camera still looks at the enemy).
+    static constexpr Vector2 kDemoLensShift{0, 0.42f};
+    // From the watched enemy at its first size; a grown one is watched from as many times further off.
+    static constexpr Vector3 kDemoOffset{-5, 7, -4};
+    // How far a fighter is drawn round its centre at its first size (ears and tail), world units.
+    static constexpr float kDemoReach = 0.8f;
+
+    // Screen pixels (y up) the watched enemy is drawn in: centred on it, watched from further off where it
+    // would not fit. Empty: kDemoLensShift at kDemoOffset.
+    Rect demoFrame;
     SceneController* sceneController = nullptr;
     Camera* mainCamera = nullptr;
     GameObject* goPlayerPreview = nullptr;
@@ -40,6 +53,7 @@ private:
     Routine DemoTargetRoutine();
     void FollowView();
     void DemoView();
+    Vector2 DemoLensShift() const;
     void PickDemoTarget();
 
     Transform* mainCameraTransform = nullptr;

@@ -12,6 +12,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
 
 namespace bumpfall {
 
@@ -20,10 +22,13 @@ namespace {
 constexpr float kMaxYaw = 35;        // degrees
 constexpr float kAheadDegrees = 70;  // rivals further round than this from the aim are not framed
 constexpr float kNearDistance = 7;   // world units: rivals this far count half as much as close ones
+constexpr float kCloseDistance = 4;  // world units: a rival this far halves the look up
 constexpr float kTurnRate = 2.5f;    // per second of real time: share of the way covered, as a rate
-constexpr float kCatRadius = 0.5f;   // world units at scale 1
-constexpr float kCatMargin = 0.35f;  // world units kept between the cat and the picture's sides
-constexpr float kEdge = 0.02f;       // viewport share kept clear at the sides
+constexpr float kCatRadius = 0.62f;  // world units at scale 1: the drawn body with its face
+constexpr float kMaxLookDown = 12;   // degrees
+constexpr int kOutlinePoints = 16;
+constexpr float kCoreShare = 0.6f;  // of the cat's radius: the part never framed under the button
+constexpr float kEdge = 0.02f;      // viewport share kept clear between the cat and the sides
 constexpr int kSearchSteps = 10;
 
 // Signed degrees from a to b about the world's up, both horizontal.
@@ -39,9 +44,23 @@ Vector3 Flat(const Vector3& v) {
 
 void CameraFraming::OnDisable() {
     yaw = 0;
+    lookUp = 0;
     if (camera != nullptr) {
         camera->viewTurn = Quaternion::identity;
     }
+}
+
+std::vector<Vector3> CameraFraming::RivalsInPlay() const {
+    std::vector<Vector3> positions;
+    const Transform& rivals = enemyParent->transform();
+    for (int i = 0; i < rivals.childCount(); ++i) {
+        const GameObject& rival = rivals.GetChild(i)->gameObject();
+        const Infomation* information = rival.GetComponent<Infomation>();
+        if (rival.activeInHierarchy() && (information == nullptr || !information->isDead)) {
+            positions.push_back(rival.transform().position());
+        }
+    }
+    return positions;
 }
 
 float CameraFraming::CrowdYaw() const {
@@ -56,14 +75,7 @@ float CameraFraming::CrowdYaw() const {
         float weight;
     };
     std::vector<Rival> ahead;
-    const Transform& rivals = enemyParent->transform();
-    for (int i = 0; i < rivals.childCount(); ++i) {
-        const GameObject& rival = rivals.GetChild(i)->gameObject();
-        const Infomation* information = rival.GetComponent<Infomation>();
-        if (!rival.activeInHierarchy() || (information != nullptr && information->isDead)) {
-            continue;
-        }
-        const Vector3 position = rival.transform().position();
+    for (const Vector3& position : RivalsInPlay()) {
         const float degrees = SignedYaw(aim, Flat(position - from));
         if (std::fabs(degrees) <= kAheadDegrees) {
             const float d = Vector3::Distance(Flat(position), Flat(at)) / kNearDistance;
@@ -93,34 +105,70 @@ float CameraFraming::CrowdYaw() const {
     return best;
 }
 
-void CameraFraming::Apply(float degrees) {
-    const Quaternion aim = camera->transform().rotation();
-    const Quaternion lookUp = aim * Quaternion::Euler(-tilt, 0, 0) * Quaternion::Inverse(aim);
-    camera->viewTurn = Quaternion::AngleAxis(degrees, Vector3::up) * lookUp;
+float CameraFraming::Closeness() const {
+    if (enemyParent == nullptr || player == nullptr) {
+        return 0;
+    }
+    const Vector3 at = Flat(player->transform().position());
+    float closeness = 0;
+    for (const Vector3& position : RivalsInPlay()) {
+        const float d = Vector3::Distance(Flat(position), at) / kCloseDistance;
+        closeness = std::max(closeness, 1 / (1 + d * d));
+    }
+    return closeness;
 }
 
-float CameraFraming::KeepPlayerInFrame(float wanted) {
+void CameraFraming::Apply(float degrees, float upDegrees) {
+    const Quaternion aim = camera->transform().rotation();
+    const Quaternion up = aim * Quaternion::Euler(-upDegrees, 0, 0) * Quaternion::Inverse(aim);
+    camera->viewTurn = Quaternion::AngleAxis(degrees, Vector3::up) * up;
+}
+
+bool CameraFraming::CatInPicture(bool withSides) const {
     const Transform& cat = player->transform();
     const Vector3 right = Flat(camera->transform().right()).normalized();
-    const float reach = kCatRadius * cat.localScale().x + kCatMargin;
-    const auto inFrame = [&](float degrees) {
-        Apply(degrees);
-        for (const float side : {-1.0f, 1.0f}) {
-            const Vector3 v = camera->WorldToViewportPoint(cat.position() + right * (side * reach));
-            if (v.z <= 0 || v.x < kEdge || v.x > 1 - kEdge) {
-                return false;
-            }
+    const float reach = kCatRadius * cat.localScale().x;
+    const Vector3 centre = cat.position();
+    for (int i = 0; i < kOutlinePoints; ++i) {
+        const float a = 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(kOutlinePoints);
+        const Vector3 point = centre + (right * std::cos(a) + Vector3::up * std::sin(a)) * reach;
+        const Vector3 v = camera->WorldToViewportPoint(point);
+        if (v.z <= 0 || v.y < kEdge || (withSides && (v.x < kEdge || v.x > 1 - kEdge))) {
+            return false;
         }
-        return true;
-    };
-    if (inFrame(wanted)) {
+        const Vector3 core = camera->WorldToViewportPoint(centre + (point - centre) * kCoreShare);
+        if (avoidButton && button.Contains(Vector2(core.x, core.y))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CameraFraming::KeepClearRect(Rect& viewport) const {
+    if (keepClear == nullptr || !keepClear->gameObject().activeInHierarchy()) {
+        return false;
+    }
+    keepClear->ForceLayout();  // also where no interface is drawn, as in headless bot matches
+    Vector3 corners[4];
+    keepClear->GetWorldCorners(corners);
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    // Grown by the edge margin, so that the cat's outline between its sampled points stays clear too.
+    viewport =
+        Rect{corners[0].x / w - kEdge, corners[0].y / h - kEdge,
+             (corners[2].x - corners[0].x) / w + 2 * kEdge, (corners[2].y - corners[0].y) / h + 2 * kEdge};
+    return true;
+}
+
+float CameraFraming::Fit(float from, float wanted, const std::function<bool(float)>& fits) {
+    if (fits(wanted)) {
         return wanted;
     }
-    float good = 0;
+    float good = from;
     float bad = wanted;
     for (int i = 0; i < kSearchSteps; ++i) {
         const float middle = (good + bad) / 2;
-        (inFrame(middle) ? good : bad) = middle;
+        (fits(middle) ? good : bad) = middle;
     }
     return good;
 }
@@ -131,6 +179,7 @@ void CameraFraming::LateUpdate() {
     }
     if (sceneController->isDemo || !player->activeInHierarchy()) {
         yaw = 0;
+        lookUp = 0;
         camera->viewTurn = Quaternion::identity;
         return;
     }
@@ -139,9 +188,21 @@ void CameraFraming::LateUpdate() {
         const float wanted = std::clamp(CrowdYaw(), -kMaxYaw, kMaxYaw);
         const float step = 1 - std::exp(-kTurnRate * Time::unscaledDeltaTime());
         yaw += (wanted - yaw) * step;
+        lookUp += (tilt * (1 - Closeness()) - lookUp) * step;
     }
-    yaw = KeepPlayerInFrame(yaw);
-    Apply(yaw);
+    avoidButton = KeepClearRect(button);
+    // Down as far as needed for the cat to show above the picture's foot and the button, then
+    // sideways as far as the whole cat keeps showing. A cat wider than a narrow picture stays
+    // centred.
+    lookUp = Fit(-kMaxLookDown, lookUp, [this](float up) {
+        Apply(0, up);
+        return CatInPicture(false);
+    });
+    yaw = Fit(0, yaw, [this](float degrees) {
+        Apply(degrees, lookUp);
+        return CatInPicture(true);
+    });
+    Apply(yaw, lookUp);
 }
 
 }  // namespace bumpfall

@@ -59,6 +59,13 @@ void KnockOutCallout::Show(float scale) {
     LateUpdate();
 }
 
+void KnockOutCallout::Hide() {
+    age = -1;
+    if (goCallout != nullptr) {
+        goCallout->SetActive(false);
+    }
+}
+
 bool KnockOutCallout::IsShown() const {
     return goCallout != nullptr && goCallout->activeSelf();
 }
@@ -69,8 +76,7 @@ void KnockOutCallout::LateUpdate() {
     }
     Camera* camera = Camera::main();
     if (age >= kShowSeconds || player == nullptr || !player->activeInHierarchy() || camera == nullptr) {
-        age = -1;
-        goCallout->SetActive(false);
+        Hide();
         return;
     }
     const float t = age / kShowSeconds;

@@ -26,6 +26,7 @@ public:
     static std::string SizeText(float scale);
 
     void Show(float scale);
+    void Hide();
     bool IsShown() const;
 
     void LateUpdate() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "match/KnockOutCallout.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -27,6 +28,9 @@ float BannerScale(float age) {
 void WinBanner::Show(float seconds) {
     if (goBanner == nullptr) {
         return;
+    }
+    if (knockOutCallout != nullptr) {
+        knockOutCallout->Hide();
     }
     age = 0;
     showSeconds = seconds;

@@ -5,6 +5,7 @@
 namespace bumpfall {
 
 class GameObject;
+class KnockOutCallout;
 
 // The banner over the winner during the pause before the result screen: it pops in, sways, and
 // throws the winner's confetti; it hides itself when the pause is over.
@@ -14,6 +15,8 @@ public:
 
     GameObject* goBanner = nullptr;
     GameObject* celebration = nullptr;  // the winner's confetti effects, its children
+    // Cut short when the banner comes: the winning knock-out's "+1" would sit on the banner.
+    KnockOutCallout* knockOutCallout = nullptr;
 
     // Shows the banner for `seconds` of game time.
     void Show(float seconds);

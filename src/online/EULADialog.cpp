@@ -1,12 +1,10 @@
 #include "online/EULADialog.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/Popup.h"
 #include "online/ServiceSettings.h"
-#include "platform/cloud/HttpClient.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadDispatcher.h"
@@ -61,7 +59,6 @@ void EULADialog::Awake() {
     }
     Instance = this;
     DontDestroyOnLoad(&gameObject());
-    self = std::make_shared<EULADialog*>(this);
     if (btnPolicy != nullptr) {
         btnPolicy->onClick.AddListener(
             [] { ExternalUrl::OpenURL(ServiceSettings::Current().privacyPageUrl); });
@@ -84,9 +81,7 @@ void EULADialog::Awake() {
 }
 
 void EULADialog::OnDestroy() {
-    if (self) {
-        *self = nullptr;
-    }
+    http.reset();
     if (Instance == this) {
         Instance = nullptr;
     }
@@ -96,14 +91,8 @@ void EULADialog::CheckCountry(const std::string& url) {
     HttpRequest request;
     request.url = url;
     request.timeoutSeconds = kGeolocationTimeoutSeconds;
-    std::thread([request, dispatcher = MainThreadDispatcher::Current(), dialog = self] {
-        HttpResponse response = HttpClient::Perform(request);
-        dispatcher->Post([dialog, response = std::move(response)] {
-            if (*dialog != nullptr) {
-                (*dialog)->OnCountryAnswer(response);
-            }
-        });
-    }).detach();
+    http = std::make_unique<HttpClient>(MainThreadDispatcher::Current());
+    http->Send(std::move(request), [this](const HttpResponse& response) { OnCountryAnswer(response); });
 }
 
 void EULADialog::OnCountryAnswer(const HttpResponse& response) {

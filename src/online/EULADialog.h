@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cloud/HttpClient.h"
 #include "platform/core/Component.h"
 
 namespace bumpfall {
 
 class AnimatedButton;
 class GameObject;
-struct HttpResponse;
 
 // Asks players in the European Union and the United Kingdom, once, to accept the privacy terms. The
 // country comes from the IP-geolocation endpoint of the service settings; when it cannot be told, the
@@ -44,8 +44,8 @@ private:
     void Hide();
     void Accept();
 
-    // Cleared at destruction, so that an answer arriving later finds no dialog.
-    std::shared_ptr<EULADialog*> self;
+    // Carries the lookup; gone with the dialog, and with it an answer still on its way.
+    std::unique_ptr<HttpClient> http;
 };
 
 }  // namespace bumpfall

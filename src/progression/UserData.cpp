@@ -126,57 +126,57 @@ std::string UserData::ToJson() const {
     return object.Dump();
 }
 
-std::optional<UserData> UserData::FromJson(std::string_view text, std::string* error) {
-    auto fail = [error](std::string reason) -> std::optional<UserData> {
-        if (error != nullptr) {
-            *error = std::move(reason);
-        }
-        return std::nullopt;
-    };
+std::optional<UserData> UserData::FromJson(std::string_view text, std::string* error,
+                                           std::vector<std::string>* unreadable) {
     std::string parseError;
     const std::optional<JsonValue> parsed = JsonValue::Parse(text, &parseError);
-    if (!parsed) {
-        return fail(parseError);
-    }
-    if (!parsed->IsObject()) {
-        return fail("not a JSON object");
+    if (!parsed || !parsed->IsObject()) {
+        if (error != nullptr) {
+            *error = parsed ? "not a JSON object" : parseError;
+        }
+        return std::nullopt;
     }
     UserData data;
-    for (const char* key : {"Username", "CountryCode", "GameData"}) {
+    // A value of the wrong kind costs only its own field, which keeps the default of a new profile.
+    auto readKey = [&](const char* key, auto take) {
         const JsonValue* value = parsed->Find(key);
-        if (value != nullptr && !value->IsString()) {
-            return fail(std::string("\"") + key + "\" is not a string");
+        if (value != nullptr && !take(*value) && unreadable != nullptr) {
+            unreadable->push_back(key);
         }
-    }
-    if (const JsonValue* value = parsed->Find("Username")) {
-        data.Username = value->AsString();
-    }
-    if (const JsonValue* value = parsed->Find("CountryCode")) {
-        data.CountryCode = value->AsString();
-    }
-    if (const JsonValue* value = parsed->Find("GameData")) {
-        data.GameData = value->AsString();
-        if (!data.GameData.empty() && !UserGameData::FromJson(data.GameData)) {
-            return fail("\"GameData\" does not hold a JSON object");
-        }
-    }
-    const std::pair<const char*, std::int32_t UserData::*> integers[] = {{"Trophy", &UserData::Trophy},
-                                                                         {"Coin", &UserData::Coin}};
-    for (const auto& [key, field] : integers) {
-        if (const JsonValue* value = parsed->Find(key)) {
-            const std::optional<std::int32_t> number = AsInt32(*value);
-            if (!number) {
-                return fail(std::string("\"") + key + "\" is not a 32-bit integer");
+    };
+    auto textField = [](std::string& field) {
+        return [&field](const JsonValue& value) {
+            if (value.IsString()) {
+                field = value.AsString();
             }
-            data.*field = *number;
+            return value.IsString();
+        };
+    };
+    auto integerField = [](std::int32_t& field) {
+        return [&field](const JsonValue& value) {
+            const std::optional<std::int32_t> number = AsInt32(value);
+            field = number.value_or(field);
+            return number.has_value();
+        };
+    };
+    readKey("Username", textField(data.Username));
+    readKey("Trophy", integerField(data.Trophy));
+    readKey("Level", [&data](const JsonValue& value) {
+        if (value.IsNumber()) {
+            data.Level = value.AsDouble();
         }
-    }
-    if (const JsonValue* value = parsed->Find("Level")) {
-        if (!value->IsNumber()) {
-            return fail("\"Level\" is not a number");
+        return value.IsNumber();
+    });
+    readKey("Coin", integerField(data.Coin));
+    readKey("CountryCode", textField(data.CountryCode));
+    readKey("GameData", [&data](const JsonValue& value) {
+        const bool readable =
+            value.IsString() && (value.AsString().empty() || UserGameData::FromJson(value.AsString()));
+        if (readable) {
+            data.GameData = value.AsString();
         }
-        data.Level = value->AsDouble();
-    }
+        return readable;
+    });
     return data;
 }
 

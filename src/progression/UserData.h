@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/json/JsonValue.h"
 #include "progression/UserGameData.h"
@@ -44,9 +45,11 @@ public:
     // The local form: compact JSON with the keys "Username", "Trophy", "Level", "Coin",
     // "CountryCode", "GameData" in this order.
     std::string ToJson() const;
-    // Reads the local form; keys not present keep the defaults of a new profile. Nothing, with the
-    // reason in `error`, when the text is not a JSON object or a key holds a value of the wrong kind.
-    static std::optional<UserData> FromJson(std::string_view text, std::string* error = nullptr);
+    // Reads the local form. Keys not present keep the defaults of a new profile; so does a key whose
+    // value is of the wrong kind, and its name is added to `unreadable`. Nothing, with the reason in
+    // `error`, when the text is not a JSON object.
+    static std::optional<UserData> FromJson(std::string_view text, std::string* error = nullptr,
+                                            std::vector<std::string>* unreadable = nullptr);
 
     // The six cloud children, for a whole write.
     JsonValue ToDictionary() const;

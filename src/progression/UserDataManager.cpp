@@ -1,5 +1,9 @@
 #include "progression/UserDataManager.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "app/util/ToolUtils.h"
 #include "match/PlayerName.h"
 #include "online/AuthenticationController.h"
@@ -7,8 +11,10 @@
 #include "online/LeaderboardController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PlayerPrefsException.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "progression/KeyGame.h"
 
 namespace bumpfall {
@@ -16,6 +22,11 @@ namespace bumpfall {
 namespace {
 
 constexpr float kResendSeconds = 5.0f;  // real time between attempts to send unsent children
+// Real seconds between two tests for a signed-in account, and before a failed read is tried again.
+constexpr float kRestorePoll = 0.1f;
+constexpr float kRestoreRetry = 5.0f;
+// A read still unanswered after this long is sent again.
+constexpr float kRestoreAnswerWait = 30.0f;
 
 std::vector<std::string> ChildNames(const JsonValue& children) {
     std::vector<std::string> names;
@@ -49,6 +60,9 @@ void UserDataManager::Awake() {
         PrintLog("FirebaseManager inited -- RealtimeDatabase user data");
         databaseReference = DatabaseReference().Child(RootUserDataPathKey);
         databaseReady = true;
+        if (cloudRestore.IsPending()) {
+            restoreRoutine = StartRoutine(RestoreFromCloud());
+        }
         SendUnsentChildren();  // left over from an earlier run
     }));
     StartRoutine(ResendUnsentChildren());
@@ -68,25 +82,45 @@ void UserDataManager::OnDestroy() {
 }
 
 void UserDataManager::LoadDataFromPreference() {
+    const PreferenceStore* store = PlayerPrefs::Store();
+    const bool lasting = store != nullptr && store->IsPersistent();
     if (!PlayerPrefs::HasKey(KeyGame::USER_DATA_KEY)) {
         userData = UserData(GetUserId());
         PrintLog("---LoadDataFromPreference null");
+        cloudRestore.Begin(true);
         return;
     }
     const std::string text = PlayerPrefs::GetString(KeyGame::USER_DATA_KEY);
     PrintLog("---LoadDataFromPreference " + text);
     std::string reason;
-    std::optional<UserData> loaded = UserData::FromJson(text, &reason);
+    std::vector<std::string> unreadable;
+    std::optional<UserData> loaded = UserData::FromJson(text, &reason, &unreadable);
+    cloudRestore.Begin(!lasting || !loaded || !unreadable.empty());
     if (!loaded) {
-        SetAsideUnreadable(text, reason);
         userData = UserData(GetUserId());
+        SetAsideUnreadable(text, "the stored profile is unreadable (" + reason + ")",
+                           "starting from a new profile", std::nullopt);
         return;
     }
     userData = std::move(*loaded);
     userData.RefreshUserGameData();
+    if (!unreadable.empty()) {
+        std::string fields;
+        for (const std::string& field : unreadable) {
+            fields += (fields.empty() ? "\"" : ", \"") + field + "\"";
+        }
+        // The readable fields replace the stored text at once, so that the next start finds them.
+        if (SetAsideUnreadable(text, "the stored profile is unreadable in " + fields,
+                               "keeping its other fields, those start from their defaults",
+                               userData.ToJson())) {
+            cloudRestore.NoteSaved();
+        }
+    }
 }
 
-void UserDataManager::SetAsideUnreadable(const std::string& text, const std::string& reason) {
+bool UserDataManager::SetAsideUnreadable(const std::string& text, const std::string& what,
+                                         const std::string& outcome,
+                                         const std::optional<std::string>& readable) {
     const std::string base =
         UNREADABLE_USER_DATA_PREFIX + std::to_string(ToolUtils::GetCurrentUnixTimestampSeconds());
     std::string key = base;
@@ -95,12 +129,16 @@ void UserDataManager::SetAsideUnreadable(const std::string& text, const std::str
     }
     try {
         PlayerPrefs::SetString(key, text);
-        PlayerPrefs::DeleteKey(KeyGame::USER_DATA_KEY);
-        Log::Error("cvnlog UserDataManager: the stored profile is unreadable (" + reason +
-                   "); kept under \"" + key + "\", starting from a new profile");
+        if (readable) {
+            PlayerPrefs::SetString(KeyGame::USER_DATA_KEY, *readable);
+        } else {
+            PlayerPrefs::DeleteKey(KeyGame::USER_DATA_KEY);
+        }
+        Log::Error("cvnlog UserDataManager: " + what + "; kept under \"" + key + "\", " + outcome);
+        return true;
     } catch (const PlayerPrefsException& error) {
-        Log::Error("cvnlog UserDataManager: the stored profile is unreadable (" + reason +
-                   ") and could not be set aside: " + error.what());
+        Log::Error("cvnlog UserDataManager: " + what + " and could not be set aside: " + error.what());
+        return false;
     }
 }
 
@@ -153,11 +191,7 @@ void UserDataManager::UpdateUserData(std::optional<std::string> username, std::o
         children.Set(UserData::CountryCodePath, *countrycode);
     }
     SaveDataToPreference();
-    std::optional<std::string> uid;
-    if (GetUserId(uid) && databaseReady) {
-        PrintLog("UpdateChildrenAsync " + *uid);
-        SendChildren(*uid, std::move(children));
-    }
+    SendChildren(std::move(children));
     SendToLeaderboard();
 }
 
@@ -169,6 +203,9 @@ void UserDataManager::UpdateUserData(const UserData& u) {
 }
 
 void UserDataManager::SendToLeaderboard() {
+    if (cloudRestore.IsPending() && GetUserId()) {
+        return;  // the row is written once the restore has ended, with the changes held
+    }
     if (LeaderboardController::Instance != nullptr) {
         LeaderboardController::Instance->UpdateUserScore(
             UserScore(userData.Username, userData.Trophy, userData.Level, userData.CountryCode));
@@ -179,16 +216,33 @@ void UserDataManager::UpdateUserGameData(bool isSaveToRemote) {
     userData.GameData = userData.UserGameData.ToJson();
     PrintLog("UpdateUserData gameData " + userData.GameData);
     SaveDataToPreference();
-    std::optional<std::string> uid;
-    if (isSaveToRemote && GetUserId(uid) && databaseReady) {
-        PrintLog("UpdateChildrenAsync " + *uid);
+    if (isSaveToRemote) {
         JsonValue children = JsonValue::MakeObject();
         children.Set(UserData::GameDataPath, userData.GameData);
-        SendChildren(*uid, std::move(children));
+        SendChildren(std::move(children));
     }
 }
 
-void UserDataManager::SendChildren(const std::string& uid, JsonValue children) {
+void UserDataManager::SendChildren(JsonValue children, const std::string& note) {
+    std::optional<std::string> uid;
+    if (!GetUserId(uid)) {
+        return;
+    }
+    if (cloudRestore.IsPending()) {
+        // Held as unsent: once the restore has ended they go out, with the values they have then.
+        const std::set<std::string> before = unsentChildren;
+        for (const std::string& name : ChildNames(children)) {
+            unsentChildren.insert(name);
+        }
+        if (unsentChildren != before) {
+            StoreUnsentChildren();
+        }
+        return;
+    }
+    if (!databaseReady) {
+        return;
+    }
+    PrintLog("UpdateChildrenAsync " + *uid + note);
     const JsonValue current = userData.ToDictionary();
     for (const std::string& name : unsentChildren) {
         if (children.Find(name) == nullptr) {
@@ -196,12 +250,12 @@ void UserDataManager::SendChildren(const std::string& uid, JsonValue children) {
         }
     }
     ++writesInFlight;
-    databaseReference.Child(uid).UpdateChildren(children,
-                                                [names = ChildNames(children)](const DatabaseResult& result) {
-                                                    if (Instance != nullptr) {
-                                                        Instance->OnChildrenWritten(names, result);
-                                                    }
-                                                });
+    databaseReference.Child(*uid).UpdateChildren(
+        children, [names = ChildNames(children)](const DatabaseResult& result) {
+            if (Instance != nullptr) {
+                Instance->OnChildrenWritten(names, result);
+            }
+        });
 }
 
 void UserDataManager::OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result) {
@@ -233,21 +287,21 @@ void UserDataManager::OweWholeProfile() {
 
 void UserDataManager::SendWholeProfile() {
     std::optional<std::string> uid;
-    if (GetUserId(uid) && databaseReady) {
+    if (cloudRestore.IsPending()) {
+        PrintLog("the new account gets the whole profile once its cloud copy has been read");
+    } else if (GetUserId(uid) && databaseReady) {
         PrintLog("the new account gets the whole profile: " + userData.ToString());
-        SendChildren(*uid, JsonValue::MakeObject());
+        SendChildren(JsonValue::MakeObject());
         SendToLeaderboard();
     }
 }
 
 void UserDataManager::SendUnsentChildren() {
-    std::optional<std::string> uid;
     // A write still out carries on its own; its answer decides what stays unsent.
-    if (unsentChildren.empty() || writesInFlight > 0 || !GetUserId(uid) || !databaseReady) {
+    if (unsentChildren.empty() || writesInFlight > 0 || !GetUserId() || !databaseReady) {
         return;
     }
-    PrintLog("UpdateChildrenAsync " + *uid + " (unsent before)");
-    SendChildren(*uid, JsonValue::MakeObject());
+    SendChildren(JsonValue::MakeObject(), " (unsent before)");
     // The row is written whole from the profile, so it catches up on whatever it missed too.
     SendToLeaderboard();
 }
@@ -305,6 +359,7 @@ void UserDataManager::SaveDataToPreference() {
     PrintLog("---SaveDataToPreference " + text);
     try {
         PlayerPrefs::SetString(KeyGame::USER_DATA_KEY, text);
+        cloudRestore.NoteSaved();
     } catch (const PlayerPrefsException& error) {
         Log::Error(std::string("cvnlog UserDataManager: the profile was not saved: ") + error.what());
     }
@@ -328,8 +383,36 @@ void UserDataManager::SaveDataToRemote() {
 void UserDataManager::ResolveConflict() {
     const std::string uid = GetUserId().value_or("");
     PrintLog("ResolveConflict UserID: " + uid);
+    // A pending restore would read the same copy again: this read takes its place, and the restore
+    // goes on only when it brings nothing in.
+    std::function<void()> onFail;
+    if (databaseReady && !uid.empty() && IsRoutineRunning(restoreRoutine)) {
+        StopRoutine(restoreRoutine);
+        onFail = [this] {
+            if (cloudRestore.IsPending()) {
+                restoreRoutine = StartRoutine(RestoreFromCloud());
+            }
+        };
+    }
+    // A restore may have merged this account's copy while the sign-in was finishing: a copy that
+    // adds nothing to that is not merged twice.
+    std::optional<RestoredCopy> restored = std::exchange(lastRestored, std::nullopt);
+    if (restored && restored->uid != uid) {
+        restored.reset();
+    }
     GetUserDataAsync(
-        uid, [this](const UserData& remote) { MergeUserData(remote); }, nullptr);
+        uid,
+        [this, restored = std::move(restored)](const UserData& remote) {
+            if (restored && restored->profile == userData.ToJson()) {
+                UserData merged = userData;
+                if (UserData::ResolveConflict(merged, remote).ToJson() == restored->profile) {
+                    PrintLog("ResolveConflict the cloud profile is merged already");
+                    return;
+                }
+            }
+            MergeUserData(remote);
+        },
+        std::move(onFail));
 }
 
 void UserDataManager::GetUserDataAsync(const std::string& uid, std::function<void(const UserData&)> onSuccess,
@@ -373,6 +456,8 @@ void UserDataManager::MergeUserData(const std::optional<UserData>& remote) {
     if (!remote) {
         return;
     }
+    // The merged profile holds the signed-in account's cloud copy: no restore is waiting any more.
+    cloudRestore.Finish();
     PrintLog("ResolveConflict xxx 1: " + userData.ToString());
     PrintLog("ResolveConflict xxx 2: " + remote->ToString());
     UserData merged = userData;
@@ -381,6 +466,43 @@ void UserDataManager::MergeUserData(const std::optional<UserData>& remote) {
     UpdateUserData(merged);
     eventSyncUserData.Invoke(this, UserDataArgs{userData});
     PrintLog("ResolveConflict GetUserDataAsync success");
+}
+
+Routine UserDataManager::RestoreFromCloud() {
+    while (cloudRestore.IsPending()) {
+        std::optional<std::string> uid;
+        while (!GetUserId(uid)) {
+            co_await WaitForSecondsRealtime(kRestorePoll);
+        }
+        PrintLog("RestoreFromCloud userId " + *uid);
+        auto answer = std::make_shared<std::optional<DatabaseResult>>();
+        databaseReference.Child(*uid).GetValue([answer](const DatabaseResult& result) { *answer = result; });
+        const float deadline = Time::unscaledTime() + kRestoreAnswerWait;
+        // The wait sees the answer through a plain pointer (`answer` outlives it): with GCC 12 a
+        // share of it owned by the awaited temporary is released twice.
+        const std::optional<DatabaseResult>* arrived = answer.get();
+        co_await WaitUntil(
+            [arrived, deadline] { return arrived->has_value() || Time::unscaledTime() > deadline; });
+        if (!cloudRestore.IsPending() || GetUserId() != uid) {
+            continue;  // merged meanwhile, or signed in to another account, whose copy counts now
+        }
+        if (!answer->has_value() || !(*answer)->ok) {
+            PrintLog("RestoreFromCloud failed: " +
+                     (answer->has_value() ? (*answer)->error : std::string("no answer")));
+            co_await WaitForSecondsRealtime(kRestoreRetry);
+            continue;
+        }
+        const DataSnapshot& node = (*answer)->snapshot;
+        if (node.ChildrenCount() != 0) {
+            PrintLog("RestoreFromCloud merging the account's cloud profile");
+            MergeUserData(UserData::CreateUserDataFromRecord(&node));
+            lastRestored = RestoredCopy{*uid, userData.ToJson()};
+            continue;
+        }
+        PrintLog("RestoreFromCloud the account has no cloud profile");
+        cloudRestore.Finish();
+        SendUnsentChildren();
+    }
 }
 
 std::optional<std::string> UserDataManager::GetUserId() const {

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/UiEvent.h"
+#include "progression/CloudProfileRestore.h"
 #include "progression/UserData.h"
 
 namespace bumpfall {
@@ -24,14 +25,17 @@ struct UserDataArgs {
 
 // Holds the player's profile. Local first: loaded from the preference store when created, and
 // every change written back there at once (a change has reached the disk when the call returns);
-// the cloud copy follows once a user id and the cloud database are ready. Persistent: the first
-// instance lives for the whole run; a later one destroys itself at its creation.
+// the cloud copy follows once a user id and the cloud database are ready, and, for a profile that
+// was not loaded whole, once the account's cloud copy has been merged in or found missing.
+// Persistent: the first instance lives for the whole run; a later one destroys itself at its
+// creation.
 class UserDataManager : public Component {
 public:
     static constexpr const char* RootUserDataPathKey = "userdata";
     // An unreadable profile text is moved under this prefix followed by the Unix time it was found.
     static constexpr const char* UNREADABLE_USER_DATA_PREFIX = "USER_DATA_KEY_UNREADABLE_";
-    // The cloud children whose last write did not get through, as names joined by ",".
+    // The cloud children whose last write did not get through or that wait for the account's cloud
+    // copy, as names joined by ",".
     static constexpr const char* UNSENT_USER_DATA_KEY = "USER_DATA_UNSENT";
 
     // The live instance, or null.
@@ -84,11 +88,17 @@ public:
 
 private:
     void MigrateLegacyKeys();
-    // Keeps an unreadable profile text under a key of its own, so that no later save loses it.
-    void SetAsideUnreadable(const std::string& text, const std::string& reason);
+    // Keeps an unreadable profile text under a key of its own, so that no later save loses it, and
+    // stores the `readable` rest in its place (deletes it for none). False when the store refused.
+    bool SetAsideUnreadable(const std::string& text, const std::string& what, const std::string& outcome,
+                            const std::optional<std::string>& readable);
+    // A partial write of `children` of the player's node, together with the children still unsent,
+    // and the leaderboard row; while a restore is pending both wait for it.
+    void SendChildren(JsonValue children, const std::string& note = "");
     void SendToLeaderboard();
-    // Writes `children` of the cloud node, together with the children still unsent.
-    void SendChildren(const std::string& uid, JsonValue children);
+    // Merges the signed-in account's cloud copy into a profile that needs it (CloudProfileRestore),
+    // then sends the changes held meanwhile; a failed read is tried again.
+    Routine RestoreFromCloud();
     void OnChildrenWritten(const std::vector<std::string>& names, const DatabaseResult& result);
     // Every child is unsent: the account it was written to is gone.
     void OweWholeProfile();
@@ -104,9 +114,18 @@ private:
 
     DatabaseReference databaseReference;  // "userdata", once the cloud services are ready
     bool databaseReady = false;
-    // Children whose last write got no answer or a passing refusal; their current values go out again.
+    // Children whose last write got no answer or a passing refusal, or that wait for a pending
+    // restore; their current values go out when they are sent.
     std::set<std::string> unsentChildren;
     int writesInFlight = 0;
+    CloudProfileRestore cloudRestore;
+    RoutineHandle restoreRoutine;
+    // The account whose copy a restore merged last, and the profile that came of it.
+    struct RestoredCopy {
+        std::string uid;
+        std::string profile;
+    };
+    std::optional<RestoredCopy> lastRestored;
 };
 
 }  // namespace bumpfall

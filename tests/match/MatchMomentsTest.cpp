@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include "match/CameraController.h"
@@ -7,10 +8,14 @@
 #include "match/KnockOutCallout.h"
 #include "match/MatchFixture.h"
 #include "match/PlayerBot.h"
+#include "match/UIGamePlay.h"
 #include "match/WinBanner.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace bumpfall {
@@ -132,6 +137,84 @@ TEST_F(MatchMomentsTest, FramingTurnsTowardsTheRivalsAheadAndKeepsTheCatInThePic
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
+// The view looks up over the cat to the arena ahead, and back down to the cat when a rival closes in.
+TEST_F(MatchMomentsTest, FramingLooksUpOnlyWhileNoRivalIsClose) {
+    StartMatch(4);
+    FreezeFighters();
+    Player().transform().SetPosition(Vector3(0, 0.55f, 0));
+    Player().transform().SetLocalScale(Vector3::one);  // small enough to show whole either way
+    const auto placeRivals = [this](float distance) {
+        for (int i = 0; i < 4; ++i) {
+            Enemy(i).transform().SetPosition(Vector3(0.5f * static_cast<float>(i), 0.55f, distance));
+        }
+    };
+    const auto catHeight = [this] {
+        StepSeconds(3);
+        return MainCamera().WorldToViewportPoint(Player().transform().position()).y;
+    };
+    placeRivals(10);
+    const float lookingAhead = catHeight();
+    placeRivals(1.2f);
+    const float closeIn = catHeight();
+    EXPECT_GT(closeIn, lookingAhead + 0.03f);
+    placeRivals(10);
+    EXPECT_NEAR(catHeight(), lookingAhead, 0.005f);
+}
+
+// A 12-enemy match's cat with rivals ahead on the left: the view turns left and looks up, which would put the
+// cat under the dash button at the bottom right.
+TEST_F(MatchMomentsTest, FramingKeepsTheCatWholeAndClearOfTheDashButton) {
+    const Vector2 shapes[] = {{540, 960}, {450, 1000}, {1080, 2520}, {800, 900}};
+    StartMatch(4);
+    FreezeFighters();
+    Player().transform().SetPosition(Vector3(0, 0.55f, 0));
+    Player().transform().SetLocalScale(Vector3::one * 1.25f);  // a fresh cat in a 12-enemy match
+    for (int i = 0; i < 4; ++i) {
+        Enemy(i).transform().SetPosition(Vector3(-4 - 0.5f * static_cast<float>(i), 0.55f, 9));
+    }
+    RectTransform& button =
+        *scene->uiManager->uiGamePlay->btnSkill->gameObject().GetComponent<RectTransform>();
+    for (const Vector2& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
+        Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        StepSeconds(3);
+        button.ForceLayout();
+        Vector3 corners[4];
+        button.GetWorldCorners(corners);
+        const Vector3 right = MainCamera().transform().right();
+        const Vector3 centre = Player().transform().position();
+        for (int i = 0; i < 16; ++i) {
+            const float a = 2 * Mathf::PI * static_cast<float>(i) / 16;
+            const Vector3 out = right * std::cos(a) + Vector3::up * std::sin(a);
+            const Vector3 edge = MainCamera().WorldToScreenPoint(centre + out * 0.75f);
+            EXPECT_TRUE(edge.x >= 0 && edge.x <= shape.x && edge.y >= 0) << "outside the picture at " << i;
+            // The body's heart; its rim may brush the button's corner.
+            const Vector3 core = MainCamera().WorldToScreenPoint(centre + out * 0.45f);
+            EXPECT_FALSE(core.x > corners[0].x && core.x < corners[2].x && core.y > corners[0].y &&
+                         core.y < corners[2].y)
+                << "under the button at " << i;
+        }
+    }
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
+// Wider than a 9:20 picture: no turn or look down can show all of it, so it stays centred and low.
+TEST_F(MatchMomentsTest, ACatWiderThanThePictureStaysCentredAndLow) {
+    StartMatch(4);
+    FreezeFighters();
+    Player().transform().SetPosition(Vector3(0, 0.55f, 0));
+    Player().transform().SetLocalScale(Vector3::one * 2.5f);
+    for (int i = 0; i < 4; ++i) {
+        Enemy(i).transform().SetPosition(Vector3(-4 - 0.5f * static_cast<float>(i), 0.55f, 9));
+    }
+    Screen::SetSize(450, 1000);
+    StepSeconds(3);
+    const Vector3 cat = MainCamera().WorldToViewportPoint(Player().transform().position());
+    EXPECT_NEAR(cat.x, 0.5f, 0.02f);
+    EXPECT_LT(cat.y, 0.45f);
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
 TEST_F(MatchMomentsTest, TheAttractModesViewIsNotTurned) {
     Step(3);
     ASSERT_TRUE(scene->isDemo);
@@ -161,6 +244,17 @@ TEST_F(MatchMomentsTest, SizeTextDropsTrailingZeros) {
     EXPECT_EQ(KnockOutCallout::SizeText(2.5f), "SIZE \u00d72.5");
     EXPECT_EQ(KnockOutCallout::SizeText(1.17647f), "SIZE \u00d71.18");
     EXPECT_EQ(KnockOutCallout::SizeText(2), "SIZE \u00d72");
+}
+
+TEST_F(MatchMomentsTest, TheBannerCutsTheWinningKnockOutsCalloutShort) {
+    StartMatch(4);
+    Callout().Show(2);
+    Step();
+    ASSERT_TRUE(Callout().IsShown());
+    Banner().Show(3);
+    Step();
+    EXPECT_TRUE(Banner().IsShown());
+    EXPECT_FALSE(Callout().IsShown());
 }
 
 TEST_F(MatchMomentsTest, NoBannerForALoss) {

@@ -1,6 +1,9 @@
 #include "content/ui/UiKit.h"
 #include "match/PlayerName.h"
 #include "online/OnlineFixture.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "progression/KeyGame.h"
+#include "support/ReadOnlyAccess.h"
 
 namespace bumpfall::test {
 namespace {
@@ -18,9 +21,10 @@ protected:
         GoogleSignIn::SetFlow(nullptr);
     }
 
-    DataSnapshot ReadOwnNode() {
+    // The signed-in player's node under `root`: the profile, or the leaderboard row.
+    DataSnapshot ReadOwnNode(const std::string& root = "userdata") {
         std::optional<DatabaseResult> read;
-        DatabaseReference("userdata")
+        DatabaseReference(root)
             .Child(*AuthenticationController::Instance->GetUserId())
             .GetValue([&](const DatabaseResult& r) { read = r; });
         EXPECT_TRUE(PlayUntil([&] { return read.has_value(); }));
@@ -107,6 +111,7 @@ TEST_F(CloudProfileTest, GoogleAccountOfAnotherUserSwitchesAndMergesTheWholeProf
     AuthenticationController::Instance->SignInWithGoogle([&] { linked = true; });
     ASSERT_TRUE(PlayUntil([&] { return linked; }));
     profile->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 950);
+    ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode().ChildText("coin") == "950"; }));
 
     // The second device: its own profile, then the same Google account.
     TempDirectory secondDevice;
@@ -124,6 +129,129 @@ TEST_F(CloudProfileTest, GoogleAccountOfAnotherUserSwitchesAndMergesTheWholeProf
     ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode().ChildText("username") == "Alice"; }));
     EXPECT_EQ(ReadOwnNode().ChildText("coin"), "950");
     EXPECT_TRUE(ReadOwnNode().HasChild("gamedata"));
+}
+
+// Index of the first log line holding `part`, or the number of lines.
+size_t FirstLine(const std::vector<std::string>& lines, const std::string& part) {
+    return std::find_if(lines.begin(), lines.end(),
+                        [&](const std::string& line) { return line.find(part) != std::string::npos; }) -
+           lines.begin();
+}
+
+TEST_F(CloudProfileTest, AProfileSetAsideTakesInTheAccountsCloudCopyBeforeAnythingIsSent) {
+    struct Case {
+        const char* name;
+        const char* stored;  // what the local store holds when the game starts again
+        bool offlineFirst;   // the first start after the damage cannot reach the server
+        bool unsentLeft;     // the run before the damage ended with a change the server never got
+    };
+    const Case cases[] = {
+        {"unreadable text", "{\"Username\":\"Keeper\",\"Tro", false, false},
+        {"unreadable trophies",
+         R"({"Username":"Keeper","Trophy":"12","Level":0,"Coin":225,"CountryCode":"vn","GameData":""})",
+         false, false},
+        {"unreadable text, then a start offline", "{\"Username\":\"Keeper\",\"Tro", true, false},
+        {"unreadable trophies, whose last change was never sent",
+         R"({"Username":"Keeper","Trophy":"12","Level":0,"Coin":225,"CountryCode":"vn","GameData":""})",
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory device;
+        TestDatabase db(Backend::Sqlite);
+        ServerProcess server(db.Url());
+        UserDataManager* profile = &StartSignedIn(server, device.Path());
+        profile->UpdateUserData(std::string("Keeper"), 12, std::nullopt, 225, std::string("vn"));
+        profile->userData.UserGameData.listHatOwn = {"07"};
+        profile->userData.UserGameData.hatIdUse = "07";
+        profile->UpdateUserGameData(true);
+        ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode().HasChild("gamedata"); }));
+        const std::string uid = *AuthenticationController::Instance->GetUserId();
+        if (c.unsentLeft) {
+            server.Stop(SIGKILL);
+            profile->UpdateUserData(std::nullopt, 13);
+            ASSERT_TRUE(PlayUntil([&] { return CloudApp::GetInstance().IsIdle(); }));
+            ASSERT_TRUE(profile->HasUnsentChanges());
+        }
+
+        // The local profile is damaged; the stored session stays.
+        engine.reset();
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(device.Path());
+        PlayerPrefs::SetString(KeyGame::USER_DATA_KEY, c.stored);
+        if (c.unsentLeft) {
+            server.Restart();
+        }
+        if (c.offlineFirst) {
+            server.Stop(SIGTERM);
+            StartEngine(UrlOf(server), device.Path());
+            BuildPersistentObjects();
+            ASSERT_TRUE(PlayUntil([&] { return Logged("RestoreFromCloud failed"); }));
+            UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 10);
+            server.Restart();
+        }
+        profile = &StartSignedIn(server, device.Path());
+        ASSERT_EQ(AuthenticationController::Instance->GetUserId(), uid);
+        profile->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 10);
+
+        ASSERT_TRUE(PlayUntil([&] { return profile->userData.Trophy == 12; }));
+        EXPECT_EQ(profile->userData.Username, "Keeper");
+        EXPECT_EQ(profile->userData.Coin, 225);
+        EXPECT_EQ(profile->userData.CountryCode, "vn");
+        EXPECT_EQ(profile->userData.UserGameData.hatIdUse, "07");
+        ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode("leaderboards").ChildText("username") == "Keeper"; }));
+        EXPECT_EQ(ReadOwnNode("leaderboards").ChildText("trophy"), "12");
+        EXPECT_EQ(ReadOwnNode().ChildText("coin"), "225");
+        const size_t merged = FirstLine(lines, "ResolveConflict xxx result");
+        ASSERT_LT(merged, lines.size());
+        for (const char* write : {"UpdateChildrenAsync", "SaveDataToRemote", "UpdateUserScore"}) {
+            EXPECT_GT(FirstLine(lines, write), merged) << write << " before the merge";
+        }
+        engine.reset();
+        EXPECT_EQ(StartSignedIn(server, device.Path()).userData.Trophy, 12);
+        EXPECT_FALSE(Logged("RestoreFromCloud")) << "restored once";
+    }
+}
+
+TEST_F(CloudProfileTest, AReadOnlyDataDirectoryPlaysOnItsProfileAndNeverLowersTheCloudCopy) {
+    TestDatabase db(Backend::Sqlite);
+    ServerProcess server(db.Url());
+    UserDataManager* profile = &StartSignedIn(server);
+    profile->UpdateUserData(std::string("Copied"), 12, std::nullopt, 225);
+    ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode("leaderboards").ChildText("trophy") == "12"; }));
+    const std::string uid = *AuthenticationController::Instance->GetUserId();
+    engine.reset();
+    PlayerPrefs::Close();
+    TempDirectory copy;
+    std::filesystem::copy(dataDir.Path(), copy.Path(), std::filesystem::copy_options::recursive);
+
+    // The player plays on elsewhere: the account now holds more than the copy.
+    StartSignedIn(server).UpdateUserData(std::nullopt, 40);
+    ASSERT_TRUE(PlayUntil([&] { return ReadOwnNode("leaderboards").ChildText("trophy") == "40"; }));
+    engine.reset();
+    PlayerPrefs::Close();
+
+    {
+        ReadOnlyAccess readOnly(copy.Path());
+        profile = &StartSignedIn(server, copy.Path());
+        ASSERT_EQ(AuthenticationController::Instance->GetUserId(), uid);
+        EXPECT_EQ(profile->userData.Username, "Copied");
+        EXPECT_EQ(profile->userData.Coin, 225);
+        EXPECT_FALSE(PlayerPrefs::Store()->IsPersistent());
+        ASSERT_TRUE(PlayUntil([&] { return profile->userData.Trophy == 40; }));
+        profile->UpdateUserData(std::string("Renamed"));
+        EXPECT_FALSE(Logged("was not saved")) << "the store's one warning says it all";
+        ASSERT_TRUE(
+            PlayUntil([&] { return ReadOwnNode("leaderboards").ChildText("username") == "Renamed"; }));
+        EXPECT_EQ(ReadOwnNode("leaderboards").ChildText("trophy"), "40");
+        EXPECT_EQ(ReadOwnNode().ChildText("trophy"), "40");
+        engine.reset();
+        PlayerPrefs::Close();
+    }
+    PlayerPrefs::Open(copy.Path());
+    EXPECT_NE(PlayerPrefs::GetString(KeyGame::USER_DATA_KEY).find(R"("Username":"Copied","Trophy":12)"),
+              std::string::npos)
+        << "the copy is left as it was";
 }
 
 TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBringsTheAccountBack) {

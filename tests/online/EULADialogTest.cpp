@@ -152,6 +152,18 @@ TEST_F(EULADialogTest, AFailedLookupStoresNothingSoTheNextStartAsksAgain) {
     EXPECT_TRUE(Shown());
 }
 
+TEST_F(EULADialogTest, ADialogDestroyedWhileItsLookupHangsNeverHearsTheAnswer) {
+    test::SilentServer hung;
+    UseEndpoint(hung.Url() + "/line/?fields=countryCode");
+    Start(false);
+    ASSERT_TRUE(PlayUntil([&] { return hung.Accepted() == 1; }));
+    Object::Destroy(&EULADialog::Instance->gameObject());
+    ASSERT_TRUE(PlayUntil([] { return EULADialog::Instance == nullptr; }));
+    hung.DropAll();  // an answer of sorts: the connection closes
+    PlayUntil([n = 0]() mutable { return ++n > 20; });
+    EXPECT_FALSE(Logged("no country from the geolocation service"));
+}
+
 TEST_F(EULADialogTest, OkStoresTheConsentAndHidesThePolicyButtonOpensThePage) {
     body = "de\n";
     Start();

@@ -121,7 +121,7 @@ TEST_F(LeaderboardControllerTest, PinnedRowShowsTheOwnRankInTheTopHundredAndADas
         const std::string own = *AuthenticationController::Instance->GetUserId();
         const std::string reader = server.SignInAnonymous().accessToken;
         ASSERT_TRUE(PlayUntil(
-            [&] { return server.Send("GET", "/v1/db/leaderboards/" + own, "", reader).status == 200; }));
+            [&] { return server.Send("GET", "/v1/db/leaderboards/" + own, "", reader).body.is_object(); }));
 
         LeaderboardPanel* panel = BuildLeaderboardPanel();
         LeaderboardScrollController& list = *panel->leaderboardScrollController;

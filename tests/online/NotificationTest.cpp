@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/notifications/DesktopNotifications.h"
 #include "platform/storage/DataDirectory.h"
+#include "support/ReadOnlyAccess.h"
 
 namespace bumpfall::test {
 namespace {
@@ -113,6 +114,19 @@ TEST_F(NotificationTest, WithoutTheCloudServicesEarlierRemindersStayPending) {
     ASSERT_EQ(module.Pending().size(), 1u);
     EXPECT_EQ(module.Pending()[0].title, "earlier");
     EXPECT_EQ(module.Pending()[0].due, kFirstStart + 24 * kHour);
+}
+
+TEST_F(NotificationTest, ADataDirectoryThatCannotBeWrittenKeepsTheRemindersWithOneWarning) {
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
+    ReadOnlyAccess readOnly(dataDir.Path());
+    Notification& notification = StartGame(kFirstStart);
+    ASSERT_TRUE(PlayUntil([&] { return notification.isRegistered && Module().Pending().size() == 4; }));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("Notifications: could not write") != std::string::npos;
+                            }),
+              1);
+    engine.reset();
 }
 
 }  // namespace

@@ -17,7 +17,20 @@
 namespace bumpfall {
 namespace {
 
-using UserDataManagerTest = ProfileFixture;
+class UserDataManagerTest : public ProfileFixture {
+protected:
+    // The keys that the error lines since the last start name as holding an unreadable profile text.
+    std::vector<std::string> SetAsideKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& line : lines) {
+            const auto at = line.text.find(UserDataManager::UNREADABLE_USER_DATA_PREFIX);
+            if (line.kind == LogKind::Error && at != std::string::npos) {
+                keys.push_back(line.text.substr(at, line.text.find('"', at) - at));
+            }
+        }
+        return keys;
+    }
+};
 
 TEST_F(UserDataManagerTest, FirstStartIsADefaultProfileThatIsNotWrittenYet) {
     UserData& profile = Start().userData;
@@ -141,16 +154,57 @@ TEST_F(UserDataManagerTest, UnreadableProfileIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_TRUE(Logged(LogKind::Error, "the stored profile is unreadable"));
 
         manager.UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 10);
-        std::vector<std::string> kept;
-        for (const auto& line : lines) {
-            const auto at = line.text.find(UserDataManager::UNREADABLE_USER_DATA_PREFIX);
-            if (line.kind == LogKind::Error && at != std::string::npos) {
-                kept.push_back(line.text.substr(at, line.text.find('"', at) - at));
-            }
-        }
+        const std::vector<std::string> kept = SetAsideKeys();
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(PlayerPrefs::GetString(kept[0]), bad);
         EXPECT_EQ(Start().userData.Coin, 10);
+    }
+}
+
+TEST_F(UserDataManagerTest, OneUnreadableFieldCostsOnlyThatField) {
+    struct Case {
+        const char* stored;
+        const char* unreadable;
+        const char* name;  // null: the default name
+        int trophy;
+        int coin;
+        const char* country;
+    };
+    const Case cases[] = {
+        {R"({"Username":"Tom","Trophy":"12","Level":0,"Coin":225,"CountryCode":"fr","GameData":""})",
+         "Trophy", "Tom", 0, 225, "fr"},
+        {R"({"Username":"Tom","Trophy":12,"Level":0,"Coin":1e20,"CountryCode":"fr","GameData":""})", "Coin",
+         "Tom", 12, 0, "fr"},
+        {R"({"Username":7,"Trophy":12,"Level":0,"Coin":225,"CountryCode":"fr","GameData":""})", "Username",
+         nullptr, 12, 225, "fr"},
+        {R"({"Username":"Tom","Trophy":12,"Level":"high","Coin":225,"CountryCode":"fr","GameData":""})",
+         "Level", "Tom", 12, 225, "fr"},
+        {R"({"Username":"Tom","Trophy":12,"Level":0,"Coin":225,"CountryCode":null,"GameData":"oops"})",
+         "CountryCode\", \"GameData", "Tom", 12, 225, "us"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetString(KeyGame::USER_DATA_KEY, c.stored);
+        const UserData profile = Start().userData;
+        const std::string name = c.name != nullptr ? c.name : PlayerName::NameDefault();
+        EXPECT_EQ(profile.Username, name);
+        EXPECT_EQ(profile.Trophy, c.trophy);
+        EXPECT_EQ(profile.Level, 0);
+        EXPECT_EQ(profile.Coin, c.coin);
+        EXPECT_EQ(profile.CountryCode, c.country);
+        EXPECT_TRUE(Logged(LogKind::Error, std::string("unreadable in \"") + c.unreadable + "\";"));
+
+        // The text is kept aside whole, and the readable fields stand in its place from now on.
+        const std::vector<std::string> aside = SetAsideKeys();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(PlayerPrefs::GetString(aside[0]), c.stored);
+        UserDataManager& again = Start();
+        EXPECT_FALSE(Logged(LogKind::Error, "unreadable"));
+        EXPECT_EQ(again.userData.Coin, c.coin);
+        again.UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 5);
+        EXPECT_TRUE(
+            Logged(LogKind::Info, "UpdateUserScore Name: " + name + ", Trophy: " + std::to_string(c.trophy)));
     }
 }
 

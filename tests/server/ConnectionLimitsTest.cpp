@@ -50,6 +50,38 @@ TEST(ConnectionLimitsTest, SlowAndIdleConnectionsLeaveEveryoneElseServed) {
     }
 }
 
+// Answers far larger than a reader takes at once (6 MB, more than any socket buffers) arrive whole
+// and in order once it reads, and meanwhile the reader holds no worker.
+TEST(ConnectionLimitsTest, AnswersToAReaderThatFallsBehindArriveWhole) {
+    TestDatabase database(Backend::Sqlite);
+    ServerProcess server(database.Url(), {"--threads", "2", "--max-gamedata-bytes", "60000",
+                                          "--account-per-minute", "0", "--address-per-minute", "0"});
+    const Account a = server.SignInAnonymous();
+    const nlohmann::json node = {{"gamedata", std::string(60000, 'g')}};
+    ASSERT_EQ(server.SendJson("PUT", "/v1/db/userdata/" + a.uid, node, a.accessToken).status, 200);
+    constexpr int kAnswers = 100;
+    std::string requests;
+    for (int i = 0; i < kAnswers; ++i) {
+        requests += "GET /v1/db/userdata/" + a.uid + " HTTP/1.1\r\nHost: t\r\nAuthorization: Bearer " +
+                    a.accessToken + "\r\n\r\n";
+    }
+    RawConnection slow(server.Port(), "127.0.0.1", 4096);
+    ASSERT_TRUE(slow.Send(requests));
+    std::this_thread::sleep_for(1s);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(server.Send("GET", "/healthz").status, 200);
+    }
+    const std::string answers = slow.Receive(20s, kAnswers);
+    ASSERT_EQ(CountAnswers(answers), kAnswers);
+    const std::string body = node.dump();
+    int whole = 0;
+    for (size_t at = answers.find("\r\n\r\n"); at != std::string::npos;
+         at = answers.find("\r\n\r\n", at + 4)) {
+        whole += answers.compare(at + 4, body.size(), body) == 0;
+    }
+    EXPECT_EQ(whole, kAnswers);
+}
+
 // A deadline bounds each phase as a whole: sending a byte now and then does not extend it.
 struct Deadline {
     const char* what;

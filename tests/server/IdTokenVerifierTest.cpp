@@ -64,6 +64,10 @@ TEST(IdTokenVerifierTest, ChecksEveryPartOfTheToken) {
         {"no authorized party", [](json&, json& c) { c.erase("azp"); }, true},
         {"empty subject", [](json&, json& c) { c["sub"] = ""; }, false, "invalid_id_token"},
         {"numeric subject", [](json&, json& c) { c["sub"] = 1234; }, false, "invalid_id_token"},
+        // Two subjects that differ only after a NUL would be one account where texts end there.
+        {"subject holding NUL",
+         [](json&, json& c) { c["sub"] = std::string("110248495921238986420\0other", 27); }, false,
+         "invalid_id_token"},
         {"expired beyond the skew", [](json&, json& c) { c["exp"] = kNow - 61; }, false, "token_expired"},
         {"expired within the skew", [](json&, json& c) { c["exp"] = kNow - 30; }, true},
         {"issued in the future", [](json&, json& c) { c["iat"] = kNow + 120; }, false, "invalid_id_token"},

@@ -8,8 +8,9 @@ namespace bumpfall::server::test {
 // A plain TCP connection to a loopback server, for bytes no well-behaved client would send.
 class RawConnection {
 public:
-    // From `source` (any 127.x address), so that tests can pose as many clients.
-    RawConnection(int port, const std::string& source = "127.0.0.1");
+    // From `source` (any 127.x address), so that tests can pose as many clients. A small
+    // `receiveBuffer` (bytes; 0 keeps the system's) makes a reader the server's writes outrun.
+    RawConnection(int port, const std::string& source = "127.0.0.1", int receiveBuffer = 0);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

@@ -34,6 +34,21 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// The build's own server, or the program that BUMPFALL_SERVER_BINARY names.
+std::string ServerBinary() {
+    const char* binary = std::getenv("BUMPFALL_SERVER_BINARY");
+    return binary ? binary : BUMPFALL_SERVER_BINARY;
+}
+
+std::string RunProgram(const std::vector<std::string>& argv) {
+    TempDirectory dir;
+    const std::string output = dir.Path().string() + "/out";
+    const pid_t pid = bumpfall::test::SpawnProcess(argv, {}, output);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return ReadFile(output);
+}
+
 }  // namespace
 
 std::string BackendName(Backend backend) {
@@ -95,10 +110,9 @@ void ServerProcess::Launch(int port) {
     const std::string portFile = PortFile();
     std::filesystem::remove(portFile);
     // Benchmarks may compare another build of the server against this one.
-    const char* binary = std::getenv("BUMPFALL_SERVER_BINARY");
-    std::vector<std::string> argv = {binary ? binary : BUMPFALL_SERVER_BINARY, "--port", std::to_string(port),
-                                     "--port-file", portFile, "--data-dir", dir_.Path().string(), "--db",
-                                     dbUrl_, "--pg-pool", "4", "--threads", "16",
+    std::vector<std::string> argv = {ServerBinary(), "--port", std::to_string(port), "--port-file", portFile,
+                                     "--data-dir", dir_.Path().string(), "--db", dbUrl_, "--pg-pool", "4",
+                                     "--threads", "16",
                                      // Tests sign many accounts up from one address; the limit's own
                                      // test turns it back on.
                                      "--signups-per-hour", "0"};
@@ -180,14 +194,20 @@ std::string ServerProcess::DevIdToken(const std::string& subject, int64_t expire
 }
 
 std::string RunServerCommand(const std::vector<std::string>& args) {
-    TempDirectory dir;
     std::vector<std::string> argv = {BUMPFALL_SERVER_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    const std::string output = dir.Path().string() + "/out";
-    const pid_t pid = bumpfall::test::SpawnProcess(argv, {}, output);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return ReadFile(output);
+    return RunProgram(argv);
+}
+
+bool ServerTakesFlag(const std::string& flag) {
+    const std::string usage = RunProgram({ServerBinary(), "--help"});
+    for (size_t at = usage.find(flag); at != std::string::npos; at = usage.find(flag, at + 1)) {
+        const size_t end = at + flag.size();
+        if (end == usage.size() || usage[end] == ' ' || usage[end] == '\n' || usage[end] == '=') {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace bumpfall::server::test

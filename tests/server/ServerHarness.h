@@ -94,4 +94,8 @@ private:
 // Output of `bumpfall-server` with the given arguments (run to the end).
 std::string RunServerCommand(const std::vector<std::string>& args);
 
+// Whether the server that ServerProcess starts lists `flag` in its usage: a build from before a
+// setting was added refuses it.
+bool ServerTakesFlag(const std::string& flag);
+
 }  // namespace bumpfall::server::test

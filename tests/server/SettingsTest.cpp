@@ -23,6 +23,9 @@ TEST(SettingsTest, LifetimesAndLimitsThatCannotWorkAreRefusedAtStart) {
         {"--refresh-token-seconds", "0"},
         {"--access-token-seconds", "-60"},
         {"--housekeeping-seconds", "0"},
+        {"--max-queued-requests", "0"},  // every request would be answered 503
+        {"--max-head-bytes", "0"},
+        {"--head-timeout-seconds", "0"},
         {"--housekeeping-seconds", "9223372036854775807"},
         {"--refresh-grace-seconds", "-1"},
         {"--event-retention-seconds", "-1"},

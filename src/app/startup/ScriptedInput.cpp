@@ -25,8 +25,15 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<Event>& events, s
             error = "line " + std::to_string(number) + ": " + line;
             return false;
         }
+        if ((fields >> phase) && phase == "type" && event.frame >= 0) {
+            std::getline(fields >> std::ws, event.text);
+            if (!event.text.empty()) {
+                events.push_back(event);
+                continue;
+            }
+        }
         std::string rest;
-        if (!(fields >> phase >> event.x >> event.y) || (fields >> rest) || event.frame < 0 ||
+        if (!(fields >> event.x >> event.y) || (fields >> rest) || event.frame < 0 ||
             (phase != "down" && phase != "move" && phase != "up")) {
             error = "line " + std::to_string(number) + ": " + line;
             return false;
@@ -62,7 +69,11 @@ bool ScriptedInput::Attach(const std::string& file) {
 void ScriptedInput::Update() {
     for (; next < events.size() && events[next].frame <= frame; ++next) {
         const Event& e = events[next];
-        Input::PushTouch(e.phase, 0, e.x, e.y);
+        if (!e.text.empty()) {
+            Input::Instance().InjectText(e.text);
+        } else {
+            Input::PushTouch(e.phase, 0, e.x, e.y);
+        }
     }
     ++frame;
 }

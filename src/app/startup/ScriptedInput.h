@@ -11,7 +11,8 @@ namespace bumpfall {
 
 // Replays timed touches from a file through the platform's event queue, as a finger on the screen
 // would, for end-to-end runs. One event a line: `FRAME down|move|up X Y`, FRAME counted from the
-// first update, X and Y fractions of the window with y down; '#' starts a comment line.
+// first update, X and Y fractions of the window with y down, or `FRAME type TEXT`, typed into the
+// focused field; '#' starts a comment line.
 class ScriptedInput : public Component {
 public:
     struct Event {
@@ -19,6 +20,7 @@ public:
         PointerPhase phase = PointerPhase::Down;
         float x = 0;
         float y = 0;
+        std::string text;  // typed text; a touch when empty
     };
 
     // Parses a script; false, with the line at fault in `error`, when a line is malformed.

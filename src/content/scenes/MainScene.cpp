@@ -12,6 +12,7 @@
 #include "content/names/EnemyNames.h"
 #include "content/scenes/SceneVisuals.h"
 #include "content/scenes/StartupScene.h"
+#include "content/ui/AttractFrame.h"
 #include "content/ui/EndGameScreen.h"
 #include "content/ui/GuideScreen.h"
 #include "content/ui/HudScreen.h"
@@ -50,6 +51,7 @@
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/InventoryController.h"
@@ -224,11 +226,13 @@ SceneController& BuildMainScene() {
     cameraController->target = &player;
     cameraController->camView = camView;
     cameraController->goPlayerPreview = lobby.playerPreview;
+    lobby.attractFrame->cameraController = cameraController;
     auto* framing = mainCameraObject->AddComponent<CameraFraming>();
     framing->camera = mainCamera;
     framing->sceneController = sceneController;
     framing->player = &player;
     framing->enemyParent = enemyParent;
+    framing->keepClear = hud->btnSkill->gameObject().GetComponent<RectTransform>();
 
     uiManager->sceneController = sceneController;
     uiManager->uiLobby = lobby.lobby;

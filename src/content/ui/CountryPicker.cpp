@@ -50,7 +50,7 @@ CountryElementView* BuildElement(GameObject* row, int column) {
     view->txtCountryName = UiKit::CreateLabel(view->goContainer, "Name", "", 24, kNameInk);
     view->txtCountryName->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth - 8, 32}, {0, 24});
     view->txtCountryName->wrap = false;
-    view->txtCountryName->minFontSize = 18;
+    view->txtCountryName->minFontSize = 21;  // long names end in "…" rather than turn unreadable
     view->txtCountryName->raycastTarget = false;
     Image* badge = UiKit::CreatePanel(view->goContainer, "Selected", {0.5f, kFlagCentre}, {48, 48},
                                       kOutlineSelected, 24);

@@ -151,7 +151,8 @@ LeaderboardCellView* BuildCell(GameObject& parent, const char* name, float heigh
     cell->imgFlag->shadowColor = Color::clear;
     cell->imgFlag->raycastTarget = false;
 
-    GameObject* nameBox = UiKit::CreateElement(row, "Name", {0, 0.5f}, {430, height}, {460, 0});
+    // From right of the flag to a little before the trophy icon.
+    GameObject* nameBox = UiKit::CreateElement(row, "Name", {0, 0.5f}, {410, height}, {450, 0});
     cell->txtName = UiKit::CreateLabel(nameBox, "Text", "", 46, UiKit::kInk, TextAnchor::MiddleLeft);
     cell->txtName->wrap = false;
     cell->txtName->outlineWidth = 1.5f;

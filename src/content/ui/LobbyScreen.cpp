@@ -10,6 +10,7 @@
 #include "app/ui/UILobby.h"
 #include "content/ArenaLook.h"
 #include "content/FighterModel.h"
+#include "content/ui/AttractFrame.h"
 #include "content/ui/LobbyIcons.h"
 #include "content/ui/ShowcaseFit.h"
 #include "content/ui/UiKit.h"
@@ -41,8 +42,8 @@ constexpr float kPreviewTop = 300;       // from the top: under the player card
 constexpr float kPreviewSideRoom = 230;  // each side: the round buttons
 // The glow behind the preview, in the stand's units: its size, and its centre's height and distance
 // behind the cat (still well in front of the arena, which is 7 units below the camera).
-constexpr float kHaloSize = 3.4f;
-constexpr float kHaloHeight = 0.2f;
+constexpr float kHaloSize = 2.8f;
+constexpr float kHaloHeight = 0.05f;
 constexpr float kHaloDepth = 1.2f;
 // The top row: the player card on the left, the coin counter on the right, kTopRowEdge from the edges.
 constexpr float kTopRowEdge = 40;
@@ -240,6 +241,11 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     fit->distance = kPreviewDistance;
     fit->maxScale = kPreviewScale;
     fit->alignY = 0;
+    auto* attract = stand->AddComponent<AttractFrame>();
+    attract->cam = fit->cam;
+    attract->area = &areaRect;
+    attract->fit = fit;
+    out.attractFrame = attract;
     GameObject* disc = GameObject::Create("Stand");
     disc->transform().SetParent(&stand->transform(), false);
     disc->transform().SetLocalPosition({0, -FighterModel::kRadius, 0});

@@ -2,6 +2,7 @@
 
 namespace bumpfall {
 
+class AttractFrame;
 class CoinUI;
 class EffectGetCoinUI;
 class GameObject;
@@ -13,7 +14,8 @@ struct LobbyScreen {
     UILobby* lobby = nullptr;
     CoinUI* coinUI = nullptr;
     EffectGetCoinUI* effectGetCoinUI = nullptr;
-    GameObject* playerPreview = nullptr;  // the stand with the dressed cat, in front of the lobby camera
+    GameObject* playerPreview = nullptr;   // the stand with the dressed cat, in front of the lobby camera
+    AttractFrame* attractFrame = nullptr;  // on the stand; its camera controller is the scene's to set
 };
 
 // Builds the lobby canvas (name and trophy card, coin counter, play buttons, skin arrows and the

@@ -72,6 +72,7 @@ MatchMoments BuildMatchMoments(GameObject& player) {
     MatchMoments moments;
     moments.knockOutCallout = BuildCallout(canvas, player);
     moments.winBanner = BuildBanner(canvas, player);
+    moments.winBanner->knockOutCallout = moments.knockOutCallout;
     return moments;
 }
 

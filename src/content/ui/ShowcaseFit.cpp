@@ -24,8 +24,9 @@ void ShowcaseFit::LateUpdate() {
     const float areaHeight = (corners[2].y - corners[0].y) / screenHeight * 2 * halfHeight;
     const float areaWidth = (corners[2].x - corners[0].x) / screenWidth * 2 * halfWidth;
     const float scale = std::clamp(std::min(areaHeight / (top - bottom), areaWidth / width), 0.0f, maxScale);
-    const float centreX = ((corners[0].x + corners[2].x) / screenWidth - 1) * halfWidth;
-    const float areaBottom = (2 * corners[0].y / screenHeight - 1) * halfHeight;
+    // Screen fractions to the camera's space, undoing a shift of its lens.
+    const float centreX = ((corners[0].x + corners[2].x) / screenWidth - 1 - cam->lensShift.x) * halfWidth;
+    const float areaBottom = (2 * corners[0].y / screenHeight - 1 - cam->lensShift.y) * halfHeight;
     const float modelBottom = areaBottom + (areaHeight - (top - bottom) * scale) * alignY;
     transform().SetLocalPosition({centreX, modelBottom - bottom * scale, distance});
     transform().SetLocalScale({scale, scale, scale});

@@ -2,6 +2,7 @@
 
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/Popup.h"
+#include "app/ui/ShrinkToFitWidth.h"
 #include "app/ui/ToastUIScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TransformTweens.h"
@@ -19,9 +20,15 @@
 namespace bumpfall::UiKit {
 namespace {
 
-// The card of a dialog is its child "Panel"; other animated objects move themselves.
+constexpr float kDialogMargin = 40;  // canvas units kept free at each side of a dialog's card
+
+// The card of a screen is its child "Panel", of a dialog its grandchild "Fit/Panel"; other animated objects
+// move themselves.
 Transform& AnimatedPart(GameObject& object) {
     Transform* panel = object.transform().Find("Panel");
+    if (panel == nullptr) {
+        panel = object.transform().Find("Fit/Panel");
+    }
     return panel ? *panel : object.transform();
 }
 
@@ -170,7 +177,11 @@ Dialog CreateDialog(GameObject* canvas, const std::string& name, Vector2 panelSi
     d.root->GetComponent<RectTransform>()->Stretch();
     Image* dim = d.root->AddComponent<Image>();
     dim->color = kDim;
-    d.panel = &CreatePanel(d.root, "Panel", {0.5f, 0.5f}, panelSize)->gameObject();
+    // The card, shrunk as a whole on a screen too narrow for it and a margin at each side.
+    GameObject* fit = CreateElement(d.root, "Fit", {0.5f, 0.5f}, panelSize);
+    ShrinkToFitWidth* shrink = fit->AddComponent<ShrinkToFitWidth>();
+    shrink->rowWidth = panelSize.x + 2 * kDialogMargin;
+    d.panel = &CreatePanel(fit, "Panel", {0.5f, 0.5f}, panelSize)->gameObject();
     Animator* animator = d.root->AddComponent<Animator>();
     animator->controller = PopupController();
     animator->ignoreTimeScale = true;

@@ -75,6 +75,7 @@ void CloudAnalytics::Reset() {
     userProperties = JsonValue::MakeObject();
     inFlight = false;
     loaded = false;
+    storeFailing = false;
     ++queueGeneration;
 }
 
@@ -188,9 +189,12 @@ void CloudAnalytics::Save() const {
         stored += (&event != &queue.front() ? "," : "") + event;
     }
     stored += "],\"userProperties\":" + userProperties.Dump() + "}";
-    if (!WritePrivateFile(loadedFrom / kQueueFile, stored)) {
+    const bool written = WritePrivateFile(loadedFrom / kQueueFile, stored);
+    // One warning while the stores keep failing: a data directory that cannot be written fails them all.
+    if (!written && !storeFailing) {
         Log::Warning("cloud: the analytics queue could not be stored; it is kept in memory for this run");
     }
+    storeFailing = !written;
 }
 
 }  // namespace bumpfall

@@ -48,7 +48,8 @@ private:
     std::size_t loggedCount = 0;  // events logged in this run, for telling whether any came in meanwhile
     std::filesystem::path loadedFrom;
     bool loaded = false;
-    int queueGeneration = 0;  // a batch's answer counts only for the queue it was taken from
+    int queueGeneration = 0;            // a batch's answer counts only for the queue it was taken from
+    mutable bool storeFailing = false;  // the last store could not be written
 };
 
 }  // namespace bumpfall

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/GlmConversions.h"
 #include "platform/math/Mathf.h"
 
 namespace bumpfall {
 
 Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
-    return AngleAxis(yDegrees, Vector3::up) * AngleAxis(xDegrees, Vector3::right) *
-           AngleAxis(zDegrees, Vector3::forward);
+    return FromGlm(glm::angleAxis(glm::radians(yDegrees), ToGlm(Vector3::up)) *
+                   glm::angleAxis(glm::radians(xDegrees), ToGlm(Vector3::right)) *
+                   glm::angleAxis(glm::radians(zDegrees), ToGlm(Vector3::forward)));
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
@@ -17,50 +19,22 @@ Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     if (n.sqrMagnitude() == 0.0f) {
         return identity;
     }
-    const float half = degrees * Mathf::Deg2Rad * 0.5f;
-    const float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    return FromGlm(glm::angleAxis(glm::radians(degrees), ToGlm(n)));
 }
-
-namespace {
-
-// Rotation of an orthonormal basis given as the images of +X, +Y and +Z.
-Quaternion FromBasis(const Vector3& xAxis, const Vector3& yAxis, const Vector3& zAxis) {
-    const float m00 = xAxis.x, m01 = yAxis.x, m02 = zAxis.x;
-    const float m10 = xAxis.y, m11 = yAxis.y, m12 = zAxis.y;
-    const float m20 = xAxis.z, m21 = yAxis.z, m22 = zAxis.z;
-    const float trace = m00 + m11 + m22;
-    Quaternion q;
-    if (trace > 0.0f) {
-        const float s = std::sqrt(trace + 1.0f) * 2.0f;
-        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
-    } else if (m00 > m11 && m00 > m22) {
-        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
-        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
-    } else if (m11 > m22) {
-        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
-        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
-    } else {
-        const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
-        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
-    }
-    return Quaternion::Normalize(q);
-}
-
-}  // namespace
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& upwards) {
     const Vector3 zAxis = forward.normalized();
     if (zAxis.sqrMagnitude() == 0.0f) {
         return identity;
     }
-    Vector3 xAxis = Vector3::Cross(upwards, zAxis).normalized();
+    const Vector3 xAxis = Vector3::Cross(upwards, zAxis).normalized();
     if (xAxis.sqrMagnitude() == 0.0f) {
         // Looking straight along `upwards`: any perpendicular will do; keep it stable.
         return FromToRotation(Vector3::forward, zAxis);
     }
     const Vector3 yAxis = Vector3::Cross(zAxis, xAxis);
-    return FromBasis(xAxis, yAxis, zAxis);
+    // The basis as the columns of a rotation matrix: the images of +X, +Y and +Z.
+    return Normalize(FromGlm(glm::quat_cast(glm::mat3(ToGlm(xAxis), ToGlm(yAxis), ToGlm(zAxis)))));
 }
 
 Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
@@ -71,22 +45,22 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
         return identity;
     }
     if (d <= -1.0f + 1e-6f) {
+        // Half a turn about an axis square to `from`: the one square to +X as well, or to +Y when
+        // `from` lies along X.
         Vector3 axis = Vector3::Cross(Vector3::right, a);
         if (axis.sqrMagnitude() < 1e-6f) {
             axis = Vector3::Cross(Vector3::up, a);
         }
         return AngleAxis(180.0f, axis);
     }
-    const Vector3 c = Vector3::Cross(a, b);
-    return Normalize({c.x, c.y, c.z, 1.0f + d});
+    return Normalize(FromGlm(glm::quat(1.0f + d, glm::cross(ToGlm(a), ToGlm(b)))));
 }
 
 Quaternion Quaternion::Inverse(const Quaternion& q) {
-    const float n = Dot(q, q);
-    if (n == 0.0f) {
+    if (Dot(q, q) == 0.0f) {
         return identity;
     }
-    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+    return FromGlm(glm::inverse(ToGlm(q)));
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
@@ -99,30 +73,14 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
-    Quaternion to = b;
-    float cosTheta = Dot(a, b);
-    if (cosTheta < 0.0f) {  // take the short way round
-        to = {-b.x, -b.y, -b.z, -b.w};
-        cosTheta = -cosTheta;
-    }
-    float wa = 1.0f - t;
-    float wb = t;
-    if (cosTheta < 1.0f - 1e-5f) {
-        const float theta = std::acos(cosTheta);
-        const float sinTheta = std::sin(theta);
-        wa = std::sin((1.0f - t) * theta) / sinTheta;
-        wb = std::sin(t * theta) / sinTheta;
-    }
-    return Normalize(
-        {a.x * wa + to.x * wb, a.y * wa + to.y * wb, a.z * wa + to.z * wb, a.w * wa + to.w * wb});
+    // GLM takes the short way round and falls back to a straight mix for nearly equal rotations.
+    return Normalize(FromGlm(glm::slerp(ToGlm(a), ToGlm(b), t)));
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
     t = Mathf::Clamp01(t);
-    const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
-    const float wa = 1.0f - t;
-    const float wb = t * sign;
-    return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
+    const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;  // the short way round
+    return Normalize(FromGlm(ToGlm(a) * (1.0f - t) + ToGlm(b) * (t * sign)));
 }
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
@@ -134,31 +92,24 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
 }
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {
-    const float n = std::sqrt(Dot(q, q));
-    if (n < 1e-12f) {
+    if (std::sqrt(Dot(q, q)) < 1e-12f) {
         return identity;
     }
-    return {q.x / n, q.y / n, q.z / n, q.w / n};
+    return FromGlm(glm::normalize(ToGlm(q)));
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    // Entries of the rotation matrix R = Ry * Rx * Rz that the angles are read from.
-    const float m11 = 1.0f - 2.0f * (x * x + z * z);
-    const float m10 = 2.0f * (x * y + w * z);
-    const float m12 = 2.0f * (y * z - w * x);
-    const float m02 = 2.0f * (x * z + w * y);
-    const float m22 = 1.0f - 2.0f * (x * x + y * y);
-    const float m00 = 1.0f - 2.0f * (y * y + z * z);
-    const float m20 = 2.0f * (x * z - w * y);
-    const float sinX = Mathf::Clamp(-m12, -1.0f, 1.0f);
+    // Read from the rotation matrix R = Ry * Rx * Rz; r[column][row].
+    const glm::mat3 r = glm::mat3_cast(ToGlm(*this));
+    const float sinX = Mathf::Clamp(-r[2][1], -1.0f, 1.0f);
     const float ex = std::asin(sinX);
     float ey = 0.0f;
     float ez = 0.0f;
     if (std::fabs(sinX) < 0.99999f) {
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
+        ey = std::atan2(r[2][0], r[2][2]);
+        ez = std::atan2(r[0][1], r[1][1]);
     } else {  // gimbal lock: fold the roll into the yaw
-        ey = std::atan2(-m20, m00);
+        ey = std::atan2(-r[0][2], r[0][0]);
     }
     auto wrap = [](float radians) {
         const float d = Mathf::Repeat(radians * Mathf::Rad2Deg, 360.0f);
@@ -167,10 +118,12 @@ Vector3 Quaternion::eulerAngles() const {
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
+Quaternion Quaternion::operator*(const Quaternion& b) const {
+    return FromGlm(ToGlm(*this) * ToGlm(b));
+}
+
 Vector3 Quaternion::operator*(const Vector3& v) const {
-    const Vector3 u{x, y, z};
-    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * w + Vector3::Cross(u, t);
+    return FromGlm(ToGlm(*this) * ToGlm(v));
 }
 
 bool Quaternion::operator==(const Quaternion& o) const {

@@ -40,10 +40,7 @@ struct Quaternion {
     Quaternion normalized() const { return Normalize(*this); }
 
     // Composition: (a * b) rotates by b first, then by a.
-    constexpr Quaternion operator*(const Quaternion& b) const {
-        return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y + y * b.w + z * b.x - x * b.z,
-                w * b.z + z * b.w + x * b.y - y * b.x, w * b.w - x * b.x - y * b.y - z * b.z};
-    }
+    Quaternion operator*(const Quaternion& b) const;
     Vector3 operator*(const Vector3& v) const;
     Quaternion& operator*=(const Quaternion& b) { return *this = *this * b; }
     // The same rotation (q and -q included), within float precision.

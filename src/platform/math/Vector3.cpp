@@ -1,18 +1,18 @@
 #include "platform/math/Vector3.h"
 
-#include <algorithm>
+#include <glm/geometric.hpp>
 
+#include "platform/math/GlmConversions.h"
 #include "platform/math/Mathf.h"
 
 namespace bumpfall {
 
 Vector3 Vector3::normalized() const {
-    const float m = magnitude();
-    return m > 1e-5f ? *this / m : zero;
+    return magnitude() > 1e-5f ? FromGlm(glm::normalize(ToGlm(*this))) : zero;
 }
 
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return FromGlm(glm::mix(ToGlm(a), ToGlm(b), Mathf::Clamp01(t)));
 }
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
@@ -45,7 +45,7 @@ Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
 }
 
 Vector3 Vector3::Reflect(const Vector3& direction, const Vector3& normal) {
-    return direction - normal * (2.0f * Dot(normal, direction));
+    return FromGlm(glm::reflect(ToGlm(direction), ToGlm(normal)));
 }
 
 float Vector3::Angle(const Vector3& from, const Vector3& to) {
@@ -62,11 +62,11 @@ float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3
 }
 
 Vector3 Vector3::Min(const Vector3& a, const Vector3& b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+    return FromGlm(glm::min(ToGlm(a), ToGlm(b)));
 }
 
 Vector3 Vector3::Max(const Vector3& a, const Vector3& b) {
-    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+    return FromGlm(glm::max(ToGlm(a), ToGlm(b)));
 }
 
 Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,

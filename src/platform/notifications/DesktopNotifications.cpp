@@ -121,9 +121,13 @@ void DesktopNotifications::Save() const {
     JsonValue document = JsonValue::MakeObject();
     document.Set("token", token);
     document.Set("pending", std::move(list));
-    if (!WritePrivateFile(file, document.Dump())) {
-        Log::Warning(std::string(kLogPrefix) + "could not write " + file.string());
+    const bool written = WritePrivateFile(file, document.Dump());
+    // One warning while the writes keep failing: a data directory that cannot be written fails them all.
+    if (!written && !writeFailing) {
+        Log::Warning(std::string(kLogPrefix) + "could not write " + file.string() +
+                     "; the reminders are kept in memory until a write succeeds");
     }
+    writeFailing = !written;
 }
 
 void DesktopNotifications::CancelAllScheduledNotifications() {
@@ -202,6 +206,7 @@ void DesktopNotifications::Reset() {
     listeners.clear();
     held.clear();
     clock = nullptr;
+    writeFailing = false;
 }
 
 }  // namespace bumpfall

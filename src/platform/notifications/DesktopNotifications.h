@@ -66,6 +66,7 @@ private:
     std::map<int, NotificationHandlers> listeners;
     int nextId = 1;
     std::vector<std::function<void(const NotificationHandlers&)>> held;
+    mutable bool writeFailing = false;  // the last save could not be written
 };
 
 }  // namespace bumpfall

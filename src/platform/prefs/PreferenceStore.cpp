@@ -86,6 +86,22 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     return target;
 }
 
+// A URI that names `file` for sqlite3_open_v2 with SQLITE_OPEN_URI, followed by `query`.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
 }  // namespace
 
 struct PreferenceStore::Connection {
@@ -113,6 +129,11 @@ struct PreferenceStore::Connection {
             sqlite3_extended_result_codes(connection->db, 1);
             sqlite3_busy_timeout(connection->db, kBusyTimeoutMs);
             code = connection->Prepare(message);
+            // Without write access SQLite falls back to reading; such a store would refuse every write.
+            if (code == SQLITE_OK && sqlite3_db_readonly(connection->db, "main") == 1) {
+                code = SQLITE_READONLY;
+                message = "the file is read-only";
+            }
         } else {
             message = connection->db != nullptr ? sqlite3_errmsg(connection->db) : sqlite3_errstr(code);
         }
@@ -172,6 +193,49 @@ struct PreferenceStore::Connection {
         return SQLITE_OK;
     }
 
+    // Copies every entry of the store `file` into this one, reading `file` without writing to it or
+    // beside it. The number of entries, or nothing when `file` cannot be read.
+    std::optional<int> CopyFrom(const std::filesystem::path& file) {
+        // A reader of a WAL file needs its index beside it; where that cannot be made (a read-only
+        // directory), the file is read as it stands.
+        for (const char* query : {"mode=ro", "immutable=1"}) {
+            if (const std::optional<int> copied = CopyFrom(FileUri(file, query))) {
+                return copied;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<int> CopyFrom(const std::string& uri) {
+        sqlite3* source = nullptr;
+        const bool opened = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                            nullptr) == SQLITE_OK;
+        std::optional<int> copied;
+        sqlite3_stmt* rows = nullptr;
+        if (opened && sqlite3_prepare_v2(source, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) ==
+                          SQLITE_OK) {
+            const Statement owned(rows);
+            int count = 0;
+            int code = SQLITE_ROW;
+            while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
+                sqlite3_stmt* statement = upsert.get();
+                StatementUse use(statement);
+                sqlite3_bind_value(statement, 1, sqlite3_column_value(rows, 0));
+                sqlite3_bind_value(statement, 2, sqlite3_column_value(rows, 1));
+                sqlite3_bind_value(statement, 3, sqlite3_column_value(rows, 2));
+                if (sqlite3_step(statement) != SQLITE_DONE) {
+                    break;
+                }
+                ++count;
+            }
+            if (code == SQLITE_DONE) {
+                copied = count;
+            }
+        }
+        sqlite3_close_v2(source);
+        return copied;
+    }
+
     [[noreturn]] void Refuse(const char* what) const {
         throw PlayerPrefsException(std::string("PlayerPrefs: ") + what + " refused: " + sqlite3_errmsg(db));
     }
@@ -228,10 +292,22 @@ PreferenceStore::PreferenceStore(std::filesystem::path path) : file(std::move(pa
         }
     }
     persistent = connection != nullptr;
-    if (!connection) {
-        Log::Error("PlayerPrefs: cannot use " + file.string() + " (" + message +
+    if (persistent) {
+        return;
+    }
+    const std::string reason = message;
+    connection = Connection::Open(":memory:", code, message);
+    std::error_code error;
+    const std::optional<int> copied =
+        connection && std::filesystem::exists(file, error) ? connection->CopyFrom(file) : std::nullopt;
+    if (copied) {
+        // A store that can be read but not written (a read-only copy): play on what it holds.
+        Log::Warning("PlayerPrefs: " + file.string() + " cannot be written (" + reason + "); its " +
+                     std::to_string(*copied) +
+                     " entries were read, and changes are kept in memory for this run only");
+    } else {
+        Log::Error("PlayerPrefs: cannot use " + file.string() + " (" + reason +
                    "); preferences are kept in memory for this run");
-        connection = Connection::Open(":memory:", code, message);
     }
 }
 

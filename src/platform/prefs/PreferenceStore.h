@@ -21,8 +21,9 @@ namespace bumpfall {
 class PreferenceStore {
 public:
     // Opens `file`, creating it if needed. Never throws: a corrupt file is renamed aside with a timestamp
-    // suffix (kept) and a new one is started; a file that cannot be used at all is left alone and the
-    // store lives in memory for this run. Both are logged as errors.
+    // suffix (kept) and a new one is started; a file that cannot be written is left alone and the
+    // store lives in memory for this run, starting from the file's entries when it can be read (a
+    // warning) or empty (an error).
     explicit PreferenceStore(std::filesystem::path file);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;

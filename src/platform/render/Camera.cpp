@@ -73,7 +73,11 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    Matrix4x4 projection = Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    // Clip x and y gain the shift times w (= -z in view space), so NDC moves by the shift itself.
+    projection(0, 2) -= lensShift.x;
+    projection(1, 2) -= lensShift.y;
+    return projection;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {

@@ -18,6 +18,9 @@ namespace bumpfall {
 class Camera : public Component {
 public:
     float fieldOfView = 60;  // vertical, degrees
+    // Moves the picture across the screen by this share of its half width and height (x right, y up), as a
+    // shifted lens does: the camera's pose, and what lies on its axis, stay; only where it is drawn moves.
+    Vector2 lensShift;
     float nearClipPlane = 0.3f;
     float farClipPlane = 500;
     Color backgroundColor{0.55f, 0.75f, 1.0f, 1};  // shown only where no sky is drawn

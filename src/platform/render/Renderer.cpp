@@ -1,8 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include <glm/glm.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/math/GlmConversions.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/ParticleAtlas.h"
 #include "platform/render/ShaderSources.h"
@@ -41,10 +39,6 @@ void Uniform3(const ShaderProgram& p, const char* name, const Color& c) {
 
 void UniformMatrix(const ShaderProgram& p, const char* name, const Matrix4x4& m) {
     gl::Get().UniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m);
-}
-
-glm::mat4 ToGlm(const Matrix4x4& m) {
-    return glm::make_mat4(m.m);
 }
 
 void SetupBillboardAttributes(const gl::Api& g) {
@@ -171,7 +165,7 @@ void Renderer::DrawMesh(Mesh& mesh, const Material& material, const Matrix4x4& m
     float radius = mesh.BoundsRadius() * scale + material.outlineWidth;
     glm::mat4 m = glm::transpose(ToGlm(viewProj));
     const glm::vec4 planes[] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-    glm::vec3 p(center.x, center.y, center.z);
+    const glm::vec3 p = ToGlm(center);
     for (const glm::vec4& plane : planes) {
         float len = glm::length(glm::vec3(plane));
         if (glm::dot(glm::vec3(plane), p) + plane.w < -radius * len) {

@@ -164,16 +164,16 @@ struct FontLibrary::Impl {
             }
         }
         std::vector<int> levels(items.size(), 0);
-        std::vector<BidiClass> classes;
+        std::vector<std::uint32_t> paragraphText;
         for (std::size_t k = 0, paragraph = 0; k <= items.size(); ++k) {
             if (k == items.size() || items[k].cp == '\n') {
-                const std::vector<int> resolved = ResolveLevels(classes);
+                const std::vector<int> resolved = ResolveLevels(paragraphText);
                 std::copy(resolved.begin(), resolved.end(),
                           levels.begin() + static_cast<std::ptrdiff_t>(paragraph));
-                classes.clear();
+                paragraphText.clear();
                 paragraph = k + 1;
             } else {
-                classes.push_back(ClassOf(items[k].cp));
+                paragraphText.push_back(items[k].cp);
             }
         }
         // Words (with their trailing space) are the unit of wrapping; each word is split into segments.

@@ -31,6 +31,8 @@ void RecyclingListView::Awake() {
     contentRect->anchorMax = {1, 1};
     contentRect->pivot = {0.5f, 1};
     contentRect->sizeDelta = {0, 0};
+    // Data loaded before the list's first activation (by the screen opening it) gets its cells now.
+    UpdateCells();
 }
 
 float RecyclingListView::ViewportHeight() const {

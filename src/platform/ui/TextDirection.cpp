@@ -1,6 +1,9 @@
 #include "platform/ui/TextDirection.h"
 
+#include <fribidi.h>
+
 #include <algorithm>
+#include <numeric>
 
 namespace bumpfall {
 namespace {
@@ -12,24 +15,15 @@ bool In(std::uint32_t cp, std::uint32_t first, std::uint32_t last) {
 }  // namespace
 
 BidiClass ClassOf(std::uint32_t cp) {
-    // Arabic-Indic digits keep their left-to-right order inside right-to-left text, like European ones.
-    if (In(cp, 0x0660, 0x0669) || In(cp, 0x06F0, 0x06F9)) {
+    const FriBidiCharType type = fribidi_get_bidi_type(cp);
+    if (FRIBIDI_IS_RTL(type) && FRIBIDI_IS_LETTER(type)) {
+        return BidiClass::Right;
+    }
+    // Numbers, Arabic-Indic ones included, keep their left-to-right order inside right-to-left text.
+    if (type == FRIBIDI_TYPE_LTR || FRIBIDI_IS_NUMBER(type)) {
         return BidiClass::Left;
     }
-    if (In(cp, 0x0590, 0x08FF) || In(cp, 0xFB1D, 0xFDFF) || In(cp, 0xFE70, 0xFEFF) ||
-        In(cp, 0x10800, 0x10FFF) || In(cp, 0x1E800, 0x1EFFF)) {
-        return cp == 0xFEFF ? BidiClass::Neutral : BidiClass::Right;
-    }
-    if (cp < 0x80) {
-        const bool alnum = In(cp, '0', '9') || In(cp, 'A', 'Z') || In(cp, 'a', 'z');
-        return alnum ? BidiClass::Left : BidiClass::Neutral;
-    }
-    if (In(cp, 0x00A0, 0x00BF) || cp == 0x00D7 || cp == 0x00F7 || In(cp, 0x2000, 0x2BFF) ||
-        In(cp, 0x3000, 0x3003) || In(cp, 0x3008, 0x3011) || In(cp, 0xFE00, 0xFE0F) ||
-        In(cp, 0xFF01, 0xFF0F) || In(cp, 0x1F000, 0x1FAFF) || In(cp, 0xE0000, 0xE01EF)) {
-        return BidiClass::Neutral;
-    }
-    return BidiClass::Left;
+    return BidiClass::Neutral;
 }
 
 const char* RightToLeftScript(std::uint32_t cp) {
@@ -56,72 +50,35 @@ bool IsDefaultIgnorable(std::uint32_t cp) {
            In(cp, 0x2060, 0x206F) || cp == 0xFEFF || In(cp, 0xFE00, 0xFE0F) || In(cp, 0xE0000, 0xE0FFF);
 }
 
-std::vector<int> ResolveLevels(const std::vector<BidiClass>& classes) {
-    const auto first =
-        std::find_if(classes.begin(), classes.end(), [](BidiClass c) { return c != BidiClass::Neutral; });
-    const bool rightBase = first != classes.end() && *first == BidiClass::Right;
-    const int base = rightBase ? 1 : 0;
-    const auto levelOf = [&](BidiClass c) {
-        if (c == BidiClass::Right) {
-            return 1;
-        }
-        return rightBase ? 2 : 0;  // left-to-right letters inside right-to-left text nest one level deeper
-    };
-    std::vector<int> levels(classes.size(), base);
-    std::size_t i = 0;
-    while (i < classes.size()) {
-        if (classes[i] != BidiClass::Neutral) {
-            levels[i] = levelOf(classes[i]);
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < classes.size() && classes[end] == BidiClass::Neutral) {
-            ++end;
-        }
-        const bool bounded = i > 0 && end < classes.size();
-        const bool before = bounded && classes[i - 1] == BidiClass::Right;
-        const bool after = bounded && classes[end] == BidiClass::Right;
-        const int level = bounded && before == after ? (before ? 1 : levelOf(BidiClass::Left)) : base;
-        std::fill(levels.begin() + static_cast<std::ptrdiff_t>(i),
-                  levels.begin() + static_cast<std::ptrdiff_t>(end), level);
-        i = end;
+std::vector<int> ResolveLevels(const std::vector<std::uint32_t>& paragraph) {
+    const auto length = static_cast<FriBidiStrIndex>(paragraph.size());
+    std::vector<FriBidiCharType> types(paragraph.size());
+    std::vector<FriBidiBracketType> brackets(paragraph.size());
+    std::vector<FriBidiLevel> levels(paragraph.size());
+    fribidi_get_bidi_types(paragraph.data(), length, types.data());
+    fribidi_get_bracket_types(paragraph.data(), length, types.data(), brackets.data());
+    FriBidiParType direction = FRIBIDI_PAR_ON;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                            levels.data()) == 0) {
+        return std::vector<int>(paragraph.size(), 0);  // out of memory: leave the text in logical order
     }
-    return levels;
+    return {levels.begin(), levels.end()};
 }
 
 std::vector<std::size_t> VisualOrder(const std::vector<int>& levels) {
-    std::vector<std::size_t> order(levels.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+    const auto length = static_cast<FriBidiStrIndex>(levels.size());
+    std::vector<FriBidiStrIndex> map(levels.size());
+    std::iota(map.begin(), map.end(), 0);
+    std::vector<FriBidiLevel> lineLevels(levels.begin(), levels.end());
+    // The items are whole runs, not characters: typed as neutrals, none counts as the line's trailing
+    // white space, so only the reversal by levels applies and the paragraph direction goes unused.
+    const std::vector<FriBidiCharType> types(levels.size(), FRIBIDI_TYPE_ON);
+    if (fribidi_reorder_line(0, types.data(), length, 0, FRIBIDI_PAR_LTR, lineLevels.data(), nullptr,
+                             map.data()) == 0 &&
+        !levels.empty()) {
+        std::iota(map.begin(), map.end(), 0);  // out of memory: leave the runs in logical order
     }
-    if (levels.empty()) {
-        return order;
-    }
-    const int highest = *std::max_element(levels.begin(), levels.end());
-    int lowestOdd = highest + 1;
-    for (int l : levels) {
-        if (l % 2 == 1) {
-            lowestOdd = std::min(lowestOdd, l);
-        }
-    }
-    for (int level = highest; level >= lowestOdd; --level) {
-        std::size_t i = 0;
-        while (i < order.size()) {
-            if (levels[order[i]] < level) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < order.size() && levels[order[end]] >= level) {
-                ++end;
-            }
-            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
-                         order.begin() + static_cast<std::ptrdiff_t>(end));
-            i = end;
-        }
-    }
-    return order;
+    return {map.begin(), map.end()};
 }
 
 }  // namespace bumpfall

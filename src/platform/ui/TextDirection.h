@@ -6,8 +6,9 @@
 
 namespace bumpfall {
 
-// How a code point orders itself in a line: Hebrew, Arabic and their kin read right to left; spaces,
-// punctuation and symbols take the direction of the letters around them.
+// How a code point orders itself in a line: Hebrew, Arabic and their kin read right to left; letters of
+// other scripts and digits left to right; spaces, punctuation, symbols and marks take their direction
+// from the text around them.
 enum class BidiClass { Left, Right, Neutral };
 
 BidiClass ClassOf(std::uint32_t cp);
@@ -19,12 +20,13 @@ const char* RightToLeftScript(std::uint32_t cp);
 // when no font draws them.
 bool IsDefaultIgnorable(std::uint32_t cp);
 
-// Embedding levels of one paragraph: the first strong letter sets its direction; a run of neutrals between
-// letters of one direction takes it, other neutrals take the paragraph's. Odd levels read right to left.
-std::vector<int> ResolveLevels(const std::vector<BidiClass>& classes);
+// Embedding levels of one paragraph of code points, by the Unicode bidirectional algorithm: the first strong
+// letter sets the paragraph's direction (left to right when there is none); numbers with their signs and
+// units, bracket pairs and the other neutrals resolve as the algorithm says. Odd levels read right to left.
+std::vector<int> ResolveLevels(const std::vector<std::uint32_t>& paragraph);
 
-// Left-to-right display order of items with the given levels: every maximal run at or above each
-// odd-or-higher level is reversed, from the highest level down to the lowest odd one.
+// Left-to-right display order of items (runs of text) with the given levels: every maximal run at or above
+// each odd-or-higher level is reversed, from the highest level down to the lowest odd one.
 std::vector<std::size_t> VisualOrder(const std::vector<int>& levels);
 
 }  // namespace bumpfall

@@ -13,8 +13,12 @@
 #include "app/ui/UIManager.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
+#include "match/Infomation.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
+#include "match/UIEndGame.h"
+#include "match/UIGuide.h"
+#include "match/UIRevive.h"
 #include "online/CountryPanel.h"
 #include "online/EULADialog.h"
 #include "online/InAppUpdateDialog.h"
@@ -24,10 +28,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/InventoryController.h"
 #include "progression/KeyGame.h"
@@ -176,6 +183,32 @@ TEST_F(BackKeyTest, BackDoesNothingWhereThereIsNoCloseButton) {
     EXPECT_TRUE(scene.isPlay);
     EXPECT_FALSE(scene.isGameOver);
     EXPECT_FALSE(Screens().settingDialog->gameObject().activeInHierarchy());
+
+    // The revive offer after a fall: only its countdown or its button ends it.
+    scene.playerRigid->isKinematic = false;
+    scene.playerInfor->transform().SetPosition(Vector3(40, -5, 0));
+    StepSeconds(1);
+    UIRevive& revive = *Screens().uiRevive;
+    ASSERT_TRUE(revive.gameObject().activeInHierarchy());
+    Back();
+    EXPECT_TRUE(revive.gameObject().activeInHierarchy());
+    EXPECT_FALSE(Screens().uiEndGame->IsOpen());
+}
+
+TEST_F(BackKeyTest, BackDoesNothingInTheTutorial) {
+    PlayerPrefs::DeleteKey(KeyGame::IS_GUIDED_KEY);
+    SceneManager::LoadScene(kMainSceneIndex);
+    StepSeconds(0.5f);
+    Screens().uiLobby->btnPlay->onClick.Invoke();
+    StepSeconds(0.5f);
+    SceneController& scene = *FindSceneController();
+    ASSERT_TRUE(scene.isGuide);
+    UIGuide& guide = *Screens().uiGuide;
+    ASSERT_TRUE(guide.goStep1->activeInHierarchy());
+    Back();
+    EXPECT_TRUE(guide.goStep1->activeInHierarchy()) << "the hint waits for the first tap";
+    EXPECT_TRUE(scene.isGuide);
+    EXPECT_FALSE(Screens().uiLobby->goContainer->activeInHierarchy());
 }
 
 TEST_F(BackKeyTest, BackOnAnAdPressesItsCloseButton) {

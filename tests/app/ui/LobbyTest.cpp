@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -14,28 +15,40 @@
 #include "app/ui/AnimatedButton.h"
 #include "app/ui/ChangeNameDialog.h"
 #include "app/ui/CoinUI.h"
+#include "app/ui/MoreCoinDialog.h"
 #include "app/ui/SettingDialog.h"
 #include "app/ui/UILobby.h"
 #include "app/ui/UIManager.h"
 #include "app/ui/UIVersionBuild.h"
+#include "content/FighterModel.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/PersistentObjects.h"
+#include "content/ui/ShowcaseFit.h"
+#include "match/CameraController.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
+#include "online/CountryPanel.h"
+#include "online/LeaderboardCellView.h"
 #include "online/LeaderboardController.h"
 #include "online/LeaderboardPanel.h"
+#include "online/LeaderboardScrollController.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/system/ExternalUrl.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RecyclingListView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/InventoryDataManager.h"
@@ -220,9 +233,41 @@ TEST_F(LobbyTest, LongNamesFitTheirBoxesWhereverTheyAreDrawn) {
             rename.gameObject().SetActive(false);
             Step(1);
         }
+        // The leaderboard's rows, with medals and without, shrink a name but never cut it.
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " leaderboard");
+        LeaderboardController& board = *LeaderboardController::Instance;
+        board.StopAllRoutines();  // offline: the board below stands for a fetch
+        board.isFirebaseInitialized = false;
+        board.listTopUserScoreByTrophy.clear();
+        for (int i = 0; i < 6; ++i) {
+            board.listTopUserScoreByTrophy.emplace_back(names[i % 3], 1000 - i, 0, "jp");
+        }
+        board.isFetchSuccess = true;
+        UserDataManager::Instance->UpdateUserData(names[0], std::nullopt, std::nullopt, std::nullopt,
+                                                  std::nullopt);  // on the player's own row
+        Scene().uiManager->OpenLeaderboard();
+        StepSeconds(0.6f);
+        const LeaderboardScrollController& list =
+            *Scene().uiManager->leaderboardPanel->leaderboardScrollController;
+        std::vector<const LeaderboardCellView*> rows{list.localUserCell};
+        for (const ListCellView* cell : list.myScroller->ActiveCells()) {
+            rows.push_back(static_cast<const LeaderboardCellView*>(cell));
+        }
+        ASSERT_GE(rows.size(), 7u);
+        for (const LeaderboardCellView* row : rows) {
+            const Text& label = *row->txtName;
+            ExpectFitted(label, label.text, "leaderboard row");
+            EXPECT_EQ(label.shownText(), label.text);
+            const auto trophy = ScreenBounds(row->transform().Find("TrophyIcon")->gameObject());
+            EXPECT_LT(label.drawnBounds().xMax(), trophy[0]) << "the name ends before the trophy icon";
+        }
+        Scene().uiManager->CloseLeaderboard();
+        Step(1);
     }
     // Over the player's cat in a match.
     Screen::SetSize(450, 1000);
+    UserDataManager::Instance->UpdateUserData(names[2], std::nullopt, std::nullopt, std::nullopt,
+                                              std::nullopt);
     Scene().PlayGame(SceneController::min_enemy);
     StepSeconds(0.5f);
     ExpectFitted(*Scene().uiManager->playerName->txtName, names[2], "name tag");
@@ -256,6 +301,92 @@ TEST_F(LobbyTest, MatchCountersKeepAMarginInsideTheSafeAreaOnEveryShape) {
         }
     }
     Screen::ClearSafeArea();
+    Screen::SetSize(startWidth, startHeight);
+}
+
+// Lowest and highest screen y of a fighter of `scale` whose body is centred at `at`: a ball round its
+// body, ears and tail.
+std::pair<float, float> ScreenSpan(const Camera& camera, const Vector3& at, float scale) {
+    const Vector3 centre = camera.WorldToScreenPoint(at);
+    const float halfHeight = centre.z * std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float radius =
+        1.6f * FighterModel::kRadius * scale / halfHeight * 0.5f * static_cast<float>(camera.pixelHeight());
+    return {centre.y - radius, centre.y + radius};
+}
+
+TEST_F(LobbyTest, TheAttractModesWatchedCatKeepsAboveThePreviewAtAnySizeAndOnEveryShape) {
+    engine->AddSystem<UiSystem>();
+    const int startWidth = Screen::width();
+    const int startHeight = Screen::height();
+    const Camera& camera = *Scene().cameraController->mainCamera;
+    const Transform& stand = *Lobby().goPlayerPreview->transform().parent();
+    const ShowcaseFit& fit = *stand.gameObject().GetComponent<ShowcaseFit>();
+    const struct { int width, height; } shapes[] = {{450, 1000}, {540, 960}, {800, 900}, {1080, 2520}};
+    for (const auto& shape : shapes) {
+        for (const float grown : {1.0f, 2.5f}) {
+            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " grown " +
+                         std::to_string(grown));
+            Screen::SetSize(shape.width, shape.height);
+            Transform& watched = *Scene().cameraController->DemoTarget();
+            watched.SetLocalScale({grown, grown, grown});
+            Step(3);  // laid out, framed, and the camera placed by the new frame
+            ASSERT_TRUE(Scene().isDemo);
+            ASSERT_EQ(Scene().cameraController->DemoTarget(), &watched);
+
+            // The preview cat stands inside its area under the shifted lens.
+            const Vector3 head = camera.WorldToScreenPoint(stand.TransformPoint({0, fit.top, 0}));
+            const Vector3 feet = camera.WorldToScreenPoint(stand.TransformPoint({0, fit.bottom, 0}));
+            const auto area = ScreenBounds(*GameObject::Find("PreviewArea"));
+            EXPECT_GE(feet.y, area[1] - 2);
+            EXPECT_LE(head.y, area[3] + 2);
+            EXPECT_NEAR(head.x, (area[0] + area[2]) / 2, 2);
+
+            // The watched cat, grown or not, is drawn above it, at a size that leaves the lobby in view.
+            const auto [low, high] = ScreenSpan(camera, watched.position(), watched.localScale().x);
+            EXPECT_GE(low, head.y - 2) << "clear of the preview cat";
+            EXPECT_LE(high, area[3] + 2) << "under the player card";
+            EXPECT_LT(high - low, 0.3f * static_cast<float>(shape.height));
+        }
+    }
+    // A match is drawn through the plain lens again.
+    Scene().PlayGame(SceneController::min_enemy);
+    Step(2);
+    EXPECT_EQ(camera.lensShift.x, 0);
+    EXPECT_EQ(camera.lensShift.y, 0);
+    Screen::SetSize(startWidth, startHeight);
+}
+
+TEST_F(LobbyTest, EveryDialogsCardStaysOnTheScreenWithAMarginOnEveryShape) {
+    engine->AddSystem<UiSystem>();
+    const int startWidth = Screen::width();
+    const int startHeight = Screen::height();
+    UIManager& screens = *Scene().uiManager;
+    GameObject* const dialogs[] = {
+        &screens.settingDialog->gameObject(), &screens.changeNameDialog->gameObject(),
+        &screens.moreCoinDialog->gameObject(), &screens.countryPanel->gameObject()};
+    const struct { int width, height; } shapes[] = {{450, 1000}, {540, 960}, {800, 900}, {1080, 2520}};
+    for (const auto& shape : shapes) {
+        Screen::SetSize(shape.width, shape.height);
+        for (GameObject* dialog : dialogs) {
+            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " +
+                         dialog->name);
+            dialog->SetActive(true);
+            StepSeconds(0.6f);  // grown in
+            Vector3 corners[4];
+            dialog->transform()
+                .Find("Fit/Panel")
+                ->gameObject()
+                .GetComponent<RectTransform>()
+                ->GetWorldCorners(corners);
+            const float margin = 0.02f * static_cast<float>(shape.width);
+            EXPECT_GE(corners[0].x, margin);
+            EXPECT_LE(corners[2].x, static_cast<float>(shape.width) - margin);
+            EXPECT_GE(corners[0].y, 0);
+            EXPECT_LE(corners[2].y, static_cast<float>(shape.height));
+            dialog->SetActive(false);
+            Step(1);
+        }
+    }
     Screen::SetSize(startWidth, startHeight);
 }
 

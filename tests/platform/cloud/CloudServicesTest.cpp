@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -13,6 +14,9 @@
 #include "platform/cloud/CloudAnalytics.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/cloud/CloudFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "support/ReadOnlyAccess.h"
 
 namespace bumpfall::test {
 namespace {
@@ -442,6 +446,28 @@ TEST_F(CloudServicesTest, TheStoredAnalyticsQueueKeepsTheNewestEvents) {
     text << file.rdbuf();
     EXPECT_EQ(text.str().find("{\"n\":4}"), std::string::npos);
     EXPECT_NE(text.str().find("{\"n\":5}"), std::string::npos);
+    analytics.Reset();
+}
+
+TEST_F(CloudServicesTest, AQueueThatCannotBeStoredIsKeptInMemoryWithOneWarning) {
+    CloudAnalytics& analytics = CloudAnalytics::GetInstance();
+    Engine engine;  // the log's listeners live with an engine
+    std::vector<std::string> lines;
+    const int listener = Log::AddListener([&](LogKind, const std::string& line) { lines.push_back(line); });
+    {
+        ReadOnlyAccess readOnly(dataDir.Path());
+        Connect("http://127.0.0.1:" + std::to_string(ClosedPort()));
+        for (int i = 0; i < 3; ++i) {
+            analytics.LogEvent("unstored", JsonValue::MakeObject());
+        }
+        EXPECT_EQ(analytics.queuedCount(), 3u);
+    }
+    Log::RemoveListener(listener);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("analytics queue could not be stored") != std::string::npos;
+                            }),
+              1);
     analytics.Reset();
 }
 

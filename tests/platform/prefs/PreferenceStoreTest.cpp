@@ -13,6 +13,7 @@
 #include "platform/prefs/PlayerPrefsException.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
+#include "support/ReadOnlyAccess.h"
 #include "support/TempDirectory.h"
 
 namespace bumpfall {
@@ -206,6 +207,55 @@ TEST_F(PreferenceStoreTest, UnusableLocationFallsBackToMemory) {
     EXPECT_EQ(log.errors.size(), 1u);
     store.SetInt("coins", 5);
     EXPECT_EQ(store.GetInt("coins"), 5);
+}
+
+TEST_F(PreferenceStoreTest, ReadOnlyStoreIsReadIntoMemoryAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        bool killed;  // the last run was killed, leaving its log beside the file
+    };
+    for (const Case& c : {Case{"closed", false}, Case{"killed", true}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDirectory copy;
+        const std::filesystem::path file = copy.Path() / "prefs.db";
+        const test::ChildEnd end = test::RunInChild([&] {
+            PreferenceStore store(file);
+            store.SetInt("Trophy", 12);
+            store.SetString("name", "Copied");
+            store.SetFloat("volume", 0.5f);
+            if (c.killed) {
+                raise(SIGKILL);
+            }
+            return 0;
+        });
+        ASSERT_EQ(end.killed, c.killed);
+        ASSERT_EQ(std::filesystem::exists(copy.Path() / "prefs.db-wal"), c.killed);
+        const std::string before = ReadAll(file);
+
+        Engine engine;
+        test::LogCapture log;
+        std::vector<std::string> warnings;
+        Log::AddListener([&](LogKind kind, const std::string& text) {
+            if (kind == LogKind::Warning) {
+                warnings.push_back(text);
+            }
+        });
+        {
+            test::ReadOnlyAccess readOnly(copy.Path());
+            PreferenceStore store(file);
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("Trophy"), 12);
+            EXPECT_EQ(store.GetString("name"), "Copied");
+            EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+            store.SetInt("Trophy", 32);
+            EXPECT_EQ(store.GetInt("Trophy"), 32);
+        }
+        EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("3 entries were read"), std::string::npos) << warnings[0];
+        EXPECT_EQ(ReadAll(file), before);
+        EXPECT_EQ(PreferenceStore(file).GetInt("Trophy"), 12);
+    }
 }
 
 }  // namespace

@@ -49,6 +49,24 @@ TEST_F(CameraTest, ScreenRaysRunBackThroughTheProjectedPoint) {
     }
 }
 
+TEST_F(CameraTest, AShiftedLensMovesThePictureAndKeepsDistancesAndRays) {
+    const Vector3 points[] = {{0, 0, 0}, {2, 0.5f, 3}, {-3, 0, 1}};
+    Vector3 unshifted[3];
+    for (int i = 0; i < 3; ++i) {
+        unshifted[i] = camera->WorldToScreenPoint(points[i]);
+    }
+    camera->lensShift = {0.2f, 0.42f};  // shares of the half width and half height
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 screen = camera->WorldToScreenPoint(points[i]);
+        EXPECT_NEAR(screen.x, unshifted[i].x + 0.2f * 270, 1e-2f);
+        EXPECT_NEAR(screen.y, unshifted[i].y + 0.42f * 480, 1e-2f);
+        EXPECT_NEAR(screen.z, unshifted[i].z, 1e-4f);
+        // A tap on the shifted picture still finds the point drawn there.
+        const Vector3 back = camera->ScreenToWorldPoint(screen);
+        EXPECT_LT(Vector3::Distance(back, points[i]), 1e-3f);
+    }
+}
+
 TEST_F(CameraTest, MainPrefersTheTaggedCameraAndForgetsDisabledOnes) {
     GameObject* other = GameObject::Create("other");
     auto* second = other->AddComponent<Camera>();

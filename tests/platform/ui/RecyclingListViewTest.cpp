@@ -113,5 +113,22 @@ TEST(RecyclingListViewTest, ReloadShowsTheNewDataFromTheTop) {
     EXPECT_TRUE(scene.Shown().empty());
 }
 
+TEST(RecyclingListViewTest, DataLoadedBeforeTheListIsFirstShownAppearsWithIt) {
+    // A screen built hidden whose data comes before it opens: the list loads it on the screen's opening,
+    // before its own first activation.
+    UiTestScene scene;
+    GameObject* screen = scene.Panel("Screen", {0.5f, 0.5f}, {800, 900});
+    screen->SetActive(false);
+    GameObject* go = scene.Panel("List", {0.5f, 0.5f}, {800, 500}, screen);
+    RecyclingListView* list = go->AddComponent<RecyclingListView>();
+    Rows rows;
+    list->dataSource = &rows;
+    list->ReloadData();
+    screen->SetActive(true);
+    scene.Frames(1);
+    EXPECT_EQ(list->ActiveCells().size(), 5u);
+    EXPECT_FLOAT_EQ(list->ScrollSize(), 9500);
+}
+
 }  // namespace
 }  // namespace bumpfall

@@ -7,16 +7,16 @@
 namespace bumpfall {
 namespace {
 
-// The display order of a line in the usual notation: capitals stand for right-to-left letters.
+// The display order of a line in the usual notation: capitals stand for right-to-left letters (Hebrew
+// ones), everything else for itself.
 std::string Shown(const std::string& logical) {
-    std::vector<BidiClass> classes;
+    std::vector<std::uint32_t> paragraph;
     for (char c : logical) {
-        classes.push_back(c >= 'A' && c <= 'Z'                               ? BidiClass::Right
-                          : (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? BidiClass::Left
-                                                                             : BidiClass::Neutral);
+        paragraph.push_back(c >= 'A' && c <= 'Z' ? U'א' + static_cast<std::uint32_t>(c - 'A')
+                                                 : static_cast<std::uint32_t>(c));
     }
     std::string shown;
-    for (std::size_t i : VisualOrder(ResolveLevels(classes))) {
+    for (std::size_t i : VisualOrder(ResolveLevels(paragraph))) {
         shown += logical[i];
     }
     return shown;
@@ -37,6 +37,11 @@ TEST(TextDirectionTest, OrdersMixedLinesForDisplay) {
         {"ab (CD) ef", "ab (DC) ef"},
         {"AB!", "!BA"},  // trailing punctuation follows the line's direction
         {"!? ab", "!? ab"},
+        {"ABC 50%", "50% CBA"},      // a percent sign stays with its number
+        {"AB 1.5 CD", "DC 1.5 BA"},  // a decimal point between digits is part of the number
+        {"ab CD (EF) gh",
+         "ab )FE( DC gh"},  // a bracket pair resolves as one, from what it holds and what precedes it
+        {"AB (cd) EF", "FE )cd( BA"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Shown(c.logical), c.shown) << c.logical;
