@@ -1,11 +1,14 @@
 // A page that opens an SDL window with an OpenGL ES 3 context (WebGL 2), draws a triangle with an
 // ES 3 shader and reads pixels back, opens the mixer on Web Audio and loads a WAV made in memory, and
-// asks SQLite its version. The result goes into the page's title.
+// asks SQLite its version, then draws an ImGui window through its OpenGL 3 back end. The result goes
+// into the page's title.
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <backends/imgui_impl_opengl3.h>
 #include <emscripten.h>
+#include <imgui.h>
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -102,6 +105,41 @@ std::string MixerLoadsWav() {
     return result;
 }
 
+// One ImGui frame on the WebGL 2 context: the vertices it drew, or a failure.
+std::string ImGuiDrawsAWindow(int width, int height) {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.IniFilename = nullptr;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    std::string result;
+    if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
+        result = "FAIL init";
+    } else {
+        // A new window is measured in its first frame and drawn from the second on.
+        ImDrawData* drawData = nullptr;
+        for (int frame = 0; frame < 2; ++frame) {
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui::NewFrame();
+            ImGui::SetNextWindowPos(ImVec2(8, 8));
+            ImGui::Begin("smoke");
+            ImGui::TextUnformatted("WebGL 2");
+            ImGui::End();
+            ImGui::Render();
+            drawData = ImGui::GetDrawData();
+            ImGui_ImplOpenGL3_RenderDrawData(drawData);
+        }
+        GLenum error = glGetError();
+        result = drawData->TotalVtxCount == 0 ? "FAIL nothing drawn"
+                 : error != GL_NO_ERROR       ? "FAIL GL error " + std::to_string(error)
+                                              : std::to_string(drawData->TotalVtxCount) + " vertices";
+        ImGui_ImplOpenGL3_Shutdown();
+    }
+    ImGui::DestroyContext();
+    return result;
+}
+
 }  // namespace
 
 int main() {
@@ -161,9 +199,10 @@ int main() {
     std::snprintf(pixels, sizeof(pixels), "centre %d,%d,%d corner %d,%d,%d", centre[0], centre[1], centre[2],
                   corner[0], corner[1], corner[2]);
     std::string mixer = MixerLoadsWav();
-    ok = ok && mixer.rfind("FAIL", 0) != 0;
+    std::string imgui = ImGuiDrawsAWindow(width, height);
+    ok = ok && mixer.rfind("FAIL", 0) != 0 && imgui.rfind("FAIL", 0) != 0;
     Report(std::string(ok ? "PASS" : "FAIL") + " " + (version ? version : "no GL") + "; " + pixels + "; " + mixer +
-           "; sqlite " + SqliteVersion());
+           "; imgui " + imgui + "; sqlite " + SqliteVersion());
     SDL_GL_SwapWindow(window);
     return ok ? 0 : 1;
 }

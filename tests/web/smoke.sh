@@ -44,11 +44,12 @@ smoke_chromium() {
 smoke_page() {
     local out="$1"
     local flags
-    flags=$(smoke_pkg_config --cflags --libs sdl2 SDL2_mixer sqlite3)
+    flags=$(smoke_pkg_config --cflags --libs sdl2 SDL2_mixer sqlite3 imgui)
     # SDL's audio calls two JavaScript helpers that emcc adds by itself only for its own SDL port.
+    # Compiled synchronously, main has run when the page's load ends, which is when Chromium reads it.
     # shellcheck disable=SC2086
     em++ -std=c++20 -O2 "$SMOKE_DIR/PageSmoke.cpp" -o "$out/page.js" $flags \
-        -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sSINGLE_FILE=1 \
+        -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0 \
         -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE='$autoResumeAudioContext,$dynCall'
     # emcc's own page goes through htmlmin, which Debian's emscripten calls wrongly.
     cp "$SMOKE_DIR/smoke-page.html" "$out/page.html"
