@@ -36,7 +36,7 @@ constexpr float kForgetHitter = 2.5f;  // seconds after a bounce
 // A dead enemy that has kept its height this long, its body free and the ground under both ends
 // of one of its diameters, rests across a hole or a gap.
 constexpr float kHeldUpSeconds = 1;
-constexpr float kFallingDrop = 0.25f;   // world units below the height it was marked dead at
+constexpr float kFallingDrop = 0.25f;   // world units below the height it was last held at
 constexpr float kKnockOutShake = 0.7f;  // the camera's jolt when the player scores
 
 }  // namespace
@@ -150,6 +150,8 @@ void EnemyMovement::DeadCheck() {
     const float height = transform().position().y;
     if (information->isDead) {
         if (height < deadHeight - kFallingDrop) {
+            // Still going down; a wide fighter sinks into a hole before its rim holds it.
+            deadHeight = height;
             heldUpTime = 0;
         } else if (!rigid->isKinematic) {  // a frozen match holds everyone up
             heldUpTime += Time::deltaTime();

@@ -83,7 +83,7 @@ private:
     bool blocked = false;
     // A fighter wider than a hole of the ground rests across it with its centre over the dead
     // sheet. While the ground holds it, it is not falling.
-    float deadHeight = 0;  // world height at which it was marked dead
+    float deadHeight = 0;  // world height at which it was marked dead, or last seen falling to
     float heldUpTime = 0;  // seconds marked dead without dropping
     bool heldUp = false;   // resting across a hole: the dead sheet below it does not count
 };

@@ -175,6 +175,18 @@ TEST_F(EndGameTest, TheDoubledRewardPaysOnceMoreToProfileAndCount) {
     EXPECT_EQ(EndGame().txtCoinReward->text, "+976");
 }
 
+TEST_F(EndGameTest, ASecondResultInTheSameMatchPaysAndCountsNothing) {
+    SetProfile(0, 100);
+    OpenAndReward(2, 0);
+    const UserData paid = Profile();
+    EndGame().SetActive(1, 3);  // a win reported after the loss
+    StepSeconds(5);
+    EXPECT_EQ(EndGame().Top(), 2);
+    EXPECT_EQ(Profile().Coin, paid.Coin);
+    EXPECT_EQ(Profile().Trophy, paid.Trophy);
+    EXPECT_EQ(PlayerPrefs::GetInt(UIEndGame::kCountGamePlayKey, 0), 1);
+}
+
 TEST_F(EndGameTest, ASkippedOrMissingAdLeavesTheCoinsAndTheButton) {
     struct Case {
         const char* name;

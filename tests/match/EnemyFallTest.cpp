@@ -11,7 +11,8 @@ namespace {
 class EnemyFallTest : public MatchFixture {
 protected:
     static constexpr int kHaloMap = 3;
-    static constexpr float kHoleRadius = 1.5f;  // world units at the final size, a little more
+    static constexpr float kHoleRadius = 1.5f;     // world units at the final size, a little more
+    static constexpr float kFighterRadius = 0.5f;  // at scale 1
 
     void SetUp() override {
         MatchFixture::SetUp();
@@ -28,15 +29,17 @@ protected:
         ground.navMeshSurface->BuildNavMesh();
     }
 
-    // Drops the first enemy, grown by `knockOuts`, onto the centre of the hole.
+    // Brings the first enemy, grown by `knockOuts` and alive, to the centre of the hole at the height
+    // it stands at on the ground, as when it rolls in.
     EnemyMovement& DropIntoTheHole(int knockOuts) {
         EnemyMovement& enemy = Enemy(0);
         for (int i = 0; i < knockOuts; ++i) {
             enemy.information->size += 0.25f;
             enemy.information->UpdateInformation(enemy.information->size);
         }
-        StepSeconds(0.6f);  // grown
-        enemy.transform().SetPosition(Vector3(0, 2, 0));
+        StepSeconds(0.6f);                  // grown
+        enemy.information->isDead = false;  // parked outside the final size, it was marked dead
+        enemy.transform().SetPosition(Vector3(0, kFighterRadius * enemy.transform().localScale().x, 0));
         enemy.rigid->SetVelocity(Vector3::zero);
         enemy.rigid->isKinematic = false;
         return enemy;
@@ -49,22 +52,44 @@ protected:
 };
 
 TEST_F(EnemyFallTest, AFighterWiderThanTheHoleRestsAcrossItAndPlaysOn) {
-    EnemyMovement& enemy = DropIntoTheHole(2);
-    ASSERT_FLOAT_EQ(enemy.transform().localScale().x, 3.25f);
-    Step();
-    EXPECT_TRUE(enemy.information->isDead) << "over the dead sheet, it counts as falling at first";
-
-    StepSeconds(1.5f);
-    EXPECT_FALSE(enemy.information->isDead) << "the rim of the hole holds it up";
-    EXPECT_GT(enemy.transform().position().y, 0) << "it rests above the ground's top";
-
-    // Wider than the hole, and no longer dead: it drives out of it (and may then fall off the edge
-    // like any other fighter).
-    for (int i = 0; i < 180 && DistanceFromCentre(enemy) < kHoleRadius; ++i) {
+    struct Case {
+        int knockOuts;
+        float scale;
+    };
+    // Both sink well into the hole before its rim holds them.
+    for (const Case& c : {Case{2, 3.25f}, Case{3, 4.0f}}) {
+        SCOPED_TRACE(c.scale);
+        TearDown();
+        SetUp();
+        EnemyMovement& enemy = DropIntoTheHole(c.knockOuts);
+        ASSERT_FLOAT_EQ(enemy.transform().localScale().x, c.scale);
         Step();
+        EXPECT_TRUE(enemy.information->isDead) << "over the dead sheet, it counts as falling at first";
+
+        StepSeconds(1.5f);
+        EXPECT_FALSE(enemy.information->isDead) << "the rim of the hole holds it up";
+        EXPECT_GT(enemy.transform().position().y, 0) << "it rests above the ground's top";
+
+        // Wider than the hole, and no longer dead: it drives out of it (and may then fall off the
+        // edge like any other fighter).
+        for (int i = 0; i < 180 && DistanceFromCentre(enemy) < kHoleRadius; ++i) {
+            Step();
+        }
+        EXPECT_GT(DistanceFromCentre(enemy), kHoleRadius);
+        EXPECT_FALSE(enemy.information->isDead);
     }
-    EXPECT_GT(DistanceFromCentre(enemy), kHoleRadius);
-    EXPECT_FALSE(enemy.information->isDead);
+}
+
+TEST_F(EnemyFallTest, AFighterHeldUpOverTheOuterEdgeStaysDead) {
+    EnemyMovement& enemy = DropIntoTheHole(2);
+    // The ring ends 3.9 world units out at the final size; the grown enemy's radius is 1.6, so its
+    // inner side lies over the ground and its outer side over nothing.
+    enemy.transform().SetPosition(Vector3(4.3f, 2, 0));
+    enemy.rigid->useGravity = false;  // kept at its height, as by a fighter below it
+    Step();
+    ASSERT_TRUE(enemy.information->isDead) << "over the dead sheet";
+    StepSeconds(1.5f);  // past the held-up check
+    EXPECT_TRUE(enemy.information->isDead);
 }
 
 TEST_F(EnemyFallTest, AFighterThatFitsThroughTheHoleFallsAndLeaves) {

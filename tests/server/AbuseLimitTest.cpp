@@ -95,9 +95,10 @@ TEST_P(AbuseLimitTest, AnalyticsQuotasHoldPerAccount) {
 }
 
 TEST_P(AbuseLimitTest, HousekeepingRemovesExpiredSessionsOldEventsAndIdleAnonymousAccounts) {
+    // Lifetimes of a few seconds, so that a loaded machine still sets the accounts up before they expire.
     const auto server = StartServer({"--dev-issuer", "--housekeeping-seconds", "1", "--access-token-seconds",
-                                     "1", "--refresh-token-seconds", "1", "--anonymous-idle-seconds", "1",
-                                     "--event-retention-seconds", "1"});
+                                     "3", "--refresh-token-seconds", "3", "--anonymous-idle-seconds", "3",
+                                     "--event-retention-seconds", "3"});
     const Account idle = server->SignInAnonymous();
     ASSERT_EQ(server
                   ->SendJson("POST", "/v1/analytics/events",
@@ -124,7 +125,7 @@ TEST_P(AbuseLimitTest, HousekeepingRemovesExpiredSessionsOldEventsAndIdleAnonymo
         return !store->AccountExists(idle.uid) && !store->FindAccess(Sha256Hex(withNode.accessToken)) &&
                StoredEvents(database->Url()) == 0;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!settled() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
