@@ -473,6 +473,7 @@ bumpfall_web_copy_headers() {
         prefix=$(bumpfall_web_prefix "$package" "$version")
         if [ ! -d "$prefix/include/$dir" ]; then
             mkdir -p "$prefix/include"
+            rm -rf "$prefix/include/$dir.partial"
             cp -r "/usr/include/$dir" "$prefix/include/$dir.partial"
             mv "$prefix/include/$dir.partial" "$prefix/include/$dir"
         fi

@@ -58,7 +58,7 @@ smoke_page() {
     fi
     local title
     title=$(smoke_chromium --dump-dom "file://$out/page.html" | sed -n 's:.*<title>\(.*\)</title>.*:\1:p')
-    (cd "$out" && smoke_chromium --screenshot="$out/page.png" "file://$out/page.html")
+    smoke_chromium --screenshot="$out/page.png" "file://$out/page.html"
     echo "page: $title (screenshot $out/page.png)"
     [[ "$title" == PASS* ]]
 }
