@@ -30,11 +30,13 @@ bool SqliteKeepsARow() {
     if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
         return false;
     }
-    bool ok = sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
-                               "INSERT INTO prefs VALUES('name', 'Whiskers');",
+    bool ok = sqlite3_exec(db,
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
+                           "INSERT INTO prefs VALUES('name', 'Whiskers');",
                            nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* stmt = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr) == SQLITE_OK;
+    ok = ok &&
+         sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr) == SQLITE_OK;
     ok = ok && sqlite3_bind_text(stmt, 1, "name", -1, SQLITE_STATIC) == SQLITE_OK;
     ok = ok && sqlite3_step(stmt) == SQLITE_ROW &&
          std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "Whiskers") == 0;
@@ -76,8 +78,8 @@ float BulletBallRestHeight() {
 bool FribidiReordersHebrew() {
     const char logical[] = "\xd7\x90\xd7\x91\xd7\x92";  // alef bet gimel
     FriBidiChar text[8];
-    FriBidiStrIndex length =
-        fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, logical, static_cast<FriBidiStrIndex>(std::strlen(logical)), text);
+    FriBidiStrIndex length = fribidi_charset_to_unicode(
+        FRIBIDI_CHAR_SET_UTF8, logical, static_cast<FriBidiStrIndex>(std::strlen(logical)), text);
     FriBidiChar visual[8];
     FriBidiParType direction = FRIBIDI_PAR_ON;
     if (length != 3 || fribidi_log2vis(text, length, &direction, visual, nullptr, nullptr, nullptr) == 0) {

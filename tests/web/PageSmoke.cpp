@@ -59,7 +59,8 @@ std::string SqliteVersion() {
 
 std::vector<std::uint8_t> SineWav(int sampleRate, int samples) {
     auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
     auto put16 = [](std::vector<std::uint8_t>& out, std::uint16_t v) {
         out.push_back(static_cast<std::uint8_t>(v));
@@ -98,8 +99,9 @@ std::string MixerLoadsWav() {
     std::vector<std::uint8_t> wav = SineWav(22050, 2205);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     const int length = chunk != nullptr ? static_cast<int>(chunk->alen) : -1;
-    std::string result = std::string(length > expected * 98 / 100 && length < expected * 102 / 100 ? "" : "FAIL ") +
-                         "wav " + std::to_string(length) + " bytes at " + std::to_string(frequency) + " Hz";
+    std::string result =
+        std::string(length > expected * 98 / 100 && length < expected * 102 / 100 ? "" : "FAIL ") + "wav " +
+        std::to_string(length) + " bytes at " + std::to_string(frequency) + " Hz";
     Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     return result;
@@ -193,16 +195,16 @@ int main() {
     unsigned char corner[4] = {};
     glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    bool ok = vertex != 0 && fragment != 0 && linked && centre[0] > 240 && centre[1] > 130 && centre[1] < 150 &&
-              corner[2] > 105 && corner[2] < 125;
+    bool ok = vertex != 0 && fragment != 0 && linked && centre[0] > 240 && centre[1] > 130 &&
+              centre[1] < 150 && corner[2] > 105 && corner[2] < 125;
     char pixels[96];
     std::snprintf(pixels, sizeof(pixels), "centre %d,%d,%d corner %d,%d,%d", centre[0], centre[1], centre[2],
                   corner[0], corner[1], corner[2]);
     std::string mixer = MixerLoadsWav();
     std::string imgui = ImGuiDrawsAWindow(width, height);
     ok = ok && mixer.rfind("FAIL", 0) != 0 && imgui.rfind("FAIL", 0) != 0;
-    Report(std::string(ok ? "PASS" : "FAIL") + " " + (version ? version : "no GL") + "; " + pixels + "; " + mixer +
-           "; imgui " + imgui + "; sqlite " + SqliteVersion());
+    Report(std::string(ok ? "PASS" : "FAIL") + " " + (version ? version : "no GL") + "; " + pixels + "; " +
+           mixer + "; imgui " + imgui + "; sqlite " + SqliteVersion());
     SDL_GL_SwapWindow(window);
     return ok ? 0 : 1;
 }
