@@ -16,13 +16,18 @@ BUMPFALL_PACKAGES=(
 # The country flags' SVGs (npm's flag-icons), kept in a cache that the build reads (cmake/Flags.cmake).
 BUMPFALL_FLAG_ICONS_VERSION=7.5.0
 
-bumpfall_npm_prefix() {
+# The folder for everything the builds download or build outside the repository.
+bumpfall_cache_root() {
     local cache="${XDG_CACHE_HOME:-}"
     case "$cache" in
         /*) ;;
         *) cache="$HOME/.cache" ;;
     esac
-    echo "$cache/bumpfall/npm"
+    echo "$cache/bumpfall"
+}
+
+bumpfall_npm_prefix() {
+    echo "$(bumpfall_cache_root)/npm"
 }
 
 bumpfall_install_flag_icons() {
