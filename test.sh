@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: a warnings-as-errors Release build,
-# then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting, builds, and runs every test: a warnings-as-errors
+# Release build, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,6 +9,9 @@ source scripts/deps.sh
 bumpfall_install_deps
 
 jobs=$(nproc)
+status=0
+
+scripts/check-format.sh || status=1
 
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUMPFALL_WERROR=ON
 cmake --build build/ci -j "$jobs"
@@ -17,11 +21,14 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
     -DBUMPFALL_WERROR=ON -DBUMPFALL_SANITIZE=ON -DBUMPFALL_BUILD_BENCH=OFF
 cmake --build build/asan -j "$jobs"
 
+# ThreadSanitizer: only the test program and the two programs it starts are built.
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+
 # Xvfb and a private PostgreSQL cluster for the end-to-end and server tests; stopped on exit.
 source scripts/test-services.sh
 bumpfall_start_test_services
 
-status=0
 # Real-window tests share one display and its pointer, so they run one at a time.
 (cd build/ci && ctest --output-on-failure -j "$jobs" -E 'EndToEnd') || status=1
 (cd build/ci && ctest --output-on-failure -R 'EndToEnd') || status=1
@@ -31,5 +38,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 (cd build/asan && ctest --output-on-failure -j "$jobs" -E 'EndToEnd') || status=1
+
+# Reports go to build/tsan/reports (the preset's TSAN_OPTIONS), so that those of the servers and games
+# the tests start are seen as well.
+rm -f build/tsan/reports/report.*
+ctest --preset tsan -j "$jobs" || status=1
+if compgen -G "build/tsan/reports/report.*" >/dev/null; then
+    echo "ThreadSanitizer reports:"
+    cat build/tsan/reports/report.*
+    status=1
+fi
 
 exit $status

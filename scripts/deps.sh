@@ -8,7 +8,7 @@ BUMPFALL_PACKAGES=(
     libbullet-dev librecast-dev libglm-dev libfribidi-dev nlohmann-json3-dev libimgui-dev
     libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libboost-dev libssl-dev curl
     libpqxx-dev postgresql
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang-format
     fonts-dejavu-core fonts-quicksand fonts-wqy-microhei fonts-symbola librsvg2-bin nodejs iso-codes
     xvfb xauth x11-utils xdotool imagemagick
 )
@@ -16,13 +16,18 @@ BUMPFALL_PACKAGES=(
 # The country flags' SVGs (npm's flag-icons), kept in a cache that the build reads (cmake/Flags.cmake).
 BUMPFALL_FLAG_ICONS_VERSION=7.5.0
 
-bumpfall_npm_prefix() {
+# The folder for everything the builds download or build outside the repository.
+bumpfall_cache_root() {
     local cache="${XDG_CACHE_HOME:-}"
     case "$cache" in
         /*) ;;
         *) cache="$HOME/.cache" ;;
     esac
-    echo "$cache/bumpfall/npm"
+    echo "$cache/bumpfall"
+}
+
+bumpfall_npm_prefix() {
+    echo "$(bumpfall_cache_root)/npm"
 }
 
 bumpfall_install_flag_icons() {

@@ -58,8 +58,7 @@ nlohmann::json AccountJson(ServerContext& ctx, const std::string& uid) {
 }
 
 // The verified ID token of the body's "idToken"; answers the refusal itself otherwise.
-std::optional<VerifiedIdToken> VerifyIdToken(ServerContext& ctx, const HttpRequest& req,
-                                             HttpResponse& res) {
+std::optional<VerifiedIdToken> VerifyIdToken(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
     const auto body = ParseJsonBody(req, res);
     if (!body) {
         return std::nullopt;

@@ -35,9 +35,8 @@ bool AuthenticateAdmin(ServerContext& ctx, const HttpRequest& req, HttpResponse&
 }  // namespace
 
 void AddConfigRoutes(Router& server, ServerContext& ctx) {
-    server.Get("/v1/config", [&ctx](const HttpRequest&, HttpResponse& res) {
-        SendJson(res, 200, ConfigState(ctx));
-    });
+    server.Get("/v1/config",
+               [&ctx](const HttpRequest&, HttpResponse& res) { SendJson(res, 200, ConfigState(ctx)); });
 
     server.Get("/v1/admin/config", [&ctx](const HttpRequest& req, HttpResponse& res) {
         if (!AuthenticateAdmin(ctx, req, res)) {

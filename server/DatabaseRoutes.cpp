@@ -8,8 +8,7 @@ namespace bumpfall::server {
 namespace {
 
 // The signed-in account, when it is the owner of the node at `req.matches[1]`; answers otherwise.
-std::optional<std::string> AuthenticateOwner(ServerContext& ctx, const HttpRequest& req,
-                                             HttpResponse& res) {
+std::optional<std::string> AuthenticateOwner(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
     auto uid = Authenticate(ctx, req, res);
     if (uid && *uid != req.matches[1].str()) {
         SendError(res, 403, "permission_denied", "an account may only write its own node");

@@ -37,14 +37,13 @@ void AddDevIssuerRoutes(Router& server, ServerContext& ctx) {
         res.set_content(ctx.devIssuer->JwksJson(), "application/json");
     });
 
-    server.Get("/dev/.well-known/openid-configuration",
-               [&ctx](const HttpRequest&, HttpResponse& res) {
-                   const std::string& issuer = ctx.devIssuer->Issuer();
-                   SendJson(res, 200,
-                            {{"issuer", issuer},
-                             {"jwks_uri", issuer + "/jwks"},
-                             {"id_token_signing_alg_values_supported", {"RS256"}}});
-               });
+    server.Get("/dev/.well-known/openid-configuration", [&ctx](const HttpRequest&, HttpResponse& res) {
+        const std::string& issuer = ctx.devIssuer->Issuer();
+        SendJson(res, 200,
+                 {{"issuer", issuer},
+                  {"jwks_uri", issuer + "/jwks"},
+                  {"id_token_signing_alg_values_supported", {"RS256"}}});
+    });
 
     // The desktop flow: the browser lands here and goes straight back to the loopback redirect
     // with a code; `login_hint` names the test account (default "dev-player").

@@ -23,8 +23,8 @@ options:
   --port-file PATH            write the bound port here once listening
   --data-dir DIR              data directory (.)
   --db URL                    sqlite:PATH or postgresql://... (sqlite:DATA_DIR/bumpfall.db)
-  --threads N                 request workers (64)
-  --io-threads N              threads that serve the connections (4)
+  --threads N                 requests handled at once (64)
+  --io-threads N              threads beyond --threads that serve connections (4)
   --access-log PATH           access log file, - for standard error (-)
   --admin-token-file PATH     file holding the admin token (or BUMPFALL_ADMIN_TOKEN)
   --google-client-id ID       OAuth client id that Google ID tokens must be issued to
@@ -45,7 +45,7 @@ options:
   --write-timeout-seconds N   time for a whole answer (10)
   --max-connections N         open connections in all; more get 503 (15000)
   --max-connections-per-address N  open connections per client address, 0 for no cap (64)
-  --max-queued-requests N     requests waiting for a worker; more get 503 (1024)
+  --max-queued-requests N     requests waiting to be handled; more get 503 (1024)
   --max-gamedata-bytes N      bound of the "gamedata" text (8192)
   --max-leaderboard-limit N   largest limitToLast (1000)
   --max-events-per-batch N    analytics events per request (100)

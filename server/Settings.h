@@ -13,7 +13,7 @@ struct Settings {
     std::string portFile;  // written with the bound port once listening
     std::string dataDir = ".";
     std::string db;               // "sqlite:PATH" or "postgresql://..."; default sqlite in dataDir
-    int threads = 64;             // request workers; a waiting connection holds none
+    int threads = 64;             // requests handled at once; a waiting connection holds no thread
     std::string accessLog = "-";  // "-" is standard error
 
     // Secrets come from the environment or a file, never from the command line.

@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 
 #include <stdexcept>
 #include <thread>
@@ -43,13 +42,11 @@ std::string PeerAddress(const tcp::socket& socket) {
 }  // namespace
 
 HttpServer::HttpServer(const HttpLimits& limits, HttpHooks hooks)
-    : shared_(limits, std::move(hooks)),
-      io_(limits.ioThreads),
-      acceptor_(asio::make_strand(io_)),
-      acceptRetry_(acceptor_.get_executor()) {}
-
-HttpServer::~HttpServer() {
-    shared_.workers.join();
+    : shared_(limits, std::move(hooks)), io_(1), acceptor_(io_), acceptRetry_(io_) {
+    for (int i = 0; i < limits.ioThreads + limits.workers; ++i) {
+        connectionContexts_.push_back(std::make_unique<asio::io_context>(1));
+        keepRunning_.push_back(asio::make_work_guard(*connectionContexts_.back()));
+    }
 }
 
 int HttpServer::Bind() {
@@ -72,14 +69,13 @@ int HttpServer::Bind() {
 void HttpServer::Run() {
     Accept();
     std::vector<std::thread> threads;
-    for (int i = 1; i < shared_.limits.ioThreads; ++i) {
-        threads.emplace_back([this] { io_.run(); });
+    for (const auto& context : connectionContexts_) {
+        threads.emplace_back([&context] { context->run(); });
     }
     io_.run();
     for (std::thread& t : threads) {
         t.join();
     }
-    shared_.workers.join();
 }
 
 void HttpServer::Stop() {
@@ -100,11 +96,13 @@ void HttpServer::Stop() {
         for (const auto& session : open) {
             session->Shutdown();
         }
+        keepRunning_.clear();
     });
 }
 
 void HttpServer::Accept() {
-    acceptor_.async_accept(asio::make_strand(io_), [this](boost::beast::error_code ec, tcp::socket socket) {
+    asio::io_context& context = *connectionContexts_[nextContext_++ % connectionContexts_.size()];
+    acceptor_.async_accept(context, [this](boost::beast::error_code ec, tcp::socket socket) {
         OnAccept(ec, std::move(socket));
     });
 }

@@ -101,7 +101,8 @@ void HttpSession::WaitForRequest(std::chrono::milliseconds timeout) {
         return;
     }
     if (buffer_.size() > 0) {
-        ReadHead();
+        // Pipelined: go on from the I/O loop, so that a long pipeline does not deepen the stack.
+        asio::post(stream_.get_executor(), [self = shared_from_this()] { self->ReadHead(); });
         return;
     }
     stream_.expires_after(timeout);
@@ -279,41 +280,26 @@ void HttpSession::Dispatch() {
     }
     parser_.reset();
 
-    if (shared_.queued.fetch_add(1) >= shared_.limits.maxQueuedRequests) {
-        shared_.queued.fetch_sub(1);
-        Refuse(503, "server_busy", "the server is saturated; try again shortly", false);
-        return;
-    }
     state_ = State::Handling;
     stream_.expires_never();
-    asio::post(shared_.workers, [self = shared_from_this(), req = std::move(req)]() mutable {
-        HttpResponse res;
-        self->shared_.hooks.handle(req, res);
-        self->shared_.queued.fetch_sub(1);
-        self->AnswerFromWorker(std::move(res));
+    auto request = std::make_shared<HttpRequest>(std::move(req));
+    const auto admission = shared_.handlers.Enter([self = shared_from_this(), request] {
+        asio::post(self->stream_.get_executor(), [self, request] { self->Handle(std::move(*request)); });
     });
+    if (admission == HandlerSlots::Admission::RunNow) {
+        Handle(std::move(*request));
+    } else if (admission == HandlerSlots::Admission::Full) {
+        Refuse(503, "server_busy", "the server is saturated; try again shortly", false);
+    }
 }
 
-void HttpSession::AnswerFromWorker(HttpResponse response) {
-    // While a request is handled no operation of the connection is pending, so the worker may use
-    // its socket; it never waits on it, so a peer that does not read costs no worker.
-    const bool keepAlive = KeepsAlive(false);
-    auto bytes = std::make_shared<std::string>(Serialize(std::move(response), keepAlive));
-    beast::error_code ec;
-    auto& socket = stream_.socket();
-    socket.non_blocking(true, ec);
-    size_t sent = 0;
-    while (!ec && sent < bytes->size()) {
-        sent += socket.write_some(asio::buffer(bytes->data() + sent, bytes->size() - sent), ec);
+void HttpSession::Handle(HttpRequest request) {
+    HttpResponse res;
+    shared_.hooks.handle(request, res);
+    if (const auto next = shared_.handlers.Leave()) {
+        next();
     }
-    if (ec == asio::error::would_block) {
-        ec = {};
-    }
-    asio::post(stream_.get_executor(), [self = shared_from_this(), bytes, sent, keepAlive, ec] {
-        if (!ec) {
-            self->WriteRest(bytes, sent, keepAlive);
-        }
-    });
+    Write(std::move(res), false);
 }
 
 void HttpSession::Refuse(int status, const std::string& code, const std::string& message, bool close) {
@@ -363,13 +349,24 @@ void HttpSession::WriteRest(std::shared_ptr<std::string> bytes, size_t sent, boo
             self->LingeringClose();
         }
     };
+    // Most answers fit the socket's buffer: sent at once, they need no trip through the I/O loop.
+    beast::error_code ec;
+    auto& socket = stream_.socket();
+    socket.non_blocking(true, ec);
+    while (!ec && sent < bytes->size()) {
+        sent += socket.write_some(asio::buffer(bytes->data() + sent, bytes->size() - sent), ec);
+    }
+    if (ec && ec != asio::error::would_block) {
+        return;
+    }
     if (sent == bytes->size()) {
         then({}, 0);
         return;
     }
     stream_.expires_after(shared_.limits.writeTimeout);
-    asio::async_write(stream_, asio::buffer(bytes->data() + sent, bytes->size() - sent),
-                      [bytes, then](beast::error_code ec, size_t written) { then(ec, written); });
+    asio::async_write(
+        stream_, asio::buffer(bytes->data() + sent, bytes->size() - sent),
+        [bytes, then](beast::error_code writeError, size_t written) { then(writeError, written); });
 }
 
 void HttpSession::LingeringClose() {

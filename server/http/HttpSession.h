@@ -1,17 +1,16 @@
 #pragma once
 
 #include "ConnectionTable.h"
+#include "HandlerSlots.h"
 #include "HttpLimits.h"
 #include "HttpMessage.h"
 
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,20 +31,19 @@ struct HttpShared {
     HttpShared(const HttpLimits& l, HttpHooks h)
         : limits(l),
           hooks(std::move(h)),
-          workers(static_cast<size_t>(l.workers)),
+          handlers(static_cast<size_t>(l.workers), l.maxQueuedRequests),
           connections(l.maxConnections, l.maxConnectionsPerAddress, l.uncappedAddress) {}
 
     HttpLimits limits;
     HttpHooks hooks;
-    boost::asio::thread_pool workers;
+    HandlerSlots handlers;
     ConnectionTable connections;
-    std::atomic<size_t> queued{0};
     std::atomic<bool> stopping{false};
 };
 
-// One connection: reads a whole request within its deadlines, hands it to a worker, writes the
-// answer, and waits for the next. Anything it cannot frame for certain ends the connection, so
-// that no unread byte is ever taken for a request.
+// One connection: reads a whole request within its deadlines, runs its handler on the same thread
+// once a handler slot is free, writes the answer, and waits for the next. Anything it cannot frame for
+// certain ends the connection, so that no unread byte is ever taken for a request.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     HttpSession(boost::asio::ip::tcp::socket socket, std::string address, HttpShared& shared,
@@ -73,11 +71,9 @@ private:
     void ReadBody();
     void OnBody(boost::beast::error_code ec);
     void Dispatch();
+    void Handle(HttpRequest request);
     // A refusal of the layer; with `close` the connection ends after it.
     void Refuse(int status, const std::string& code, const std::string& message, bool close);
-    // Sends what the socket takes at once from the worker, and the rest from the connection's own
-    // thread, which also takes the connection up again.
-    void AnswerFromWorker(HttpResponse response);
     void Write(HttpResponse response, bool close);
     void WriteRest(std::shared_ptr<std::string> bytes, size_t sent, bool keepAlive);
     bool KeepsAlive(bool close) const;
@@ -96,7 +92,7 @@ private:
     size_t foldScanned_ = 0;  // bytes of the buffered head already looked at for folded lines
     State state_ = State::Waiting;
     bool headRequest_ = false;
-    std::atomic<bool> closeAfterAnswer_{false};  // also read by the worker
+    bool closeAfterAnswer_ = false;
     bool keepAlive_ = true;
     unsigned version_ = 11;
 };

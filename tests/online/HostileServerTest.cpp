@@ -92,10 +92,11 @@ protected:
         return *UserDataManager::Instance;
     }
 
-    StubServer stub;
     std::mutex mutex;
     std::map<std::string, std::pair<int, std::string>> answers;
     std::atomic<int> writes{0};
+    // Last, so it is destroyed first: its handlers use the members above until it has stopped.
+    StubServer stub;
 };
 
 TEST_F(HostileServerTest, ProfileReadsThatAreNotProfilesNeverSpoilTheMerge) {

@@ -27,7 +27,7 @@ const std::vector<Hold> kHolds = {
 
 TEST(ConnectionLimitsTest, SlowAndIdleConnectionsLeaveEveryoneElseServed) {
     TestDatabase database(Backend::Sqlite);
-    // Four workers for 400 connections: none of them may hold a worker while it waits.
+    // Eight threads (four handling) for 400 connections: none of them may hold a thread while it waits.
     ServerProcess server(database.Url(), {"--threads", "4"});
     constexpr int kPerHold = 100;
     std::vector<std::unique_ptr<RawConnection>> held;
