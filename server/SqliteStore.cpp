@@ -46,6 +46,11 @@ CREATE TABLE spent_refresh_tokens (
 CREATE INDEX spent_refresh_tokens_by_expiry ON spent_refresh_tokens (expires_at);
 CREATE TABLE analytics_usage (uid TEXT NOT NULL, day INTEGER NOT NULL, bytes INTEGER NOT NULL, PRIMARY KEY (uid, day));
 )",
+    // The top of the leaderboard is read from the index alone, without a lookup in the table per row.
+    R"(
+CREATE INDEX leaderboards_top ON leaderboards (trophy DESC, row_timestamp ASC, uid ASC, username, level, countrycode);
+DROP INDEX leaderboards_by_trophy;
+)",
 };
 
 constexpr int64_t kSecondsPerDay = 86400;
@@ -330,7 +335,11 @@ void SqliteStore::InsertSession(const SessionRecord& s) {
 }
 
 std::optional<AccessGrant> SqliteStore::FindAccess(const std::string& accessHash) {
-    return Read([&](SqliteConnection& c) -> std::optional<AccessGrant> {
+    if (auto known = grants_.Find(accessHash)) {
+        return known;
+    }
+    const AccessGrantCache::Epoch readSince = grants_.Current();
+    auto grant = Read([&](SqliteConnection& c) -> std::optional<AccessGrant> {
         auto q = c.Prepare("SELECT uid, access_expires_at FROM sessions WHERE access_hash = ?");
         q->Bind(1, accessHash);
         if (!q->Step()) {
@@ -338,11 +347,15 @@ std::optional<AccessGrant> SqliteStore::FindAccess(const std::string& accessHash
         }
         return AccessGrant{q->Text(0), q->Int(1)};
     });
+    if (grant) {
+        grants_.Remember(accessHash, *grant, readSince);
+    }
+    return grant;
 }
 
 Rotation SqliteStore::RotateSession(const std::string& refreshHash, const SessionRecord& next,
                                     const std::string& salt, int64_t now, int64_t graceSeconds) {
-    return Write([&](SqliteConnection& c) {
+    Rotation rotation = Write([&](SqliteConnection& c) {
         Rotation r;
         std::string family;
         {
@@ -414,12 +427,18 @@ Rotation SqliteStore::RotateSession(const std::string& refreshHash, const Sessio
         r.salt.clear();
         return r;
     });
+    // A rotation replaces the session's access token; a reuse ends its family.
+    if (rotation.outcome == Rotation::Outcome::Rotated || rotation.outcome == Rotation::Outcome::Reused) {
+        grants_.Invalidate();
+    }
+    return rotation;
 }
 
 void SqliteStore::DeleteSession(const std::string& accessHash) {
     Write([&](SqliteConnection& c) {
         c.Prepare("DELETE FROM sessions WHERE access_hash = ?")->Bind(1, accessHash).Run();
     });
+    grants_.Invalidate();
 }
 
 void SqliteStore::RemoveStale(const StaleCutoffs& cutoffs) {
@@ -441,6 +460,7 @@ void SqliteStore::RemoveStale(const StaleCutoffs& cutoffs) {
             }
         }
     });
+    grants_.Invalidate();
 }
 
 std::optional<UserDataNode> SqliteStore::ReadUserData(const std::string& uid) {
