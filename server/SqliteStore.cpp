@@ -91,9 +91,17 @@ SqliteStore::SqliteStore(const std::string& path, const std::string& sync, int r
 struct SqliteStore::WriteTask {
     std::function<void(SqliteConnection&)> work;
     std::exception_ptr error;
+    // Each task's own, so that the threads a commit wakes do not all queue for one mutex.
+    std::mutex mutex;
+    std::condition_variable wake;
     bool done = false;
     bool lead = false;  // this task's thread commits the next group
-    std::condition_variable wake;
+
+    void Set(bool WriteTask::*flag) {
+        std::lock_guard lock(mutex);
+        this->*flag = true;
+        wake.notify_one();
+    }
 };
 
 template <typename F>
@@ -111,32 +119,43 @@ auto SqliteStore::Write(F&& work) {
 void SqliteStore::RunWrite(std::function<void(SqliteConnection&)> work) {
     WriteTask task;
     task.work = std::move(work);
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(&task);
-    if (!committing_) {
+    bool leading = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(&task);
+        leading = !committing_;
         committing_ = true;
-        task.lead = true;
     }
-    task.wake.wait(lock, [&task] { return task.done || task.lead; });
-    if (!task.done) {
-        // Leading: commit everything queued so far, this task included, then hand the lead to the
-        // first task that queued meanwhile. Only the threads whose writes are done are woken.
+    if (!leading) {
+        std::unique_lock lock(task.mutex);
+        task.wake.wait(lock, [&task] { return task.done || task.lead; });
+        leading = !task.done;
+    }
+    if (leading) {
+        // Commit everything queued so far, this task included; hand the lead to the first task
+        // that queued meanwhile, so that its group starts while this one's threads wake.
         std::vector<WriteTask*> group;
-        group.swap(queue_);
-        lock.unlock();
+        {
+            std::lock_guard lock(queueMutex_);
+            group.swap(queue_);
+        }
         CommitGroup(group);
-        lock.lock();
-        for (WriteTask* t : group) {
-            t->done = true;
-            if (t != &task) {
-                t->wake.notify_one();
+        WriteTask* next = nullptr;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queue_.empty()) {
+                committing_ = false;
+            } else {
+                next = queue_.front();
             }
         }
-        if (queue_.empty()) {
-            committing_ = false;
-        } else {
-            queue_.front()->lead = true;
-            queue_.front()->wake.notify_one();
+        if (next) {
+            next->Set(&WriteTask::lead);
+        }
+        for (WriteTask* t : group) {
+            if (t != &task) {
+                t->Set(&WriteTask::done);
+            }
         }
     }
     if (task.error) {

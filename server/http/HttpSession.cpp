@@ -72,6 +72,9 @@ HttpSession::~HttpSession() {
 }
 
 void HttpSession::Start() {
+    // Answers are first written straight from the handler's thread (WriteRest); never blocking.
+    beast::error_code ignored;
+    stream_.socket().non_blocking(true, ignored);
     asio::post(stream_.get_executor(), [self = shared_from_this()] {
         if (self->admitted_) {
             self->WaitForRequest(self->shared_.limits.headTimeout);
@@ -352,7 +355,6 @@ void HttpSession::WriteRest(std::shared_ptr<std::string> bytes, size_t sent, boo
     // Most answers fit the socket's buffer: sent at once, they need no trip through the I/O loop.
     beast::error_code ec;
     auto& socket = stream_.socket();
-    socket.non_blocking(true, ec);
     while (!ec && sent < bytes->size()) {
         sent += socket.write_some(asio::buffer(bytes->data() + sent, bytes->size() - sent), ec);
     }

@@ -28,6 +28,8 @@ TEST(LeaderboardJsonTest, TopRowsAreWrittenAsTheJsonLibraryDumpsThem) {
           std::numeric_limits<int64_t>::max()}},
         {{"u3", "\x01\x1f control", std::numeric_limits<int32_t>::min(), 123456789.125, "de", 42}},
         {{"u4", "Trần Ân 🙂", 5000, 3.0, "vn", 638000000123}},
+        {{"u5", "x", 1, -0.0, "us", 1}, {"u6", "y", 2, -7.0, "us", 2}, {"u7", "z", 3, 1e15, "us", 3}},
+        {{"u8", "w", 4, 999999999999999.0, "us", 4}, {"u9", "v", 5, 1e-7, "us", 5}},
     };
     for (const auto& rows : cases) {
         EXPECT_EQ(TopRowsJson(rows), DumpedTopRows(rows));
