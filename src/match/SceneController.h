@@ -63,7 +63,8 @@ public:
     // tutorial's start again. Repeated calls during one fall are ignored.
     void ReturnToGuideStart();
 
-    static constexpr float kGuideReturnDelay = 0.5f;  // seconds from the fall check to the return
+    static constexpr float kGuideReturnDelay =
+        1.2f;  // seconds from the fall check to the return: the fall is seen
 
 private:
     bool isReturningToGuideStart = false;

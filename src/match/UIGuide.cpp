@@ -46,6 +46,12 @@ void UIGuide::Update() {
         }
         isOpenStep2 = true;
     }
+    if (goFellHint != nullptr && goFellHint->activeSelf()) {
+        fellHintLeft -= Time::deltaTime();
+        if (fellHintLeft <= 0) {
+            goFellHint->SetActive(false);
+        }
+    }
     // Any press that begins after the hint is shown counts, also one that goes on to steer.
     const bool freshPress = Input::Instance().GetPointerDown() && Time::frameCount() > shownFrame;
     if (freshPress && goStep1 != nullptr && goStep1->activeSelf()) {
@@ -65,10 +71,19 @@ void UIGuide::CompleteStep2() {
     if (sceneController != nullptr) {
         ReleasePlayer(*sceneController);
     }
-    GameEventTracker::LogGameGuide(GUIDE_STATUS::POWER);
+    if (!isPowerLogged) {
+        GameEventTracker::LogGameGuide(GUIDE_STATUS::POWER);
+        isPowerLogged = true;
+    }
+    isCompletePending = true;
+    const int call = ++completeCall;
     ToolUtils::DelayFunction(
         this,
-        [this] {
+        [this, call] {
+            if (call != completeCall) {
+                return;
+            }
+            isCompletePending = false;
             if (uiManager != nullptr && uiManager->joystickCanvas != nullptr) {
                 uiManager->joystickCanvas->SetActive(false);
             }
@@ -81,6 +96,21 @@ void UIGuide::CompleteStep2() {
             TweenScale(panel, 1.0f, kCompletePanelGrow).SetEase(Ease::OutExpo);
         },
         kCompletePanelDelay);
+}
+
+void UIGuide::OnPlayerFell() {
+    if (isCompletePending) {
+        ++completeCall;
+        isCompletePending = false;
+        isOpenStep2 = false;  // opens again once the skill has charged again
+    }
+    if (goCompleteGuide != nullptr && goCompleteGuide->activeSelf()) {
+        return;
+    }
+    if (goFellHint != nullptr) {
+        goFellHint->SetActive(true);
+        fellHintLeft = kFellHintSeconds;
+    }
 }
 
 void UIGuide::FinishGuide() {

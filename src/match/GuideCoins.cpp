@@ -1,0 +1,61 @@
+#include "match/GuideCoins.h"
+
+#include "app/ui/AudioController.h"
+#include "app/ui/UIManager.h"
+#include "match/SceneController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
+
+namespace bumpfall {
+
+GameObject* GuideCoins::CurrentCoin() const {
+    return collected < static_cast<int>(coins.size()) ? coins[static_cast<std::size_t>(collected)] : nullptr;
+}
+
+bool GuideCoins::IsRunning() const {
+    return sceneController != nullptr && sceneController->isGuide && sceneController->isPlay &&
+           player != nullptr && player->activeInHierarchy();
+}
+
+void GuideCoins::OnEnable() {
+    collected = 0;
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        coins[i]->SetActive(i == 0);
+    }
+}
+
+void GuideCoins::Update() {
+    GameObject* coin = CurrentCoin();
+    if (coin != nullptr && IsRunning()) {
+        Vector3 apart = player->transform().position() - coin->transform().position();
+        apart.y = 0;
+        if (apart.magnitude() <= kPickUpRadius) {
+            coin->SetActive(false);
+            ++collected;
+            if (AudioController::Instance != nullptr) {
+                AudioController::Instance->PlayOneHit(SoundFX::FXGetCoin);
+            }
+            coin = CurrentCoin();
+            if (coin != nullptr) {
+                coin->SetActive(true);
+            }
+        }
+    }
+    spin += kSpinPerSecond * Time::deltaTime();
+    if (coin != nullptr) {
+        coin->transform().SetLocalRotation(Quaternion::Euler(0, spin, 0));
+    }
+    if (goSteerHint != nullptr) {
+        const UIManager* ui = sceneController != nullptr ? sceneController->uiManager : nullptr;
+        const bool steering =
+            ui != nullptr && ui->joystickCanvas != nullptr && ui->joystickCanvas->activeSelf();
+        const bool hint = coin != nullptr && IsRunning() && steering;
+        if (goSteerHint->activeSelf() != hint) {
+            goSteerHint->SetActive(hint);
+        }
+    }
+}
+
+}  // namespace bumpfall
