@@ -32,7 +32,7 @@ bool EdgeWarning::IsShown() const {
 bool EdgeWarning::IsRunning() const {
     return player != nullptr && player->activeInHierarchy() && sceneController != nullptr &&
            sceneController->isPlay && !sceneController->isGameOver && !sceneController->isWin &&
-           !sceneController->isDemo;
+           !sceneController->isDemo && !sceneController->IsReturningToGuideStart();
 }
 
 float EdgeWarning::LookAhead(const Vector3& v) const {

@@ -1,11 +1,15 @@
 #include "match/GuideCoins.h"
 
+#include <cmath>
+
 #include "app/ui/AudioController.h"
 #include "app/ui/UIManager.h"
 #include "match/SceneController.h"
+#include "match/UIGuide.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 
 namespace bumpfall {
@@ -16,7 +20,7 @@ GameObject* GuideCoins::CurrentCoin() const {
 
 bool GuideCoins::IsRunning() const {
     return sceneController != nullptr && sceneController->isGuide && sceneController->isPlay &&
-           player != nullptr && player->activeInHierarchy();
+           !sceneController->IsReturningToGuideStart() && player != nullptr && player->activeInHierarchy();
 }
 
 void GuideCoins::OnEnable() {
@@ -47,15 +51,43 @@ void GuideCoins::Update() {
     if (coin != nullptr) {
         coin->transform().SetLocalRotation(Quaternion::Euler(0, spin, 0));
     }
+    PointArrow(coin);
     if (goSteerHint != nullptr) {
         const UIManager* ui = sceneController != nullptr ? sceneController->uiManager : nullptr;
         const bool steering =
             ui != nullptr && ui->joystickCanvas != nullptr && ui->joystickCanvas->activeSelf();
-        const bool hint = coin != nullptr && IsRunning() && steering;
+        const UIGuide* guide = ui != nullptr ? ui->uiGuide : nullptr;
+        const bool fellHint =
+            guide != nullptr && guide->goFellHint != nullptr && guide->goFellHint->activeSelf();
+        const bool hint = coin != nullptr && IsRunning() && steering && !fellHint;
         if (goSteerHint->activeSelf() != hint) {
             goSteerHint->SetActive(hint);
         }
     }
+}
+
+void GuideCoins::PointArrow(const GameObject* coin) {
+    if (goArrow == nullptr) {
+        return;
+    }
+    const bool shown = coin != nullptr && IsRunning();
+    if (goArrow->activeSelf() != shown) {
+        goArrow->SetActive(shown);
+    }
+    if (!shown) {
+        return;
+    }
+    const Vector3 cat = player->transform().position();
+    Vector3 towards = coin->transform().position() - cat;
+    towards.y = 0;
+    if (towards.magnitude() < 1e-3f) {
+        return;
+    }
+    towards = towards.normalized();
+    goArrow->transform().SetPosition(
+        Vector3(cat.x + towards.x * kArrowDistance, groundHeight, cat.z + towards.z * kArrowDistance));
+    goArrow->transform().SetRotation(
+        Quaternion::Euler(0, std::atan2(towards.x, towards.z) * Mathf::Rad2Deg, 0));
 }
 
 }  // namespace bumpfall

@@ -14,12 +14,15 @@ class SceneController;
 // wait for them.
 class GuideCoins : public Component {
 public:
-    static constexpr float kPickUpRadius = 1.3f;  // world units on the ground, from the cat's centre
-    static constexpr float kSpinPerSecond = 120;  // degrees
+    static constexpr float kPickUpRadius = 1.3f;   // world units on the ground, from the cat's centre
+    static constexpr float kSpinPerSecond = 120;   // degrees
+    static constexpr float kArrowDistance = 0.9f;  // world units from the cat's centre towards the coin
 
     SceneController* sceneController = nullptr;
     GameObject* player = nullptr;
     std::vector<GameObject*> coins;     // in the order they are shown
+    GameObject* goArrow = nullptr;      // flat on the ground by the cat, pointing at the coin
+    float groundHeight = 0;             // where the arrow lies
     GameObject* goSteerHint = nullptr;  // "drag to steer to the coin", while one is out and steering is on
 
     int Collected() const { return collected; }
@@ -30,6 +33,7 @@ public:
 
 private:
     bool IsRunning() const;
+    void PointArrow(const GameObject* coin);
 
     int collected = 0;
     float spin = 0;

@@ -203,9 +203,12 @@ SceneController& BuildMainScene() {
     coins->sceneController = sceneController;
     coins->player = &player;
     coins->goSteerHint = &guide->transform().Find("SteerHint")->gameObject();
+    coins->goArrow = &AddGuideArrow(guideMap->transform());
+    coins->goArrow->SetActive(false);
+    coins->groundHeight = kGroundTop + 0.05f;
     // Ahead and to the left, then off to the right, then back behind the start: each takes a turn.
     const Vector3 start = sceneController->guideStartPoint->position();
-    for (const Vector3 offset : {Vector3(-3, 0, 6), Vector3(5, 0, 3.5f), Vector3(-0.5f, 0, -4)}) {
+    for (const Vector3 offset : {Vector3(-3, 0, 5), Vector3(4, 0, 6), Vector3(0.5f, 0, -3)}) {
         GameObject& coin = AddGuideCoin(guideMap->transform());
         coin.transform().SetPosition(
             Vector3(start.x + offset.x, kGroundTop + kGuideCoinHeight, start.z + offset.z));

@@ -124,13 +124,27 @@ void AddBumperVisual(GameObject& bumper, float radius, float height) {
     post->transform().SetLocalScale(Vector3(radius / 0.5f, height, radius / 0.5f));
 }
 
-GameObject& AddGuideCoin(Transform& parent) {
+const std::shared_ptr<Material>& GuideGold() {
     static const std::shared_ptr<Material> gold = [] {
         auto m = std::make_shared<Material>();
         m->color = Color::FromBytes(255, 204, 40);
         m->emission = Color(0.35f, 0.25f, 0.0f, 1);
         return m;
     }();
+    return gold;
+}
+
+GameObject& AddGuideArrow(Transform& parent) {
+    PolygonShape head;
+    head.outline = {{0.3f, -0.15f}, {0, 0.4f}, {-0.3f, -0.15f}};
+    GameObject* arrow = Child(parent, "GuideArrow");
+    arrow->AddComponent<MeshFilter>(ArenaLook::PlatformMesh(head, 0.04f));
+    arrow->AddComponent<MeshRenderer>(GuideGold());
+    return *arrow;
+}
+
+GameObject& AddGuideCoin(Transform& parent) {
+    const std::shared_ptr<Material>& gold = GuideGold();
     static const std::shared_ptr<Material> glow = [] {
         auto m = std::make_shared<Material>();
         m->shading = Material::Shading::Unlit;

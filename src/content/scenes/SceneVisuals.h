@@ -23,6 +23,8 @@ void AddBumperVisual(GameObject& bumper, float radius, float height);
 // kGuideCoinHeight above the ground.
 inline constexpr float kGuideCoinHeight = 0.8f;
 GameObject& AddGuideCoin(Transform& parent);
+// A flat gold arrow lying on its object's plane, pointing along +z.
+GameObject& AddGuideArrow(Transform& parent);
 // The fighter's model as the next child of `fighter`; `variant` picks its fur.
 GameObject& AddFighterModel(GameObject& fighter, int variant);
 
