@@ -12,6 +12,7 @@
 #include "content/names/EnemyNames.h"
 #include "content/scenes/SceneVisuals.h"
 #include "content/scenes/StartupScene.h"
+#include "content/ui/AttractClearance.h"
 #include "content/ui/AttractFrame.h"
 #include "content/ui/EndGameScreen.h"
 #include "content/ui/GuideScreen.h"
@@ -245,6 +246,10 @@ SceneController& BuildMainScene() {
     cameraController->camView = camView;
     cameraController->goPlayerPreview = lobby.playerPreview;
     lobby.attractFrame->cameraController = cameraController;
+    lobby.attractClearance->worldCamera = mainCamera;
+    lobby.attractClearance->fighters = &enemyParent->transform();
+    lobby.attractClearance->sceneController = sceneController;
+    lobby.attractClearance->cameraController = cameraController;
     auto* framing = mainCameraObject->AddComponent<CameraFraming>();
     framing->camera = mainCamera;
     framing->sceneController = sceneController;
