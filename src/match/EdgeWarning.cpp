@@ -50,7 +50,16 @@ float EdgeWarning::LookAhead(const Vector3& v) const {
 }
 
 void EdgeWarning::LateUpdate() {
-    if (!IsRunning()) {
+    const bool running = IsRunning();
+    // In a match only a fall ends the running with the match over.
+    if (wasRunning && !running && sceneController != nullptr && sceneController->isGameOver &&
+        goFallSplash != nullptr && hasLastPosition) {
+        goFallSplash->transform().SetPosition(lastPosition);
+        goFallSplash->SetActive(false);
+        goFallSplash->SetActive(true);
+    }
+    wasRunning = running;
+    if (!running) {
         hasLastPosition = false;
         secondsToEdge = kLeadSeconds + kLookStep;
         if (IsShown()) {

@@ -10,7 +10,8 @@ class SceneController;
 class Text;
 
 // Looks at the ground ahead of the player's running cat and, while it would run off the platform soon,
-// shows a warning over its head. Only reads the scene: it never moves anything.
+// shows a warning over its head; when the cat goes over the edge, a splash marks where. Only reads the
+// scene: it never moves anything.
 class EdgeWarning : public Component {
 public:
     static constexpr float kLeadSeconds = 1.5f;  // the warning shows this long before the drop-off
@@ -22,6 +23,7 @@ public:
     SceneController* sceneController = nullptr;
     GameObject* goWarning = nullptr;
     Text* txtWarning = nullptr;
+    GameObject* goFallSplash = nullptr;  // a one-shot effect, shown where the cat went over
 
     // Seconds of running left on the ground at the cat's present speed and heading; above kLeadSeconds
     // while the ground ahead goes on.
@@ -38,6 +40,7 @@ private:
     Vector3 lastPosition;
     Vector3 velocity;  // smoothed over frames, world units per second
     bool hasLastPosition = false;
+    bool wasRunning = false;
     float secondsToEdge = kLeadSeconds + kLookStep;
     float age = 0;  // seconds shown, for the pulse
 };

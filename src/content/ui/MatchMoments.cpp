@@ -1,5 +1,6 @@
 #include "content/ui/MatchMoments.h"
 
+#include "content/EffectLibrary.h"
 #include "content/ui/LobbyIcons.h"
 #include "content/ui/UiKit.h"
 #include "match/EdgeWarning.h"
@@ -79,6 +80,7 @@ EdgeWarning* BuildEdgeWarning(GameObject* canvas, GameObject& player) {
     warning->txtWarning = Shout(warning->goWarning, "Text", EdgeWarning::kMatchText, 56, Color::white, 7);
     warning->txtWarning->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {700, 80}, {0, 0});
     warning->goWarning->SetActive(false);
+    warning->goFallSplash = EffectLibrary::Build(EffectLibrary::Kind::Elimination, nullptr);
     return warning;
 }
 
