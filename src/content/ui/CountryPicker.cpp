@@ -24,7 +24,7 @@ constexpr Vector2 kPanelSize{1000, 1500};
 constexpr float kGridWidth = 920;                // canvas units
 constexpr float kElementWidth = kGridWidth / 5;  // one flag button
 constexpr float kFlagWidth = 112;                // its height follows at 4:3
-constexpr float kFlagCentre = 0.71f;             // of the row's height
+constexpr float kFlagCentre = 0.72f;             // of the row's height
 constexpr float kGridHeight = 960;
 constexpr Color kNameInk = Color::FromBytes(120, 110, 150);
 constexpr Color kOutline = Color::FromBytes(226, 220, 236);
@@ -45,12 +45,12 @@ CountryElementView* BuildElement(GameObject* row, int column) {
     view->imgFlag->shadowColor = Color::clear;
     view->imgFlag->raycastTarget = false;
     view->txtCountryCode = UiKit::CreateLabel(view->goContainer, "Code", "", 30);
-    view->txtCountryCode->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth, 36}, {0, 72});
+    view->txtCountryCode->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth, 34}, {0, 77});
     view->txtCountryCode->raycastTarget = false;
-    // Two lines; the longest names shrink to fit them whole.
+    // Up to three lines; the longest names shrink to fit them whole.
     view->txtCountryName = UiKit::CreateLabel(view->goContainer, "Name", "", 22, kNameInk);
-    view->txtCountryName->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth - 8, 52}, {0, 27});
-    view->txtCountryName->lineSpacing = 0.9f;
+    view->txtCountryName->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth - 6, 60}, {0, 30});
+    view->txtCountryName->lineSpacing = 0.85f;
     view->txtCountryName->minFontSize = 12;
     view->txtCountryName->raycastTarget = false;
     Image* badge = UiKit::CreatePanel(view->goContainer, "Selected", {0.5f, kFlagCentre}, {48, 48},
