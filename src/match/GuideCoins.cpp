@@ -57,9 +57,10 @@ void GuideCoins::Update() {
         const bool steering =
             ui != nullptr && ui->joystickCanvas != nullptr && ui->joystickCanvas->activeSelf();
         const UIGuide* guide = ui != nullptr ? ui->uiGuide : nullptr;
-        const bool fellHint =
-            guide != nullptr && guide->goFellHint != nullptr && guide->goFellHint->activeSelf();
-        const bool hint = coin != nullptr && IsRunning() && steering && !fellHint;
+        // One card at a time: the dash's step and the word after a fall come first.
+        const auto shown = [](const GameObject* card) { return card != nullptr && card->activeSelf(); };
+        const bool otherCard = guide != nullptr && (shown(guide->goFellHint) || shown(guide->goStep2));
+        const bool hint = coin != nullptr && IsRunning() && steering && !otherCard;
         if (goSteerHint->activeSelf() != hint) {
             goSteerHint->SetActive(hint);
         }

@@ -41,7 +41,9 @@ void UIGuide::OnEnable() {
 void UIGuide::Update() {
     const UIGamePlay* hud = uiManager != nullptr ? uiManager->uiGamePlay : nullptr;
     if (hud != nullptr && hud->goPowerActive != nullptr && hud->goPowerActive->activeSelf() && !isOpenStep2) {
-        if (goStep2 != nullptr) {
+        if (goFellHint != nullptr && goFellHint->activeSelf()) {
+            isStep2Paused = true;  // shown when the word after the fall goes
+        } else if (goStep2 != nullptr) {
             goStep2->SetActive(true);
         }
         isOpenStep2 = true;
@@ -50,6 +52,10 @@ void UIGuide::Update() {
         fellHintLeft -= Time::deltaTime();
         if (fellHintLeft <= 0) {
             goFellHint->SetActive(false);
+            if (isStep2Paused && goStep2 != nullptr) {
+                goStep2->SetActive(true);
+            }
+            isStep2Paused = false;
         }
     }
     // Any press that begins after the hint is shown counts, also one that goes on to steer.
@@ -68,6 +74,7 @@ void UIGuide::CompleteStep2() {
     if (goStep2 != nullptr) {
         goStep2->SetActive(false);
     }
+    isStep2Paused = false;
     if (sceneController != nullptr) {
         ReleasePlayer(*sceneController);
     }
@@ -110,6 +117,10 @@ void UIGuide::OnPlayerFell() {
     if (goFellHint != nullptr) {
         goFellHint->SetActive(true);
         fellHintLeft = kFellHintSeconds;
+        if (goStep2 != nullptr && goStep2->activeSelf()) {
+            goStep2->SetActive(false);
+            isStep2Paused = true;
+        }
     }
 }
 

@@ -42,7 +42,8 @@ private:
     bool isPowerLogged = false;
     int completeCall = 0;  // the final panel's delayed call counts only while this is unchanged
     bool isCompletePending = false;
-    float fellHintLeft = 0;  // seconds
+    float fellHintLeft = 0;      // seconds
+    bool isStep2Paused = false;  // the dash's hint waits behind the word after a fall
     // The frame the overlay was shown in: a press applied in it began before the hint was on screen
     // (the click on PLAY that opened the tutorial).
     int shownFrame = -1;

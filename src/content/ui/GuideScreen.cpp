@@ -41,7 +41,7 @@ UIGuide* BuildGuideScreen() {
                                     "Keep inside the striped edge.", {0.5f, 0.86f});
     steer->SetActive(false);
     GameObject* fell = Instruction(root, "FellHint", "Oops, you fell off!",
-                                   "Drag away from the striped edge to stay on.", {0.5f, 0.86f});
+                                   "Drag away from the striped edge to stay on.", {0.5f, 0.7f});
     fell->SetActive(false);
 
     GameObject* complete = UiKit::CreateElement(root, "CompleteGuide", {0.5f, 0.5f}, {0, 0});
