@@ -19,7 +19,7 @@ namespace {
 constexpr float kSmoothing = 0.25f;   // share of a frame's movement taken into the speed
 constexpr float kLeastSpeed = 0.3f;   // world units per second; slower is standing
 constexpr float kRayStart = 1;        // above the cat's centre, times its scale
-constexpr float kRayLength = 2.5f;    // times its scale: to just under the floor, never the zone below
+constexpr float kRayLength = 2.5f;    // times its scale: to under the floor; what lies below it is air
 constexpr float kHeadHeight = 1.05f;  // world units above the centre of a cat of scale 1
 constexpr float kPulsePerSecond = 3;
 
@@ -42,7 +42,8 @@ float EdgeWarning::LookAhead(const Vector3& v) const {
         const Vector3 ahead = cat.position() + v * t + Vector3(0, kRayStart * scale, 0);
         RaycastHit hit;
         if (!Physics::Raycast(ahead, Vector3::down, hit, kRayLength * scale) ||
-            hit.collider->gameObject().CompareTag("destroyenemy")) {
+            hit.collider->gameObject().CompareTag("destroyenemy") ||
+            hit.collider->gameObject().CompareTag("dead")) {
             return t;
         }
     }

@@ -229,25 +229,30 @@ TEST_F(GuideTest, TheEdgeWarningComesWellBeforeTheFallAndNeverInTheMiddle) {
     // Running across the middle: no warning.
     StepSeconds(2);
     EXPECT_FALSE(warning.IsShown());
-    // Running straight at the edge from 4 units in.
-    Player().transform().SetPosition(Vector3(reach - 4, start.y, 0));
-    Player().transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
-    float warnedAt = -1;
-    float fellAt = -1;
-    for (int i = 0; i < 6 * 60 && fellAt < 0; ++i) {
-        Step();
-        if (warnedAt < 0 && warning.IsShown()) {
-            warnedAt = Time::time();
-            EXPECT_EQ(warning.txtWarning->text, EdgeWarning::kGuideText);
+    // Running straight at the edge from 4 units in, at the first size and grown.
+    for (const float grown : {1.0f, 2.5f}) {
+        SCOPED_TRACE(grown);
+        Player().transform().SetLocalScale({grown, grown, grown});
+        Player().transform().SetPosition(Vector3(reach - 4, start.y * grown, 0));
+        Player().transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+        float warnedAt = -1;
+        float fellAt = -1;
+        for (int i = 0; i < 6 * 60 && fellAt < 0; ++i) {
+            Step();
+            if (warnedAt < 0 && warning.IsShown()) {
+                warnedAt = Time::time();
+                EXPECT_EQ(warning.txtWarning->text, EdgeWarning::kGuideText);
+            }
+            if (Guide().goFellHint->activeSelf()) {
+                fellAt = Time::time();
+            }
         }
-        if (Guide().goFellHint->activeSelf()) {
-            fellAt = Time::time();
-        }
+        ASSERT_GE(warnedAt, 0);
+        ASSERT_GE(fellAt, 0);
+        EXPECT_GE(fellAt - warnedAt, 1.0f) << "seen at least a second before the fall";
+        EXPECT_FALSE(warning.IsShown()) << "gone with the fall";
+        StepSeconds(UIGuide::kFellHintSeconds + 0.5f);  // back at the start, the word after the fall gone
     }
-    ASSERT_GE(warnedAt, 0);
-    ASSERT_GE(fellAt, 0);
-    EXPECT_GE(fellAt - warnedAt, 1.0f) << "seen at least a second before the fall";
-    EXPECT_FALSE(warning.IsShown()) << "gone with the fall";
 }
 
 // The lobby of a first run, laid out on a phone-sized screen, before anything is pressed.
