@@ -3,14 +3,15 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/bind_handler.hpp>
+#include <boost/beast/core/buffers_range.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
+#include <boost/beast/http/serializer.hpp>
 #include <boost/beast/http/write.hpp>
 
 #include <algorithm>
-#include <sstream>
 
 namespace bumpfall::server {
 namespace {
@@ -330,9 +331,20 @@ std::string HttpSession::Serialize(HttpResponse response, bool keepAlive) const 
     if (headRequest_) {
         out.body().clear();  // the length stays that of the GET answer
     }
-    std::ostringstream text;
-    text << out;
-    return std::move(text).str();
+    // Straight from the serializer's buffers, without a stream in between.
+    std::string text;
+    text.reserve(out.body().size() + 256);
+    http::serializer<false, http::string_body> serializer(out);
+    beast::error_code ec;
+    while (!ec && !serializer.is_done()) {
+        serializer.next(ec, [&](beast::error_code&, const auto& buffers) {
+            for (const auto buffer : beast::buffers_range_ref(buffers)) {
+                text.append(static_cast<const char*>(buffer.data()), buffer.size());
+            }
+            serializer.consume(beast::buffer_bytes(buffers));
+        });
+    }
+    return text;
 }
 
 void HttpSession::Write(HttpResponse response, bool close) {
