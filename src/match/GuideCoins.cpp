@@ -57,9 +57,11 @@ void GuideCoins::Update() {
         const bool steering =
             ui != nullptr && ui->joystickCanvas != nullptr && ui->joystickCanvas->activeSelf();
         const UIGuide* guide = ui != nullptr ? ui->uiGuide : nullptr;
-        // One card at a time: the dash's step and the word after a fall come first.
+        // One card at a time: the dash's step and the word after a fall come first, and once the dash's
+        // step is done the next card is the final panel.
         const auto shown = [](const GameObject* card) { return card != nullptr && card->activeSelf(); };
-        const bool otherCard = guide != nullptr && (shown(guide->goFellHint) || shown(guide->goStep2));
+        const bool otherCard = guide != nullptr && (shown(guide->goFellHint) || shown(guide->goStep2) ||
+                                                    guide->IsCompletePending());
         const bool hint = coin != nullptr && IsRunning() && steering && !otherCard;
         if (goSteerHint->activeSelf() != hint) {
             goSteerHint->SetActive(hint);

@@ -94,6 +94,9 @@ void UIGuide::CompleteStep2() {
             if (uiManager != nullptr && uiManager->joystickCanvas != nullptr) {
                 uiManager->joystickCanvas->SetActive(false);
             }
+            if (goCompleteDim != nullptr) {
+                goCompleteDim->SetActive(true);
+            }
             if (goCompleteGuide == nullptr) {
                 return;
             }

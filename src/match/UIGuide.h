@@ -22,6 +22,7 @@ public:
     GameObject* goStep1 = nullptr;
     GameObject* goStep2 = nullptr;
     GameObject* goCompleteGuide = nullptr;
+    GameObject* goCompleteDim = nullptr;  // the backdrop behind the final panel, shown as it starts growing
     AnimatedButton* btnPlayNow = nullptr;
     GameObject* goFellHint = nullptr;  // after a fall: back at the start, and how to keep on the island
 
@@ -34,6 +35,8 @@ public:
     // The fighter went off the island. A fall after the dash and before the final panel undoes the
     // dash's step: the final panel waits for a dash that ends on the island.
     void OnPlayerFell();
+    // The dash's step is done and the final panel is on its way.
+    bool IsCompletePending() const { return isCompletePending; }
 
 private:
     void FinishGuide();

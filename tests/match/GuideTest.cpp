@@ -118,6 +118,28 @@ TEST_F(GuideTest, ChargedSkillLeadsToTheFinalPanelAndAFourEnemyMatch) {
     EXPECT_FALSE(SceneController::isPlayWith4Player);
 }
 
+TEST_F(GuideTest, AfterTheDashTheNextCardIsTheFinalPanelOverAWholeScreenBackdrop) {
+    const GuideCoins& coins = *scene->gameManager->goGuideMap->GetComponent<GuideCoins>();
+    Press();
+    Step();
+    Release();
+    scene->playerRigid->isKinematic = true;
+    StepSeconds(5.2f);
+    ASSERT_NE(coins.CurrentCoin(), nullptr);  // a coin is still out
+    PointerEventData down;
+    Hud().btnSkill->GetComponent<EventTrigger>()->OnPointerDown(down);
+    bool steerHintBack = false;
+    for (int i = 0; i < 60 * 4 && !Guide().goCompleteGuide->activeSelf(); ++i) {
+        Step();
+        steerHintBack = steerHintBack || coins.goSteerHint->activeSelf();
+    }
+    EXPECT_FALSE(steerHintBack) << "the coin's hint does not come back between the dash and the panel";
+    ASSERT_TRUE(Guide().goCompleteGuide->activeSelf());
+    EXPECT_LT(Guide().goCompleteGuide->transform().localScale().x, 0.5f);  // the panel is growing in
+    ASSERT_TRUE(Guide().goCompleteDim->activeSelf());
+    EXPECT_NEAR(Guide().goCompleteDim->transform().lossyScale().x, 1, 1e-3f);  // the backdrop is whole
+}
+
 TEST_F(GuideTest, AFallFromTheTutorialPlatformReturnsTheFighterToItsStart) {
     Press();
     Step();

@@ -44,9 +44,13 @@ UIGuide* BuildGuideScreen() {
                                    "Drag away from the striped edge to stay on.", {0.5f, 0.7f});
     fell->SetActive(false);
 
+    // The backdrop covers the screen at once; only the panel in front of it grows in.
+    GameObject* dim = UiKit::CreateElement(root, "CompleteDim", {0.5f, 0.5f}, {0, 0});
+    dim->GetComponent<RectTransform>()->Stretch();
+    dim->AddComponent<Image>()->color = UiKit::kDim;
+    dim->SetActive(false);
     GameObject* complete = UiKit::CreateElement(root, "CompleteGuide", {0.5f, 0.5f}, {0, 0});
     complete->GetComponent<RectTransform>()->Stretch();
-    complete->AddComponent<Image>()->color = UiKit::kDim;
     Image* card = UiKit::CreatePanel(complete, "Panel", {0.5f, 0.5f}, {860, 760});
     GameObject* panel = &card->gameObject();
     Text* title = UiKit::CreateLabel(panel, "Title", "Well done!", 100, UiKit::kPrimary);
@@ -62,6 +66,7 @@ UIGuide* BuildGuideScreen() {
     guide->goStep1 = step1;
     guide->goStep2 = step2;
     guide->goCompleteGuide = complete;
+    guide->goCompleteDim = dim;
     guide->btnPlayNow = playNow;
     guide->goFellHint = fell;
     return guide;
