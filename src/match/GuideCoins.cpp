@@ -11,6 +11,8 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 
 namespace bumpfall {
 
@@ -65,6 +67,26 @@ void GuideCoins::Update() {
         const bool hint = coin != nullptr && IsRunning() && steering && !otherCard;
         if (goSteerHint->activeSelf() != hint) {
             goSteerHint->SetActive(hint);
+        }
+        if (hint) {
+            KeepCoinInSight(coin);
+        }
+    }
+}
+
+void GuideCoins::KeepCoinInSight(const GameObject* coin) {
+    RectTransform* card = goSteerHint->GetComponent<RectTransform>();
+    const Camera* camera = Camera::main();
+    if (card == nullptr || camera == nullptr) {
+        return;
+    }
+    const Vector3 centre = coin->transform().position();
+    for (const float rim : {-coinRadius, coinRadius}) {
+        const Vector3 seen = camera->WorldToScreenPoint(centre + Vector3(0, rim, 0));
+        if (seen.z > 0 && card->ContainsScreenPoint(Vector2(seen.x, seen.y))) {
+            steerHintPlace = 1 - steerHintPlace;
+            card->anchorMin = card->anchorMax = steerHintPlaces[steerHintPlace];
+            return;
         }
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/math/Vector2.h"
 
 namespace bumpfall {
 
@@ -24,6 +26,10 @@ public:
     GameObject* goArrow = nullptr;      // flat on the ground by the cat, pointing at the coin
     float groundHeight = 0;             // where the arrow lies
     GameObject* goSteerHint = nullptr;  // "drag to steer to the coin", while one is out and steering is on
+    // The hint's two places on the screen (its anchors): it moves to the other one when the coin is
+    // behind it.
+    std::array<Vector2, 2> steerHintPlaces{};
+    float coinRadius = 0;  // world units
 
     int Collected() const { return collected; }
     GameObject* CurrentCoin() const;
@@ -34,9 +40,11 @@ public:
 private:
     bool IsRunning() const;
     void PointArrow(const GameObject* coin);
+    void KeepCoinInSight(const GameObject* coin);
 
     int collected = 0;
     float spin = 0;
+    std::size_t steerHintPlace = 0;
 };
 
 }  // namespace bumpfall

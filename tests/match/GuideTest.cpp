@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
@@ -138,6 +139,37 @@ TEST_F(GuideTest, AfterTheDashTheNextCardIsTheFinalPanelOverAWholeScreenBackdrop
     EXPECT_LT(Guide().goCompleteGuide->transform().localScale().x, 0.5f);  // the panel is growing in
     ASSERT_TRUE(Guide().goCompleteDim->activeSelf());
     EXPECT_NEAR(Guide().goCompleteDim->transform().lossyScale().x, 1, 1e-3f);  // the backdrop is whole
+}
+
+TEST_F(GuideTest, TheCoinsHintNeverCoversTheCoinAhead) {
+    GuideCoins& coins = *scene->gameManager->goGuideMap->GetComponent<GuideCoins>();
+    Press();
+    Step();
+    Release();
+    engine->AddSystem<UiSystem>();  // lays the hint out on the screen
+    scene->playerRigid->isKinematic = true;
+    const Vector3 coin = coins.CurrentCoin()->transform().position();
+    const float ground = Player().transform().position().y;
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{540, 960}, Size{450, 1000}, Size{1080, 2520}, Size{800, 900}}) {
+        Screen::SetSize(size.width, size.height);
+        // Running straight at the coin from near and far.
+        for (const float away : {3.0f, 6.0f, 9.0f}) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " " << away);
+            for (int i = 0; i < 20; ++i) {
+                Player().transform().SetPosition(Vector3(coin.x, ground, coin.z - away));
+                Player().transform().SetLocalRotation(Quaternion::identity);
+                Step();
+            }
+            ASSERT_TRUE(coins.goSteerHint->activeSelf());
+            const Vector3 seen = Camera::main()->WorldToScreenPoint(coin);
+            const RectTransform& card = *coins.goSteerHint->GetComponent<RectTransform>();
+            EXPECT_FALSE(card.ContainsScreenPoint(Vector2(seen.x, seen.y)));
+        }
+    }
 }
 
 TEST_F(GuideTest, AFallFromTheTutorialPlatformReturnsTheFighterToItsStart) {

@@ -204,6 +204,8 @@ SceneController& BuildMainScene() {
     coins->sceneController = sceneController;
     coins->player = &player;
     coins->goSteerHint = &guide->transform().Find("SteerHint")->gameObject();
+    coins->steerHintPlaces = kSteerHintPlaces;
+    coins->coinRadius = kGuideCoinRadius;
     coins->goArrow = &AddGuideArrow(guideMap->transform());
     coins->goArrow->SetActive(false);
     coins->groundHeight = kGroundTop + 0.05f;

@@ -155,7 +155,7 @@ GameObject& AddGuideCoin(Transform& parent) {
     GameObject* star = Child(parent, "GuideCoin");
     GameObject* coin = Child(star->transform(), "Coin");
     coin->transform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
-    coin->AddComponent<MeshFilter>(MeshBuilder::Cylinder(0.45f, 0.1f, 28));
+    coin->AddComponent<MeshFilter>(MeshBuilder::Cylinder(kGuideCoinRadius, 0.1f, 28));
     coin->AddComponent<MeshRenderer>(gold);
     GameObject* ring = Child(star->transform(), "Glow");
     ring->transform().SetLocalPosition(Vector3(0, kGroundTop + 0.03f - kGuideCoinHeight, 0));

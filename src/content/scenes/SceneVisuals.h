@@ -20,8 +20,9 @@ void AddGroundVisual(GameObject& ground, const MapLayout& layout);
 // A bumper's post, for a bumper centred on its object with the given local radius and height.
 void AddBumperVisual(GameObject& bumper, float radius, float height);
 // A tutorial coin: spinning gold over a glow on the ground, its centre on the object, which stands
-// kGuideCoinHeight above the ground.
+// kGuideCoinHeight above the ground; the coin is kGuideCoinRadius across from its centre.
 inline constexpr float kGuideCoinHeight = 0.8f;
+inline constexpr float kGuideCoinRadius = 0.45f;
 GameObject& AddGuideCoin(Transform& parent);
 // A flat gold arrow lying on its object's plane, pointing along +z.
 GameObject& AddGuideArrow(Transform& parent);

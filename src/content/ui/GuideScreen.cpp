@@ -38,7 +38,7 @@ UIGuide* BuildGuideScreen() {
                                     "A dash bumps anyone in your way.", {0.5f, 0.7f});
     step2->SetActive(false);
     GameObject* steer = Instruction(root, "SteerHint", "Drag to steer to the coin!",
-                                    "Keep inside the striped edge.", {0.5f, 0.86f});
+                                    "Keep inside the striped edge.", kSteerHintPlaces[0]);
     steer->SetActive(false);
     GameObject* fell = Instruction(root, "FellHint", "Oops, you fell off!",
                                    "Drag away from the striped edge to stay on.", {0.5f, 0.7f});
