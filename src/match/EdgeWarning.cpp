@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/KnockOutCallout.h"
 #include "match/SceneController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -105,8 +106,13 @@ void EdgeWarning::Place() {
     const Vector3 above = cat.position() + Vector3(0, kHeadHeight * cat.localScale().y, 0);
     const Vector3 screen = camera->WorldToScreenPoint(above);
     const float height = static_cast<float>(camera->pixelHeight());
-    goWarning->transform().SetPosition(
-        Vector3(screen.x, std::clamp(screen.y, height * 0.2f, height * 0.8f), 0));
+    float y = std::clamp(screen.y, height * 0.2f, height * 0.8f);
+    if (knockOutCallout != nullptr && knockOutCallout->IsShown()) {
+        const float canvasScale = transform().lossyScale().y;
+        y = std::min(y,
+                     knockOutCallout->goCallout->transform().position().y - calloutClearance * canvasScale);
+    }
+    goWarning->transform().SetPosition(Vector3(screen.x, y, 0));
     const float pulse = 1 + 0.12f * std::sin(age * kPulsePerSecond * 2 * 3.14159265f);
     goWarning->transform().SetLocalScale(Vector3(pulse, pulse, 1));
 }

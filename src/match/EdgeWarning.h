@@ -6,6 +6,7 @@
 namespace bumpfall {
 
 class GameObject;
+class KnockOutCallout;
 class SceneController;
 class Text;
 
@@ -24,6 +25,10 @@ public:
     GameObject* goWarning = nullptr;
     Text* txtWarning = nullptr;
     GameObject* goFallSplash = nullptr;  // a one-shot effect, shown where the cat went over
+    // While it shows, the warning keeps below it: at least calloutClearance canvas units under the
+    // callout's point.
+    const KnockOutCallout* knockOutCallout = nullptr;
+    float calloutClearance = 0;
 
     // Seconds of running left on the ground at the cat's present speed and heading; above kLeadSeconds
     // while the ground ahead goes on.

@@ -5,7 +5,9 @@
 #include "app/ui/UIManager.h"
 #include "content/maps/MapLayout.h"
 #include "match/EdgeWarning.h"
+#include "match/GameManager.h"
 #include "match/GuideCoins.h"
+#include "match/KnockOutCallout.h"
 #include "match/MatchFixture.h"
 #include "match/UIEndGame.h"
 #include "match/UIGamePlay.h"
@@ -307,6 +309,41 @@ TEST_F(GuideTest, TheEdgeWarningComesWellBeforeTheFallAndNeverInTheMiddle) {
         EXPECT_FALSE(warning.IsShown()) << "gone with the fall";
         StepSeconds(UIGuide::kFellHintSeconds + 0.5f);  // back at the start, the word after the fall gone
     }
+}
+
+TEST_F(GuideTest, TheEdgeWarningStaysBelowTheKnockOutCallout) {
+    EdgeWarning& warning = *GameObject::Find("EdgeWarning")->GetComponent<EdgeWarning>();
+    KnockOutCallout& callout = *scene->gameManager->knockOutCallout;
+    Press();
+    Step();
+    Release();
+    engine->AddSystem<UiSystem>();  // lays both out on the screen
+    Screen::SetSize(540, 960);
+    Player().transform().SetPosition(
+        Vector3(GroundReach(GuideMapLayout()) - 3, Player().transform().position().y, 0));
+    Player().transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    for (int i = 0; i < 120 && !warning.IsShown(); ++i) {
+        Step();
+    }
+    ASSERT_TRUE(warning.IsShown());
+    callout.Show(1.18f);
+    const auto top = [](const GameObject& element) {
+        Vector3 corners[4];
+        element.GetComponent<RectTransform>()->GetWorldCorners(corners);
+        return corners[1].y;
+    };
+    const auto bottom = [](const GameObject& element) {
+        Vector3 corners[4];
+        element.GetComponent<RectTransform>()->GetWorldCorners(corners);
+        return corners[0].y;
+    };
+    int together = 0;
+    for (int i = 0; i < 60 && warning.IsShown() && callout.IsShown(); ++i, ++together) {
+        Step();
+        const GameObject& badge = warning.goWarning->transform().Find("Badge")->gameObject();
+        EXPECT_LT(top(badge), bottom(callout.txtSize->gameObject())) << i;
+    }
+    EXPECT_GT(together, 10);
 }
 
 // The lobby of a first run, laid out on a phone-sized screen, before anything is pressed.

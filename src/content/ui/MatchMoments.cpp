@@ -19,6 +19,10 @@ namespace {
 
 constexpr Color kOutline = Color::FromBytes(61, 36, 96);
 constexpr Color kGold = Color::FromBytes(255, 214, 64);
+// Canvas units: how far below its point the knock-out callout's size line reaches as it pops, and how far
+// above its point the edge warning's badge reaches as it pulses.
+constexpr float kCalloutReachDown = 85;
+constexpr float kWarningReachUp = 180;
 
 Text* Shout(GameObject* parent, const char* name, const char* text, int fontSize, Color color,
             float outline) {
@@ -93,6 +97,8 @@ MatchMoments BuildMatchMoments(GameObject& player) {
     moments.winBanner = BuildBanner(canvas, player);
     moments.winBanner->knockOutCallout = moments.knockOutCallout;
     moments.edgeWarning = BuildEdgeWarning(canvas, player);
+    moments.edgeWarning->knockOutCallout = moments.knockOutCallout;
+    moments.edgeWarning->calloutClearance = kCalloutReachDown + kWarningReachUp;
     return moments;
 }
 
