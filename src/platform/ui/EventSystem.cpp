@@ -162,10 +162,17 @@ void EventSystem::Move(PointerEventData& p, GameObject* hit) {
         p.pointerEnter = enter;
         Send<PointerEnterHandler>(enter, [&p](PointerEnterHandler& h) { h.OnPointerEnter(p); });
     }
-    if (!p.pressed || !p.pointerDrag) {
+    if (!p.pressed) {
         return;
     }
-    if (!p.dragging && (p.position - p.pressPosition).magnitude() >= dragThreshold) {
+    const bool travelled = (p.position - p.pressPosition).magnitude() >= dragThreshold;
+    if (travelled) {
+        p.eligibleForClick = false;  // a press that travels is a drag, whether or not anything takes it
+    }
+    if (!p.pointerDrag) {
+        return;
+    }
+    if (!p.dragging && travelled) {
         p.dragging = true;
         Send<BeginDragHandler>(p.pointerDrag, [&p](BeginDragHandler& h) { h.OnBeginDrag(p); });
         // A drag that another element takes (a list scrolled from one of its buttons) cancels the press.

@@ -109,6 +109,27 @@ TEST(EventSystemTest, PressAndReleaseOverAnElementClicksIt) {
     EXPECT_EQ(rec->calls, (std::vector<std::string>{"down", "up"}));
 }
 
+TEST(EventSystemTest, APressThatTravelsIsNoClickEvenBackOnTheElement) {
+    UiTestScene scene;
+    const float threshold = scene.engine.GetSystem<UiSystem>()->eventSystem().dragThreshold;
+    GameObject* panel = scene.Panel("Panel", {0.5f, 0.5f}, {400, 200});
+    auto* rec = panel->AddComponent<Recorder>();
+    scene.Frames(30);
+    Input& input = Input::Instance();
+    for (const float travel : {threshold / 2, threshold * 1.5f}) {
+        SCOPED_TRACE(travel);
+        rec->calls.clear();
+        input.InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Down, {270, 480}});
+        scene.Frames(1);
+        input.InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Move, {270 + travel, 480}});
+        scene.Frames(1);
+        input.InjectPointer({kMousePointerId, PointerButton::Left, PointerPhase::Up, {270, 480}});
+        scene.Frames(1);
+        const bool clicked = std::find(rec->calls.begin(), rec->calls.end(), "click") != rec->calls.end();
+        EXPECT_EQ(clicked, travel < threshold);
+    }
+}
+
 TEST(EventSystemTest, APressClicksOnlyWhatHadSettledWhenItBegan) {
     UiTestScene scene;
     EventSystem& events = scene.engine.GetSystem<UiSystem>()->eventSystem();
