@@ -24,7 +24,6 @@ namespace bumpfall::test {
 struct AdsTestScene : testing_ui::UiTestScene {
     explicit AdsTestScene(const std::string& adSettings = "") {
         DataDirectory::Set(dataDirectory.Path());
-        TestAdNetwork::GetInstance().Reset();
         UiKit::CreateToast();
         CreateAdsManager();
         network().settings.network = true;
@@ -36,7 +35,6 @@ struct AdsTestScene : testing_ui::UiTestScene {
     }
     ~AdsTestScene() {
         Log::RemoveListener(logListener);
-        TestAdNetwork::GetInstance().Reset();
         DataDirectory::Set({});
     }
 

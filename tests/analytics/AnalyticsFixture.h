@@ -25,7 +25,6 @@ protected:
     }
     void TearDown() override {
         Application::SetEditor(false);
-        CloudAnalytics::GetInstance().Reset();
         OnlineFixture::TearDown();
     }
 

@@ -17,10 +17,7 @@ struct SdkCase {
     const char* logLine;
 };
 
-class FacebookSDKInitTest : public ::testing::TestWithParam<SdkCase> {
-protected:
-    void TearDown() override { SocialSdk::GetInstance().Reset(); }
-};
+class FacebookSDKInitTest : public ::testing::TestWithParam<SdkCase> {};
 
 TEST_P(FacebookSDKInitTest, ActivatesTheAppOnceTheSdkIsUp) {
     const SdkCase& c = GetParam();

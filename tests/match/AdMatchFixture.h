@@ -18,7 +18,6 @@ protected:
     void SetUp() override {
         MatchFixture::SetUp();
         DataDirectory::Set(dataDir);
-        Network().Reset();
         UiKit::CreateToast();
         CreateServices();
         Network().settings.network = true;
@@ -30,7 +29,6 @@ protected:
     }
     void TearDown() override {
         Log::RemoveListener(logListener);
-        Network().Reset();
         DataDirectory::Set({});
         MatchFixture::TearDown();
     }

@@ -96,8 +96,6 @@ protected:
     }
     void TearDown() override {
         window.Close();
-        CloudAuth::GetInstance().Forget();
-        CloudApp::GetInstance().Reset();
         GoogleSignIn::SetFlow(nullptr);
         PlayerName::SetNameDefault(PlayerName::kUnsetName);
         PlayerPrefs::Close();

@@ -20,10 +20,6 @@ protected:
     void SetUp() override {
         Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });
     }
-    void TearDown() override {
-        CloudAnalytics::GetInstance().Reset();
-        CloudFixture::TearDown();
-    }
 
     bool Logged(const std::string& line) const {
         return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
+
 namespace bumpfall {
 namespace {
 
 TEST(GameConfigTest, BuiltInDefaultsFillTheView) {
+    Engine engine;
     const ConfigData& data = RemoteConfig::GetInstance().configData;
     EXPECT_EQ(data.size(), 6u);
     EXPECT_EQ(std::get<bool>(data.at("EnableReward")), true);
@@ -22,6 +25,7 @@ TEST(GameConfigTest, BuiltInDefaultsFillTheView) {
 }
 
 TEST(GameConfigTest, UpdateModeAndItemRateConversions) {
+    Engine engine;
     struct Case {
         std::int64_t updateMode;
         UPDATE_MODE expected;

@@ -28,9 +28,9 @@ class InAppUpdateDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::Open(directory.Path());
+        engine = std::make_unique<Engine>();
         saved = RemoteConfig::GetInstance().configData;
         ExternalUrl::ResetRecord();
-        engine = std::make_unique<Engine>();
         engine->AddSystem<TweenSystem>();
         Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });
     }

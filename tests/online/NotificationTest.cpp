@@ -23,24 +23,18 @@ protected:
     }
     void TearDown() override {
         AnalyticsFixture::TearDown();
-        Module().Reset();
         DataDirectory::Set({});
     }
 
     static DesktopNotifications& Module() { return DesktopNotifications::GetInstance(); }
 
-    static void NewRun(std::int64_t now) {
-        Module().Reset();
+    static void SetClock(std::int64_t now) {
         Module().clock = [now] { return now; };
     }
 
     Notification& StartGame(std::int64_t now) {
-        NewRun(now);
-        return StartGameRun();
-    }
-
-    Notification& StartGameRun() {
         StartEngine(server ? UrlOf(*server) : "");
+        SetClock(now);
         return AddNotification();
     }
 
@@ -77,7 +71,7 @@ TEST_F(NotificationTest, OpeningsAreRecordedIncludingOneThatLaunchedTheApp) {
     ASSERT_NO_FATAL_FAILURE(StartOnline());
     ASSERT_NO_FATAL_FAILURE(SignIn());
     // The app is launched from a push message: the opening comes before anyone listens.
-    NewRun(kFirstStart);
+    SetClock(kFirstStart);
     Module().OpenRemote({{"offer", "coins"}, {"campaign", "winter"}});
     Module().OpenRemote({});
     Notification& notification = AddNotification();

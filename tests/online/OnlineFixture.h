@@ -38,7 +38,6 @@ protected:
     void SetUp() override { PlayerPrefs::Open(dataDir.Path()); }
     void TearDown() override {
         engine.reset();
-        CloudFixture::TearDown();
         PlayerPrefs::Close();
     }
 

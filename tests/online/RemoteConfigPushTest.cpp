@@ -16,7 +16,6 @@ using server::test::TestDatabase;
 class RemoteConfigPushTest : public OnlineFixture {
 protected:
     void TearDown() override {
-        TestAdNetwork::GetInstance().Reset();
         DataDirectory::Set({});
         OnlineFixture::TearDown();
     }

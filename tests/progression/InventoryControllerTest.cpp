@@ -49,7 +49,6 @@ protected:
 
     void TearDown() override {
         engine.reset();
-        TestAdNetwork::GetInstance().Reset();
         PlayerPrefs::Close();
         DataDirectory::Set({});
         PlayerName::SetNameDefault(PlayerName::kUnsetName);
@@ -57,7 +56,6 @@ protected:
 
     void Restart() {
         engine.reset();
-        TestAdNetwork::GetInstance().Reset();
         engine = std::make_unique<Engine>();
         engine->AddSystem<TweenSystem>();
         UiKit::CreateToast();

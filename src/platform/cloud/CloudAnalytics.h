@@ -9,6 +9,8 @@
 
 namespace bumpfall {
 
+class EngineServices;
+
 // Analytics intake of the game services. Events are checked against the intake's bounds (one out
 // of bounds is dropped alone, with a log line), queued and sent in batches: one request in flight
 // at a time, and whatever was logged meanwhile goes in the next. The queue and the user properties
@@ -36,6 +38,7 @@ public:
     void Reset();
 
 private:
+    friend class EngineServices;  // makes the one of each engine
     CloudAnalytics() = default;
 
     // Reads the stored queue when the data directory is not the one read last.

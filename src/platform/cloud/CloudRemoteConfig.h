@@ -8,6 +8,8 @@
 
 namespace bumpfall {
 
+class EngineServices;
+
 enum class FetchStatus { Success, Failure, Pending };
 enum class FetchFailureReason { Unknown, Error, Throttled };
 
@@ -47,6 +49,7 @@ public:
     void Reset();
 
 private:
+    friend class EngineServices;  // makes the one of each engine
     CloudRemoteConfig() = default;
 
     void LoadCache();

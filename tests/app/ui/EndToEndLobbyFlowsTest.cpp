@@ -67,14 +67,12 @@ protected:
 
     void TearDown() override {
         game.Close();
-        TestAdNetwork::GetInstance().Reset();
         PlayerPrefs::Close();
         DataDirectory::Set({});
     }
 
     void Restart() {
         game.Close();
-        TestAdNetwork::GetInstance().Reset();
         PlayerPrefs::Close();
         PlayerPrefs::Open(directory.Path());
         ASSERT_TRUE(game.Open());

@@ -531,11 +531,6 @@ TEST_F(LobbyTest, EveryLobbyActionGoesOnWhenTheStoreRefusesWrites) {
 
 class ChangeNameTest : public LobbyTest {
 protected:
-    void TearDown() override {
-        LobbyTest::TearDown();
-        TestAdNetwork::GetInstance().Reset();
-    }
-
     ChangeNameDialog& Open() {
         ChangeNameDialog& dialog = *Scene().uiManager->changeNameDialog;
         dialog.gameObject().SetActive(true);

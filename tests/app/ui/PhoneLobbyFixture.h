@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         PlayerPrefs::Open(directory.Path());
         PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
-        TestAdNetwork::GetInstance().Reset();
         engine = std::make_unique<Engine>();
         engine->AddSystem<TweenSystem>();
         engine->AddSystem<UiSystem>();
@@ -42,7 +41,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        TestAdNetwork::GetInstance().Reset();
         PlayerPrefs::Close();
         PlayerName::SetNameDefault(PlayerName::kUnsetName);
     }

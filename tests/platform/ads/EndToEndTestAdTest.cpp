@@ -31,7 +31,6 @@ TEST(EndToEndTestAdTest, TheAdCoversTheScreenCountsDownAndClosesFromItsButton) {
     ASSERT_NE(render, nullptr);
     InstallInterface(engine, render);
     TestAdNetwork& network = TestAdNetwork::GetInstance();
-    network.Reset();
     network.Init("test-key");
     network.settings.countdown = 5;
     network.ShowRewardedVideo();
@@ -73,7 +72,6 @@ TEST(EndToEndTestAdTest, TheAdCoversTheScreenCountsDownAndClosesFromItsButton) {
         frames(2);
     }
     EXPECT_FALSE(network.IsShowing());
-    network.Reset();
     DataDirectory::Set({});
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/cloud/CloudApp.h"
 #include "platform/cloud/CloudAuth.h"
+#include "platform/core/Engine.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "server/ServerHarness.h"
 #include "support/TempDirectory.h"
@@ -105,11 +106,6 @@ private:
 // dispatcher that the test drains.
 class CloudFixture : public ::testing::Test {
 protected:
-    void TearDown() override {
-        CloudAuth::GetInstance().Forget();
-        CloudApp::GetInstance().Reset();
-    }
-
     void Connect(const std::string& url) {
         CloudAuth::GetInstance().Forget();
         CloudApp::GetInstance().Configure(url, dataDir.Path(), dispatcher);
@@ -131,6 +127,7 @@ protected:
         return true;
     }
 
+    Engine cloudEngine;  // holds the cloud services; an engine a test starts holds its own
     TempDirectory dataDir;
     std::shared_ptr<MainThreadDispatcher> dispatcher = std::make_shared<MainThreadDispatcher>();
 };

@@ -14,10 +14,6 @@ using server::test::TestDatabase;
 class CloudRemoteConfigTest : public CloudFixture {
 protected:
     void SetUp() override { SetDefaults(); }
-    void TearDown() override {
-        Config().Reset();
-        CloudFixture::TearDown();
-    }
     static CloudRemoteConfig& Config() { return CloudRemoteConfig::GetInstance(); }
 
     static void SetDefaults() {

@@ -70,7 +70,6 @@ protected:
 };
 
 TEST_F(CloudServicesTest, DependencyCheckNamesWhyTheServicesAreMissing) {
-    CloudApp::GetInstance().Reset();
     EXPECT_EQ(Check(), DependencyStatus::UnavailableNotConfigured);
 
     Connect("http://127.0.0.1:" + std::to_string(ClosedPort()));
@@ -398,7 +397,6 @@ TEST_F(CloudServicesTest, EventsLoggedWhileABatchFailsGoOutWhenItComesBack) {
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_NE(delivered[0].find("\"first\""), std::string::npos);
     EXPECT_NE(delivered[0].find("\"second\""), std::string::npos);
-    analytics.Reset();
 }
 
 TEST_F(CloudServicesTest, AnEventOutOfTheIntakesBoundsIsDroppedAloneAndTheRestSurviveARestart) {
@@ -428,7 +426,6 @@ TEST_F(CloudServicesTest, AnEventOutOfTheIntakesBoundsIsDroppedAloneAndTheRestSu
     EXPECT_NE(events.find("\"after_restart\""), std::string::npos) << events;
     EXPECT_NE(events.find("\"favourite_map\":\"ring\""), std::string::npos) << events;
     EXPECT_EQ(events.find("too_long"), std::string::npos) << events;
-    analytics.Reset();
 }
 
 TEST_F(CloudServicesTest, TheStoredAnalyticsQueueKeepsTheNewestEvents) {
@@ -446,12 +443,10 @@ TEST_F(CloudServicesTest, TheStoredAnalyticsQueueKeepsTheNewestEvents) {
     text << file.rdbuf();
     EXPECT_EQ(text.str().find("{\"n\":4}"), std::string::npos);
     EXPECT_NE(text.str().find("{\"n\":5}"), std::string::npos);
-    analytics.Reset();
 }
 
 TEST_F(CloudServicesTest, AQueueThatCannotBeStoredIsKeptInMemoryWithOneWarning) {
     CloudAnalytics& analytics = CloudAnalytics::GetInstance();
-    Engine engine;  // the log's listeners live with an engine
     std::vector<std::string> lines;
     const int listener = Log::AddListener([&](LogKind, const std::string& line) { lines.push_back(line); });
     {
@@ -468,7 +463,6 @@ TEST_F(CloudServicesTest, AQueueThatCannotBeStoredIsKeptInMemoryWithOneWarning) 
                                 return line.find("analytics queue could not be stored") != std::string::npos;
                             }),
               1);
-    analytics.Reset();
 }
 
 }  // namespace
