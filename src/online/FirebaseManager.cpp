@@ -6,6 +6,7 @@
 #include "platform/cloud/CloudAnalytics.h"
 #include "platform/cloud/CloudApp.h"
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace bumpfall {
@@ -62,8 +63,7 @@ std::string NameOf(const EventParam& param) {
 }  // namespace
 
 FirebaseManager& FirebaseManager::GetInstance() {
-    static FirebaseManager instance;
-    return instance;
+    return Engine::Current().Service<FirebaseManager>();
 }
 
 Routine FirebaseManager::WaitUntilInitialized(std::function<void()> onReady) {

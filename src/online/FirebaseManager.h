@@ -10,6 +10,8 @@
 
 namespace bumpfall {
 
+class EngineServices;
+
 // The gate in front of the cloud services: whether their one dependency check of the run has
 // passed. Nothing announces readiness; components poll it every 0.1 seconds from their creation.
 // One element of an event's parameter list: a name (text) or a value; monostate is a missing value.
@@ -41,6 +43,7 @@ public:
     static void LogEvent(const std::string& nameEvent, const std::vector<EventParam>& eventParams = {});
 
 private:
+    friend class EngineServices;  // makes the one of each engine
     FirebaseManager() = default;
 
     bool isInitSuccessful = false;

@@ -1,5 +1,7 @@
 #include "online/GameConfig.h"
 
+#include "platform/core/Engine.h"
+
 namespace bumpfall {
 
 namespace {
@@ -20,8 +22,7 @@ T ValueOr(const ConfigData& data, const char* key, T fallback) {
 }  // namespace
 
 GameConfig& GameConfig::GetInstance() {
-    static GameConfig instance;
-    return instance;
+    return Engine::Current().Service<GameConfig>();
 }
 
 void GameConfig::UpdateConfigData(const ConfigData& configData) {

@@ -5,13 +5,13 @@
 #include "online/FirebaseManager.h"
 #include "online/GameConfig.h"
 #include "platform/cloud/CloudRemoteConfig.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace bumpfall {
 
 RemoteConfig& RemoteConfig::GetInstance() {
-    static RemoteConfig instance;
-    return instance;
+    return Engine::Current().Service<RemoteConfig>();
 }
 
 RemoteConfig::RemoteConfig() {

@@ -7,6 +7,8 @@
 
 namespace bumpfall {
 
+class EngineServices;
+
 // One value of the remote configuration; each key keeps the type its default has.
 using ConfigValue = std::variant<std::int64_t, bool, std::string>;
 using ConfigData = std::map<std::string, ConfigValue>;
@@ -34,6 +36,7 @@ public:
     static constexpr std::int64_t kCacheExpirationSeconds = 3600;
 
 private:
+    friend class EngineServices;  // makes the one of each engine
     RemoteConfig();
     void Init();
     void InitDefaultValue();

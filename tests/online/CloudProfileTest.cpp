@@ -186,7 +186,10 @@ TEST_F(CloudProfileTest, AProfileSetAsideTakesInTheAccountsCloudCopyBeforeAnythi
             server.Stop(SIGTERM);
             StartEngine(UrlOf(server), device.Path());
             BuildPersistentObjects();
-            ASSERT_TRUE(PlayUntil([&] { return Logged("RestoreFromCloud failed"); }));
+            // A fresh start offline finds the services missing and never asks the cloud.
+            ASSERT_TRUE(PlayUntil([&] {
+                return Logged("Could not resolve all Firebase dependencies: UnavailableUnreachable");
+            }));
             UserDataManager::Instance->UpdateUserData(std::nullopt, std::nullopt, std::nullopt, 10);
             server.Restart();
         }

@@ -28,15 +28,13 @@ class InAppUpdateDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::Open(directory.Path());
-        engine = std::make_unique<Engine>();
-        saved = RemoteConfig::GetInstance().configData;
         ExternalUrl::ResetRecord();
+        engine = std::make_unique<Engine>();
         engine->AddSystem<TweenSystem>();
         Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });
     }
     void TearDown() override {
         engine.reset();
-        RemoteConfig::GetInstance().configData = saved;
         PlayerPrefs::Close();
     }
 
@@ -61,7 +59,6 @@ protected:
     }
 
     test::TempDirectory directory;
-    ConfigData saved;
     std::unique_ptr<Engine> engine;
     std::vector<std::string> lines;
 };
