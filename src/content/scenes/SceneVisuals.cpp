@@ -1,9 +1,13 @@
 #include "content/scenes/SceneVisuals.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "content/ArenaLook.h"
 #include "content/EffectLibrary.h"
 #include "content/FighterModel.h"
 #include "content/maps/GroundMesh.h"
+#include "content/maps/GroundRim.h"
 #include "content/maps/MapLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,7 +15,9 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/Extrusion.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -49,6 +55,44 @@ std::shared_ptr<Mesh> GroundSlab(const MapLayout& layout) {
     return slab;
 }
 
+// The drop-off's striped band, a hair above the floor.
+std::shared_ptr<Mesh> GroundRimMesh(const MapLayout& layout) {
+    constexpr float kLift = 0.02f;
+    constexpr std::uint8_t kPlain[3] = {255, 255, 255};
+    constexpr std::uint8_t kStripe[3] = {255, 112, 92};
+    auto mesh = std::make_shared<Mesh>();
+    for (const RimQuad& quad : BuildGroundRim(layout)) {
+        const MapPoint corners[4] = {quad.edge[0], quad.edge[1], quad.inner[1], quad.inner[0]};
+        const std::uint8_t* rgb = quad.stripe ? kStripe : kPlain;
+        const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (const MapPoint& p : corners) {
+            Vertex v;
+            v.position[0] = p.x;
+            v.position[1] = kGroundTop + kLift;
+            v.position[2] = p.z;
+            std::copy(rgb, rgb + 3, v.color);
+            mesh->vertices.push_back(v);
+        }
+        for (const std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            mesh->indices.push_back(first + i);
+        }
+    }
+    mesh->OrientToNormals();
+    mesh->MarkChanged();
+    return mesh;
+}
+
+const std::shared_ptr<Material>& RimMaterial() {
+    static const std::shared_ptr<Material> material = [] {
+        auto m = std::make_shared<Material>();
+        m->rimStrength = 0;
+        m->specular = 0;
+        m->emission = Color(0.12f, 0.08f, 0.06f, 1);
+        return m;
+    }();
+    return material;
+}
+
 }  // namespace
 
 void AddSceneLook(Transform& root) {
@@ -68,6 +112,9 @@ void AddGroundVisual(GameObject& ground, const MapLayout& layout) {
     slab->transform().SetLocalScale(Vector3(unit, 1, unit));
     slab->AddComponent<MeshFilter>(GroundSlab(layout));
     slab->AddComponent<MeshRenderer>(ArenaLook::FloorMaterials()[0]);
+    GameObject* rim = Child(slab->transform(), "Rim");
+    rim->AddComponent<MeshFilter>(GroundRimMesh(layout));
+    rim->AddComponent<MeshRenderer>(RimMaterial());
 }
 
 void AddBumperVisual(GameObject& bumper, float radius, float height) {
@@ -75,6 +122,46 @@ void AddBumperVisual(GameObject& bumper, float radius, float height) {
     // The post is about 0.5 wide and 1 high at scale 1, standing on its origin.
     post->transform().SetLocalPosition(Vector3(0, -height / 2, 0));
     post->transform().SetLocalScale(Vector3(radius / 0.5f, height, radius / 0.5f));
+}
+
+const std::shared_ptr<Material>& GuideGold() {
+    static const std::shared_ptr<Material> gold = [] {
+        auto m = std::make_shared<Material>();
+        m->color = Color::FromBytes(255, 204, 40);
+        m->emission = Color(0.35f, 0.25f, 0.0f, 1);
+        return m;
+    }();
+    return gold;
+}
+
+GameObject& AddGuideArrow(Transform& parent) {
+    PolygonShape head;
+    head.outline = {{0.3f, -0.15f}, {0, 0.4f}, {-0.3f, -0.15f}};
+    GameObject* arrow = Child(parent, "GuideArrow");
+    arrow->AddComponent<MeshFilter>(ArenaLook::PlatformMesh(head, 0.04f));
+    arrow->AddComponent<MeshRenderer>(GuideGold());
+    return *arrow;
+}
+
+GameObject& AddGuideCoin(Transform& parent) {
+    const std::shared_ptr<Material>& gold = GuideGold();
+    static const std::shared_ptr<Material> glow = [] {
+        auto m = std::make_shared<Material>();
+        m->shading = Material::Shading::Unlit;
+        m->color = Color(1.0f, 0.86f, 0.3f, 0.55f);
+        m->transparent = true;
+        return m;
+    }();
+    GameObject* star = Child(parent, "GuideCoin");
+    GameObject* coin = Child(star->transform(), "Coin");
+    coin->transform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    coin->AddComponent<MeshFilter>(MeshBuilder::Cylinder(0.45f, 0.1f, 28));
+    coin->AddComponent<MeshRenderer>(gold);
+    GameObject* ring = Child(star->transform(), "Glow");
+    ring->transform().SetLocalPosition(Vector3(0, kGroundTop + 0.03f - kGuideCoinHeight, 0));
+    ring->AddComponent<MeshFilter>(MeshBuilder::Ring(0.8f, 1.3f, 0, 40));
+    ring->AddComponent<MeshRenderer>(glow);
+    return *star;
 }
 
 GameObject& AddFighterModel(GameObject& fighter, int variant) {

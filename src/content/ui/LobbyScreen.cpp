@@ -10,6 +10,7 @@
 #include "app/ui/UILobby.h"
 #include "content/ArenaLook.h"
 #include "content/FighterModel.h"
+#include "content/ui/AttractClearance.h"
 #include "content/ui/AttractFrame.h"
 #include "content/ui/LobbyIcons.h"
 #include "content/ui/ShowcaseFit.h"
@@ -246,6 +247,14 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     attract->area = &areaRect;
     attract->fit = fit;
     out.attractFrame = attract;
+    auto* clearance = stand->AddComponent<AttractClearance>();
+    clearance->previewArea = &areaRect;
+    for (const Component* widget : std::initializer_list<const Component*>{
+             card, coinUI, lobby->btnSetting, lobby->btnLeaderboard, lobby->btnRate, lobby->btnInventory,
+             lobby->btnPrevSkin, lobby->btnNextSkin, play, lobby->btnPlayMaxEnemy}) {
+        clearance->keepClear.push_back(widget->GetComponent<RectTransform>());
+    }
+    out.attractClearance = clearance;
     GameObject* disc = GameObject::Create("Stand");
     disc->transform().SetParent(&stand->transform(), false);
     disc->transform().SetLocalPosition({0, -FighterModel::kRadius, 0});
