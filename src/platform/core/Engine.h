@@ -21,10 +21,10 @@
 namespace bumpfall {
 
 // The whole engine state: objects, systems, clocks, random source, log, routines and the
-// platform's services (Input, TweenEngine, PlayerPrefs, the cloud clients...). Game code reaches
-// it through Engine::Current() and the static facades built on it (Time, Random, Log,
-// SceneManager, Input::Instance(), PlayerPrefs::GetString...). Tests step it with StepFrame; the
-// game runs it with Run.
+// platform's services (Input, TweenEngine, the cloud clients... see EngineServices). Game code
+// reaches it through Engine::Current() and the static facades built on it (Time, Random, Log,
+// SceneManager, Input::Instance(), TestAdNetwork::GetInstance()...). Tests step it with
+// StepFrame; the game runs it with Run.
 //
 // Several engines may live in one process, each stepped by one thread at a time. The current
 // engine is per thread:

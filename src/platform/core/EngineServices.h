@@ -8,7 +8,7 @@ namespace bumpfall {
 
 // One object of each kind per engine, made on first use and destroyed with the engine in the
 // reverse order of their making. The platform's own services (input, tweens, fonts, the cloud
-// clients, the preference store...) live here, so that every engine has its own.
+// clients, the ad network...) live here, so that every engine has its own.
 class EngineServices {
 public:
     EngineServices() = default;
