@@ -20,7 +20,7 @@ using EventParam =
 
 class FirebaseManager {
 public:
-    // The process-wide instance, created with IsInitSuccessful false on first use.
+    // The current engine's instance, created with IsInitSuccessful false on first use.
     static FirebaseManager& GetInstance();
 
     // True once the dependency check has passed; never false again. Without a configured cloud

@@ -13,7 +13,7 @@ enum class UPDATE_MODE : std::int32_t { Disable = 0, SoftUpdate = 1, ForceUpdate
 // Typed view of the remote configuration, filled by its consumer when it needs the values.
 class GameConfig {
 public:
-    // The shared instance, created empty on first request.
+    // The current engine's instance, created empty on first request.
     static GameConfig& GetInstance();
 
     void UpdateConfigData(const ConfigData& configData);

@@ -22,7 +22,7 @@ enum class DependencyStatus {
 const char* DependencyStatusName(DependencyStatus status);
 
 // The game services' connection: the server's address, the HTTP worker and the folder that holds
-// the session and caches. Process-wide; configured once at start, before any service is used.
+// the session and caches. One per engine; configured once at start, before any service is used.
 class CloudApp {
 public:
     static CloudApp& GetInstance();
