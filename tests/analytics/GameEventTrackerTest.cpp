@@ -84,7 +84,8 @@ TEST_F(GameEventTrackerTest, EventsReachTheServerWithTheirParameters) {
 TEST_F(GameEventTrackerTest, FirstOpenTimeIsSetOnTheFirstStartOnlyAndAgainAfterClearingTheStore) {
     ASSERT_NO_FATAL_FAILURE(StartOnline());
     const auto startSendsFirstOpenTime = [this] {
-        CloudAnalytics::GetInstance().Reset();
+        StartEngine(UrlOf(*server));
+        EXPECT_TRUE(PlayUntil([] { return FirebaseManager::GetInstance().IsInitSuccessful(); }));
         SignIn();
         GameEventTracker::LogFirstOpenTime();
         GameEventTracker::LogRemoteConfigFetched();
@@ -102,7 +103,6 @@ TEST_F(GameEventTrackerTest, FirstOpenTimeOfAnOfflineFirstStartIsSentByTheNextSt
     StartEngine("");  // no game services on the first start
     GameEventTracker::LogFirstOpenTime();
     EXPECT_FALSE(PlayerPrefX::GetBool(GameEventTracker::kFirstOpenTimeKey, true));
-    CloudAnalytics::GetInstance().Reset();  // the run ends
 
     ASSERT_NO_FATAL_FAILURE(StartOnline());
     ASSERT_NO_FATAL_FAILURE(SignIn());
