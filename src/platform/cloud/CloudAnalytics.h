@@ -33,13 +33,14 @@ public:
     void Flush();
 
     std::size_t queuedCount();
-    // Forgets the queue and the properties held in memory; the next use reads the stored ones of
-    // the data directory then configured (a new configuration of the services).
-    void Reset();
 
 private:
     friend class EngineServices;  // makes the one of each engine
     CloudAnalytics() = default;
+
+    // Forgets the queue and the properties held in memory; the next use reads the stored ones of
+    // the data directory then configured (a new configuration of the services).
+    void Reset();
 
     // Reads the stored queue when the data directory is not the one read last.
     void Load();

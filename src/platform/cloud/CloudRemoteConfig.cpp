@@ -47,10 +47,6 @@ void CloudRemoteConfig::SetDefaults(JsonValue defaultsIn) {
     defaults = std::move(defaultsIn);
 }
 
-void CloudRemoteConfig::Reset() {
-    *this = CloudRemoteConfig();
-}
-
 void CloudRemoteConfig::FetchAsync(std::int64_t cacheExpirationSeconds, std::function<void(bool)> done) {
     LoadCache();
     const std::int64_t now = NowSeconds();

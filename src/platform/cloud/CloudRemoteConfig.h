@@ -45,9 +45,6 @@ public:
     bool Activate();
     RemoteConfigValue GetValue(const std::string& key) const;
 
-    // Forgets defaults, values and fetch state (a new configuration of the services).
-    void Reset();
-
 private:
     friend class EngineServices;  // makes the one of each engine
     CloudRemoteConfig() = default;

@@ -106,6 +106,12 @@ private:
 // dispatcher that the test drains.
 class CloudFixture : public ::testing::Test {
 protected:
+    // A new run of the program: the cloud services start afresh, to be connected again.
+    void NewRun() {
+        cloudEngine.reset();
+        cloudEngine = std::make_unique<Engine>();
+    }
+
     void Connect(const std::string& url) {
         CloudAuth::GetInstance().Forget();
         CloudApp::GetInstance().Configure(url, dataDir.Path(), dispatcher);
@@ -127,7 +133,8 @@ protected:
         return true;
     }
 
-    Engine cloudEngine;  // holds the cloud services; an engine a test starts holds its own
+    // Holds the cloud services; an engine a test starts holds its own.
+    std::unique_ptr<Engine> cloudEngine = std::make_unique<Engine>();
     TempDirectory dataDir;
     std::shared_ptr<MainThreadDispatcher> dispatcher = std::make_shared<MainThreadDispatcher>();
 };

@@ -35,7 +35,7 @@ protected:
 
     // A new run of the program on the same data directory.
     void Restart(const std::string& url) {
-        Config().Reset();
+        NewRun();
         SetDefaults();
         Connect(url);
     }

@@ -414,11 +414,11 @@ TEST_F(CloudServicesTest, AnEventOutOfTheIntakesBoundsIsDroppedAloneAndTheRestSu
     analytics.LogEvent("too_long", longText);
     analytics.SetUserProperty("favourite_map", "ring");
     EXPECT_EQ(analytics.queuedCount(), 1u);
-    analytics.Reset();
+    NewRun();
     Connect(UrlOf(server));
     ASSERT_TRUE(SignInAnonymously().ok);
-    analytics.LogEvent("after_restart", JsonValue::MakeObject());
-    ASSERT_TRUE(PumpUntil([&] { return analytics.queuedCount() == 0; }));
+    CloudAnalytics::GetInstance().LogEvent("after_restart", JsonValue::MakeObject());
+    ASSERT_TRUE(PumpUntil([] { return CloudAnalytics::GetInstance().queuedCount() == 0; }));
 
     const std::string events =
         server::test::RunServerCommand({"events", "--since", "2000-01-01T00:00:00Z", "--db", db.Url()});
@@ -436,8 +436,9 @@ TEST_F(CloudServicesTest, TheStoredAnalyticsQueueKeepsTheNewestEvents) {
         params.Set("n", static_cast<std::int64_t>(i));
         analytics.LogEvent("numbered", std::move(params));
     }
-    analytics.Reset();
-    EXPECT_EQ(analytics.queuedCount(), CloudAnalytics::kMaxQueued);
+    NewRun();
+    Connect("http://127.0.0.1:" + std::to_string(ClosedPort()));
+    EXPECT_EQ(CloudAnalytics::GetInstance().queuedCount(), CloudAnalytics::kMaxQueued);
     std::ifstream file(dataDir.Path() / "analytics_queue.json");
     std::stringstream text;
     text << file.rdbuf();
