@@ -1,6 +1,6 @@
 #include "ads/AdsManager.h"
 
-#include "ads/WaitLoadingAdsScreen.h"
+#include "ads/AdWaitCover.h"
 #include "analytics/GameEventTracker.h"
 #include "app/ui/ToastUIScript.h"
 #include "app/util/ToolUtils.h"
@@ -84,7 +84,7 @@ void AdsManager::ShowRewarded(std::function<void()> CallbackRewardedAdCompleted,
     }
     if (isShowLoadingAdsScreen && waitLoadingAdsScreen) {
         waitLoadingAdsScreen->Show();
-        WaitLoadingAdsScreen* screen = waitLoadingAdsScreen;
+        AdWaitCover* screen = waitLoadingAdsScreen;
         const auto close = [screen] { screen->Close(); };
         CallbackRewardedAdCompleted = Then(std::move(CallbackRewardedAdCompleted), close);
         CallbackRewardedAdSkipped = Then(std::move(CallbackRewardedAdSkipped), close);

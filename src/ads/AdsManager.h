@@ -11,7 +11,7 @@
 
 namespace bumpfall {
 
-class WaitLoadingAdsScreen;
+class AdWaitCover;
 
 // The screens' one entry point to rewarded ads: every request it takes ends in exactly one outcome,
 // completed, skipped or not available. Persistent; the first instance wins.
@@ -25,7 +25,7 @@ public:
 
     std::unique_ptr<AdsConfig> adsConfig;
     std::unique_ptr<RewardedAdManager> rewardedAdManager;
-    WaitLoadingAdsScreen* waitLoadingAdsScreen = nullptr;  // set in the scene
+    AdWaitCover* waitLoadingAdsScreen = nullptr;  // the WaitLoadingAdsScreen, set in the scene
     // The ad network's application key, a setting of the build handed over once at start.
     std::string appKey;
 

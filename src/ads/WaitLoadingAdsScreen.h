@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/AdWaitCover.h"
 #include "platform/core/Component.h"
 
 namespace bumpfall {
@@ -7,13 +8,13 @@ namespace bumpfall {
 class GameObject;
 
 // Covers the game while a rewarded request is under way.
-class WaitLoadingAdsScreen : public Component {
+class WaitLoadingAdsScreen : public Component, public AdWaitCover {
 public:
     GameObject* goContainer = nullptr;
 
-    void Show();
-    void Close();
-    bool IsShowing() const;
+    void Show() override;
+    void Close() override;
+    bool IsShowing() const override;
 };
 
 }  // namespace bumpfall

@@ -1,46 +1,15 @@
 #include "match/PlayerName.h"
 
-#include <cstdio>
-
 #include "online/CountryFlags.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/prefs/PlayerPrefsException.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "progression/KeyGame.h"
 #include "progression/UserDataManager.h"
 
 namespace bumpfall {
-
-std::string PlayerName::nameDefault = kUnsetName;
-
-std::string PlayerName::NameDefault() {
-    if (nameDefault == kUnsetName) {
-        if (PlayerPrefs::HasKey(KeyGame::NAME_DEFAULT_KEY)) {
-            nameDefault = PlayerPrefs::GetString(KeyGame::NAME_DEFAULT_KEY);
-        } else {
-            char digits[8];
-            std::snprintf(digits, sizeof digits, "%04d", Random::Range(111, 10000));
-            nameDefault = std::string("player") + digits;
-            try {
-                PlayerPrefs::SetString(KeyGame::NAME_DEFAULT_KEY, nameDefault);
-            } catch (const PlayerPrefsException& error) {
-                Log::Warning(std::string("PlayerName: default name not stored: ") + error.what());
-            }
-        }
-    }
-    return nameDefault;
-}
-
-void PlayerName::SetNameDefault(std::string value) {
-    nameDefault = std::move(value);
-}
 
 void PlayerName::UpdateName() {
     const UserData* profile =

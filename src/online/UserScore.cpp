@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "app/util/ToolUtils.h"
-#include "match/PlayerName.h"
 #include "platform/core/Log.h"
+#include "progression/DefaultPlayerName.h"
 
 namespace bumpfall {
 
@@ -22,7 +22,7 @@ std::string FormatDouble(double value) {
 
 }  // namespace
 
-UserScore::UserScore() : Username(PlayerName::NameDefault()) {}
+UserScore::UserScore() : Username(DefaultPlayerName::NameDefault()) {}
 
 UserScore::UserScore(std::string username, std::int32_t trophy, double level, std::string countryCode)
     : UserID(""),

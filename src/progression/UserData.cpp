@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "match/PlayerName.h"
 #include "platform/cloud/DataSnapshot.h"
 #include "platform/core/Log.h"
+#include "progression/DefaultPlayerName.h"
 
 namespace bumpfall {
 
@@ -82,7 +82,7 @@ std::optional<std::string> StringChild(const DataSnapshot& record, std::string_v
 
 }  // namespace
 
-UserData::UserData() : Username(PlayerName::NameDefault()) {}
+UserData::UserData() : Username(DefaultPlayerName::NameDefault()) {}
 
 UserData::UserData(std::optional<std::string> userID) : UserData() {
     UserID = std::move(userID);
@@ -209,7 +209,7 @@ void UserData::RefreshUserGameData() {
 UserData& UserData::ResolveConflict(UserData& localUserData, const UserData& remoteUserData) {
     Log::Info("cvnlog ResolveConflict 1: " + localUserData.ToString());
     Log::Info("cvnlog ResolveConflict 2: " + remoteUserData.ToString());
-    const std::string defaultName = PlayerName::NameDefault();
+    const std::string defaultName = DefaultPlayerName::NameDefault();
     if (localUserData.Username == defaultName && remoteUserData.Username != defaultName) {
         localUserData.Username = remoteUserData.Username;
     }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/util/ToolUtils.h"
-#include "match/PlayerName.h"
 #include "online/AuthenticationController.h"
 #include "online/FirebaseManager.h"
 #include "online/LeaderboardController.h"
@@ -15,6 +14,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PlayerPrefsException.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "progression/DefaultPlayerName.h"
 #include "progression/KeyGame.h"
 
 namespace bumpfall {
@@ -149,7 +149,7 @@ void UserDataManager::MigrateLegacyKeys() {
         return;
     }
     const std::string name =
-        hasName ? PlayerPrefs::GetString(KeyGame::PLAYER_NAME_KEY) : PlayerName::NameDefault();
+        hasName ? PlayerPrefs::GetString(KeyGame::PLAYER_NAME_KEY) : DefaultPlayerName::NameDefault();
     const std::int32_t coin = PlayerPrefs::GetInt(KeyGame::TOTAL_COIN_KEY, 0);
     UpdateUserData(name, std::nullopt, std::nullopt, coin);
     // Deleted only after the profile holds the values: a kill in between migrates again next start.
