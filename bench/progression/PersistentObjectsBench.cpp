@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "content/scenes/PersistentObjects.h"
 #include "match/PlayerName.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/UserDataManager.h"
+#include "scenes/PersistentObjects.h"
 
 namespace bumpfall {
 namespace {

@@ -3,23 +3,23 @@
 #include <string>
 
 #include "ads/AdsManager.h"
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/ChangeNameDialog.h"
-#include "app/ui/MoreCoinDialog.h"
-#include "content/scenes/PersistentObjects.h"
+#include "dialogs/ChangeNameDialog.h"
+#include "dialogs/MoreCoinDialog.h"
 #include "match/AdMatchFixture.h"
 #include "match/Infomation.h"
 #include "match/UIEndGame.h"
 #include "match/UIRevive.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/KeyGame.h"
-#include "progression/PlayerPrefX.h"
 #include "progression/UserDataManager.h"
+#include "scenes/PersistentObjects.h"
+#include "util/PlayerPrefX.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

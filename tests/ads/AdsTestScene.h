@@ -5,9 +5,6 @@
 
 #include "ads/AdsManager.h"
 #include "ads/WaitLoadingAdsScreen.h"
-#include "app/ui/ToastUIScript.h"
-#include "content/ui/AdsObjects.h"
-#include "content/ui/UiKit.h"
 #include "online/RemoteConfig.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Log.h"
@@ -16,6 +13,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
 #include "support/TempDirectory.h"
+#include "ui/AdsObjects.h"
+#include "ui/UiKit.h"
+#include "widgets/ToastUIScript.h"
 
 namespace bumpfall::test {
 

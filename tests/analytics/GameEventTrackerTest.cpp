@@ -6,7 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/net/NetworkReachability.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "progression/PlayerPrefX.h"
+#include "util/PlayerPrefX.h"
 
 namespace bumpfall::test {
 namespace {

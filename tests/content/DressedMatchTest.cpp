@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "content/scenes/MainScene.h"
 #include "match/EnemyMovement.h"
 #include "match/EnemyPool.h"
 #include "match/GameManager.h"
@@ -15,6 +14,7 @@
 #include "progression/InventoryDataManager.h"
 #include "progression/ProfileFixture.h"
 #include "progression/SkinManager.h"
+#include "scenes/MainScene.h"
 
 namespace bumpfall {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/items/ItemIconRenderer.h"
+#include "items/ItemIconRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"

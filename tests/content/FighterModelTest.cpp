@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/FighterModel.h"
+#include "looks/FighterModel.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"

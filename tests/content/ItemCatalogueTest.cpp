@@ -1,12 +1,12 @@
-#include "content/items/ItemCatalogue.h"
+#include "items/ItemCatalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "match/Pet.h"
 #include "platform/core/GameObject.h"
 #include "progression/InventoryDataManager.h"
+#include "progression/Pet.h"
 #include "progression/ProfileFixture.h"
 #include "progression/SkinManager.h"
 

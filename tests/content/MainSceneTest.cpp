@@ -1,8 +1,8 @@
-#include "content/maps/MapLayout.h"
+#include "maps/MapLayout.h"
 
 #include <vector>
 
-#include "app/ui/AutoTurnOffItSelf.h"
+#include "widgets/AutoTurnOffItSelf.h"
 
 #include "match/Infomation.h"
 #include "match/MatchFixture.h"

@@ -1,10 +1,10 @@
-#include "content/maps/MapLayout.h"
+#include "maps/MapLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "content/maps/GroundMesh.h"
+#include "maps/GroundMesh.h"
 #include "match/ArenaRules.h"
 
 namespace bumpfall {

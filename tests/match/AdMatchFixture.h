@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "content/ui/UiKit.h"
 #include "match/MatchFixture.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
+#include "ui/UiKit.h"
 
 namespace bumpfall {
 

@@ -1,4 +1,4 @@
-#include "app/startup/BotMatch.h"
+#include "startup/BotMatch.h"
 
 #include "match/MatchFixture.h"
 

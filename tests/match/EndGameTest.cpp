@@ -3,13 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/ToastUIScript.h"
-#include "content/scenes/PersistentObjects.h"
-#include "content/ui/ServiceDialogs.h"
-#include "content/ui/UiKit.h"
 #include "match/AdMatchFixture.h"
-#include "match/Pet.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -20,8 +14,14 @@
 #include "platform/ui/Text.h"
 #include "progression/GameData.h"
 #include "progression/KeyGame.h"
+#include "progression/Pet.h"
 #include "progression/UserData.h"
 #include "progression/UserDataManager.h"
+#include "scenes/PersistentObjects.h"
+#include "ui/ServiceDialogs.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
+#include "widgets/ToastUIScript.h"
 
 namespace bumpfall {
 namespace {

@@ -8,12 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "app/startup/LoadingScreen.h"
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/CoinUI.h"
-#include "app/ui/UILobby.h"
-#include "app/ui/UIManager.h"
-#include "content/scenes/MainScene.h"
+#include "lobby/CoinUI.h"
+#include "lobby/UILobby.h"
+#include "lobby/UIManager.h"
 #include "match/Infomation.h"
 #include "match/SceneController.h"
 #include "match/UIEndGame.h"
@@ -24,11 +21,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/math/Vector3.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InterfaceSetup.h"
@@ -37,7 +34,10 @@
 #include "progression/KeyGame.h"
 #include "progression/UserData.h"
 #include "progression/UserDataManager.h"
+#include "scenes/MainScene.h"
+#include "startup/LoadingScreen.h"
 #include "support/TempDirectory.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

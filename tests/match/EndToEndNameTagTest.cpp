@@ -7,8 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/ui/UIManager.h"
-#include "content/scenes/MainScene.h"
+#include "lobby/UIManager.h"
 #include "match/EnemyMovement.h"
 #include "match/EnemyName.h"
 #include "match/EnemyNameGenerator.h"
@@ -18,13 +17,14 @@
 #include "match/SceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InterfaceSetup.h"
+#include "scenes/MainScene.h"
 
 namespace bumpfall {
 namespace {

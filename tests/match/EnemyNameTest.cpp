@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "content/flags/FlagAtlas.h"
-#include "content/flags/FlagSprites.h"
-#include "content/ui/NameTag.h"
+#include "flags/FlagAtlas.h"
+#include "flags/FlagSprites.h"
 #include "match/EnemyMovement.h"
 #include "match/EnemyNameGenerator.h"
 #include "match/ListName.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
+#include "ui/NameTag.h"
 
 namespace bumpfall {
 namespace {

@@ -1,22 +1,22 @@
 #include <algorithm>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/UILobby.h"
-#include "app/ui/UIManager.h"
-#include "content/maps/MapLayout.h"
+#include "lobby/UILobby.h"
+#include "lobby/UIManager.h"
+#include "maps/MapLayout.h"
 #include "match/MatchFixture.h"
 #include "match/UIEndGame.h"
 #include "match/UIGamePlay.h"
 #include "match/UIGuide.h"
 #include "match/UIRevive.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

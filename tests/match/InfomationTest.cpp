@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "match/Infomation.h"
-#include "match/Pet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "progression/Pet.h"
 
 namespace bumpfall {
 namespace {

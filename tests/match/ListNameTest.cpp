@@ -5,13 +5,13 @@
 #include <set>
 #include <string>
 
-#include "content/flags/FlagAtlas.h"
-#include "content/names/EnemyNames.h"
+#include "flags/FlagAtlas.h"
+#include "names/EnemyNames.h"
+#include "naming/PlayerNameRules.h"
 #include "online/CountryFlags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/json/JsonValue.h"
-#include "progression/PlayerNameRules.h"
 
 namespace bumpfall {
 namespace {

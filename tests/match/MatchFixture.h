@@ -10,8 +10,7 @@
 
 #include <unistd.h>
 
-#include "app/ui/UIManager.h"
-#include "content/scenes/MainScene.h"
+#include "lobby/UIManager.h"
 #include "match/EnemyMovement.h"
 #include "match/EnemyPool.h"
 #include "match/GameManager.h"
@@ -27,6 +26,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "scenes/MainScene.h"
 
 namespace bumpfall {
 

@@ -1,8 +1,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/ui/AnimatedButton.h"
-#include "content/scenes/MainScene.h"
 #include "match/CameraController.h"
 #include "match/FighterRules.h"
 #include "match/MatchFixture.h"
@@ -14,6 +12,8 @@
 #include "platform/render/Camera.h"
 #include "platform/system/Vibration.h"
 #include "platform/ui/Text.h"
+#include "scenes/MainScene.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

@@ -2,10 +2,6 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/ToastUIScript.h"
-#include "content/ui/AdsObjects.h"
-#include "content/ui/UiKit.h"
 #include "match/AdMatchFixture.h"
 #include "match/Infomation.h"
 #include "match/UIRevive.h"
@@ -14,6 +10,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/ui/Text.h"
+#include "ui/AdsObjects.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
+#include "widgets/ToastUIScript.h"
 
 namespace bumpfall {
 namespace {

@@ -1,8 +1,8 @@
-#include "app/ui/UIManager.h"
+#include "lobby/UIManager.h"
 #include "match/MatchFixture.h"
-#include "match/Pet.h"
 #include "match/UIGamePlay.h"
 #include "platform/core/SceneManager.h"
+#include "progression/Pet.h"
 
 namespace bumpfall {
 namespace {

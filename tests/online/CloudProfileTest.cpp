@@ -1,9 +1,9 @@
-#include "content/ui/UiKit.h"
 #include "match/PlayerName.h"
 #include "online/OnlineFixture.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "progression/KeyGame.h"
 #include "support/ReadOnlyAccess.h"
+#include "ui/UiKit.h"
 
 namespace bumpfall::test {
 namespace {

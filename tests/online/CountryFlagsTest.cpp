@@ -6,7 +6,7 @@
 #include <cctype>
 #include <set>
 
-#include "content/flags/FlagSprites.h"
+#include "flags/FlagSprites.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/render/Texture.h"

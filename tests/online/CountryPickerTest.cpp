@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AnimatedButton.h"
-#include "content/flags/FlagSprites.h"
-#include "content/ui/CountryPicker.h"
-#include "content/ui/UiKit.h"
-#include "online/CountryElementView.h"
+#include "countries/CountryElementView.h"
+#include "countries/CountryPanel.h"
+#include "countries/CountryScrollController.h"
+#include "countries/CountryScrollView.h"
+#include "flags/FlagSprites.h"
 #include "online/CountryFlags.h"
-#include "online/CountryPanel.h"
-#include "online/CountryScrollController.h"
-#include "online/CountryScrollView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -20,6 +17,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
 #include "progression/ProfileFixture.h"
+#include "ui/CountryPicker.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

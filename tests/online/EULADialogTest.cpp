@@ -1,4 +1,4 @@
-#include "online/EULADialog.h"
+#include "dialogs/EULADialog.h"
 
 #include <atomic>
 #include <chrono>
@@ -8,8 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/ui/AnimatedButton.h"
-#include "content/ui/ServiceDialogs.h"
 #include "online/ServiceSettings.h"
 #include "platform/cloud/CloudFixture.h"
 #include "platform/core/Engine.h"
@@ -18,8 +16,10 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/system/ExternalUrl.h"
 #include "platform/tween/TweenSystem.h"
-#include "progression/PlayerPrefX.h"
 #include "support/TempDirectory.h"
+#include "ui/ServiceDialogs.h"
+#include "util/PlayerPrefX.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

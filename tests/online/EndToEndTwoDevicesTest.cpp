@@ -10,19 +10,16 @@
 #include <set>
 #include <sstream>
 
-#include "app/startup/LoadingScreen.h"
-#include "app/startup/OutsideServices.h"
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/CoinUI.h"
-#include "app/ui/SettingDialog.h"
-#include "app/ui/UILobby.h"
-#include "app/ui/UIManager.h"
+#include "dialogs/SettingDialog.h"
+#include "leaderboard/LeaderboardCellView.h"
+#include "leaderboard/LeaderboardPanel.h"
+#include "leaderboard/LeaderboardScrollController.h"
+#include "lobby/CoinUI.h"
+#include "lobby/UILobby.h"
+#include "lobby/UIManager.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "online/AuthenticationController.h"
-#include "online/LeaderboardCellView.h"
-#include "online/LeaderboardPanel.h"
-#include "online/LeaderboardScrollController.h"
 #include "platform/cloud/CloudApp.h"
 #include "platform/cloud/CloudAuth.h"
 #include "platform/core/GameObject.h"
@@ -31,9 +28,12 @@
 #include "progression/KeyGame.h"
 #include "progression/UserDataManager.h"
 #include "server/ServerHarness.h"
+#include "startup/LoadingScreen.h"
+#include "startup/OutsideServices.h"
 #include "support/ChildProcess.h"
 #include "support/GameWindow.h"
 #include "support/TempDirectory.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall::test {
 namespace {

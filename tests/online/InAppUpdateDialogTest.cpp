@@ -1,13 +1,11 @@
-#include "online/InAppUpdateDialog.h"
+#include "dialogs/InAppUpdateDialog.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "VersionCodeLocal.h"
-#include "app/ui/AnimatedButton.h"
-#include "content/ui/ServiceDialogs.h"
+#include "lobby/VersionCodeLocal.h"
 #include "online/RemoteConfig.h"
 #include "online/ServiceSettings.h"
 #include "platform/core/Engine.h"
@@ -17,6 +15,8 @@
 #include "platform/system/ExternalUrl.h"
 #include "platform/tween/TweenSystem.h"
 #include "support/TempDirectory.h"
+#include "ui/ServiceDialogs.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

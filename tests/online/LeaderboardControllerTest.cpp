@@ -1,24 +1,24 @@
 #include <string>
 #include <vector>
 
-#include "app/util/ToolUtils.h"
-#include "content/flags/FlagSprites.h"
-#include "content/scenes/PersistentObjects.h"
-#include "content/ui/LeaderboardScreen.h"
+#include "flags/FlagSprites.h"
+#include "leaderboard/LeaderboardCellView.h"
+#include "leaderboard/LeaderboardPanel.h"
+#include "leaderboard/LeaderboardScrollController.h"
 #include "match/PlayerName.h"
 #include "online/AuthenticationController.h"
 #include "online/CountryFlags.h"
-#include "online/LeaderboardCellView.h"
 #include "online/LeaderboardController.h"
-#include "online/LeaderboardPanel.h"
-#include "online/LeaderboardScrollController.h"
 #include "online/OnlineFixture.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "progression/PlayerPrefX.h"
 #include "progression/UserDataManager.h"
+#include "scenes/PersistentObjects.h"
+#include "ui/LeaderboardScreen.h"
+#include "util/PlayerPrefX.h"
+#include "util/ToolUtils.h"
 
 namespace bumpfall::test {
 namespace {

@@ -4,21 +4,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/UILobby.h"
-#include "app/ui/UIManager.h"
-#include "content/flags/FlagSprites.h"
-#include "content/scenes/MainScene.h"
-#include "content/scenes/PersistentObjects.h"
-#include "content/ui/LeaderboardScreen.h"
+#include "flags/FlagSprites.h"
+#include "leaderboard/LeaderboardCellView.h"
+#include "leaderboard/LeaderboardPanel.h"
+#include "leaderboard/LeaderboardScrollController.h"
+#include "lobby/UILobby.h"
+#include "lobby/UIManager.h"
 #include "match/EnemyNameGenerator.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "online/CountryFlags.h"
-#include "online/LeaderboardCellView.h"
 #include "online/LeaderboardController.h"
-#include "online/LeaderboardPanel.h"
-#include "online/LeaderboardScrollController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,7 +26,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
 #include "progression/KeyGame.h"
+#include "scenes/MainScene.h"
+#include "scenes/PersistentObjects.h"
 #include "support/TempDirectory.h"
+#include "ui/LeaderboardScreen.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

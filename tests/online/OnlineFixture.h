@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "content/scenes/PersistentObjects.h"
 #include "online/AuthenticationController.h"
 #include "online/FirebaseManager.h"
 #include "online/LeaderboardController.h"
@@ -20,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/UserDataManager.h"
+#include "scenes/PersistentObjects.h"
 
 namespace bumpfall::test {
 

@@ -4,10 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/util/ToolUtils.h"
-#include "content/ui/ServiceDialogs.h"
-#include "online/RateMeDialog.h"
+#include "dialogs/RateMeDialog.h"
 #include "online/ServiceSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,8 +12,11 @@
 #include "platform/system/ExternalUrl.h"
 #include "platform/system/NativeReview.h"
 #include "platform/tween/TweenSystem.h"
-#include "progression/PlayerPrefX.h"
 #include "support/TempDirectory.h"
+#include "ui/ServiceDialogs.h"
+#include "util/PlayerPrefX.h"
+#include "util/ToolUtils.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

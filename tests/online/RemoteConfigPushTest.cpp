@@ -1,10 +1,10 @@
 #include "ads/AdsManager.h"
-#include "content/ui/AdsObjects.h"
 #include "online/GameConfig.h"
 #include "online/OnlineFixture.h"
 #include "online/RemoteConfig.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/storage/DataDirectory.h"
+#include "ui/AdsObjects.h"
 
 namespace bumpfall::test {
 namespace {

@@ -1,13 +1,13 @@
 #include <signal.h>
 
-#include "app/startup/BotMatch.h"
-#include "content/scenes/MainScene.h"
 #include "match/SceneController.h"
 #include "online/OnlineFixture.h"
 #include "platform/cloud/CloudAnalytics.h"
 #include "platform/core/Random.h"
 #include "progression/KeyGame.h"
+#include "scenes/MainScene.h"
 #include "server/ServerHarness.h"
+#include "startup/BotMatch.h"
 
 namespace bumpfall::test {
 namespace {

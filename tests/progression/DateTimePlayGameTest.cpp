@@ -4,8 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "progression/PlayerPrefX.h"
 #include "support/TempDirectory.h"
+#include "util/PlayerPrefX.h"
 
 namespace bumpfall {
 namespace {

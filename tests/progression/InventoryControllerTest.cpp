@@ -4,13 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/MoreCoinDialog.h"
-#include "app/ui/ToastUIScript.h"
-#include "app/ui/UIManager.h"
-#include "content/scenes/MainScene.h"
-#include "content/scenes/PersistentObjects.h"
-#include "content/ui/UiKit.h"
+#include "dialogs/MoreCoinDialog.h"
+#include "inventory/InventoryCellViewElement.h"
+#include "inventory/InventoryController.h"
+#include "inventory/InventoryScrollController.h"
+#include "lobby/UIManager.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "platform/ads/TestAdNetwork.h"
@@ -22,14 +20,16 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
-#include "progression/InventoryCellViewElement.h"
-#include "progression/InventoryController.h"
 #include "progression/InventoryDataManager.h"
-#include "progression/InventoryScrollController.h"
 #include "progression/KeyGame.h"
 #include "progression/SkinManager.h"
 #include "progression/UserDataManager.h"
+#include "scenes/MainScene.h"
+#include "scenes/PersistentObjects.h"
 #include "support/TempDirectory.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
+#include "widgets/ToastUIScript.h"
 
 namespace bumpfall {
 namespace {

@@ -1,4 +1,4 @@
-#include "progression/PlayerNameRules.h"
+#include "naming/PlayerNameRules.h"
 
 #include <gtest/gtest.h>
 

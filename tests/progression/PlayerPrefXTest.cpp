@@ -1,4 +1,4 @@
-#include "progression/PlayerPrefX.h"
+#include "util/PlayerPrefX.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/PersistentObjects.h"
 #include "match/PlayerName.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/UserDataManager.h"
+#include "scenes/PersistentObjects.h"
 #include "support/TempDirectory.h"
 
 namespace bumpfall {

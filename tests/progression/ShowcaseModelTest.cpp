@@ -3,19 +3,19 @@
 #include <cmath>
 #include <vector>
 
+#include "inventory/ModelRotateItSelf.h"
+#include "inventory/RotateShowCase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/ListingScreenshotModel.h"
-#include "progression/ModelRotateItSelf.h"
-#include "progression/RotateShowCase.h"
 
 namespace bumpfall {
 namespace {

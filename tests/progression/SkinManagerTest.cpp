@@ -5,14 +5,14 @@
 #include <map>
 #include <set>
 
-#include "content/FighterModel.h"
-#include "match/Pet.h"
+#include "looks/FighterModel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenSystem.h"
 #include "progression/InventoryDataManager.h"
+#include "progression/Pet.h"
 #include "progression/ProfileFixture.h"
 
 namespace bumpfall {

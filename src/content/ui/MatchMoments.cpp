@@ -1,7 +1,5 @@
-#include "content/ui/MatchMoments.h"
+#include "ui/MatchMoments.h"
 
-#include "content/ui/LobbyIcons.h"
-#include "content/ui/UiKit.h"
 #include "match/Infomation.h"
 #include "match/KnockOutCallout.h"
 #include "match/WinBanner.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/LobbyIcons.h"
+#include "ui/UiKit.h"
 
 namespace bumpfall {
 

@@ -1,6 +1,6 @@
 #include "platform/input/Input.h"
 
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/startup/LaunchOptions.h"
+#include "startup/LaunchOptions.h"
 
 namespace bumpfall {
 namespace {

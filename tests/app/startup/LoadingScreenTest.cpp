@@ -2,9 +2,6 @@
 
 #include <memory>
 
-#include "app/startup/LoadingScreen.h"
-#include "app/startup/SingletonLoaderScript.h"
-#include "app/startup/StartupSceneManager.h"
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +9,9 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "startup/LoadingScreen.h"
+#include "startup/SingletonLoaderScript.h"
+#include "startup/StartupSceneManager.h"
 
 namespace bumpfall {
 namespace {

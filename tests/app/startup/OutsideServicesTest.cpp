@@ -1,4 +1,4 @@
-#include "app/startup/OutsideServices.h"
+#include "startup/OutsideServices.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "app/startup/ScriptedInput.h"
+#include "startup/ScriptedInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/startup/StartScene.h"
+#include "startup/StartScene.h"
 
 #include <gtest/gtest.h>
 
-#include "content/scenes/MainScene.h"
 #include "match/SceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "scenes/MainScene.h"
 #include "support/TempDirectory.h"
 
 namespace bumpfall {

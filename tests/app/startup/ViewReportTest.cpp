@@ -1,4 +1,4 @@
-#include "app/startup/ViewReport.h"
+#include "startup/ViewReport.h"
 
 #include "match/MatchFixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/AudioController.h"
+#include "audio/AudioController.h"
 
 #include <gtest/gtest.h>
 

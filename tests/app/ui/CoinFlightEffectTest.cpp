@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/ui/EffectGetCoin.h"
-#include "app/ui/EffectGetCoinUI.h"
+#include "lobby/EffectGetCoin.h"
+#include "lobby/EffectGetCoinUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"

@@ -4,19 +4,19 @@
 #include <functional>
 #include <string>
 
-#include "app/startup/LoadingScreen.h"
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/CoinUI.h"
-#include "app/ui/UILobby.h"
-#include "app/ui/UIManager.h"
-#include "content/scenes/MainScene.h"
+#include "lobby/CoinUI.h"
+#include "lobby/UILobby.h"
+#include "lobby/UIManager.h"
 #include "match/SceneController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progression/KeyGame.h"
+#include "scenes/MainScene.h"
+#include "startup/LoadingScreen.h"
 #include "support/GameWindow.h"
 #include "support/TempDirectory.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

@@ -3,11 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/UILobby.h"
-#include "app/ui/UIManager.h"
-#include "content/scenes/MainScene.h"
-#include "content/scenes/PersistentObjects.h"
+#include "lobby/UILobby.h"
+#include "lobby/UIManager.h"
 #include "match/Infomation.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
@@ -17,15 +14,18 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/render/Screen.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/KeyGame.h"
+#include "scenes/MainScene.h"
+#include "scenes/PersistentObjects.h"
 #include "support/TempDirectory.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/AutoTurnOffItSelf.h"
-#include "app/ui/Popup.h"
-#include "app/ui/ToastUIScript.h"
-#include "app/ui/UIVersionBuild.h"
+#include "lobby/UIVersionBuild.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TransformTweens.h"
@@ -17,6 +13,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTestScene.h"
+#include "widgets/AnimatedButton.h"
+#include "widgets/AutoTurnOffItSelf.h"
+#include "widgets/Popup.h"
+#include "widgets/ToastUIScript.h"
 
 namespace bumpfall {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/util/GUILog.h"
+#include "util/GUILog.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/InterfaceSetup.h"
 #include "platform/ui/Overlay.h"
 

@@ -1,14 +1,14 @@
-#include "app/util/ToolUtils.h"
+#include "util/ToolUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/util/ParseErrors.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTestScene.h"
+#include "util/ParseErrors.h"
 
 namespace bumpfall {
 namespace {

@@ -1,0 +1,99 @@
+#include "match/UIGuide.h"
+
+#include "analytics/GameEventTracker.h"
+#include "lobby/UIManager.h"
+#include "match/SceneController.h"
+#include "match/UIGamePlay.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PlayerPrefsException.h"
+#include "platform/tween/TransformTweens.h"
+#include "util/ToolUtils.h"
+#include "widgets/AnimatedButton.h"
+
+namespace bumpfall {
+
+namespace {
+
+void ReleasePlayer(SceneController& scene) {
+    if (scene.playerRigid != nullptr) {
+        scene.playerRigid->isKinematic = false;
+    }
+}
+
+}  // namespace
+
+void UIGuide::Awake() {
+    if (btnPlayNow != nullptr) {
+        btnPlayNow->onClick.AddListener([this] { FinishGuide(); });
+    }
+}
+
+void UIGuide::OnEnable() {
+    shownFrame = Time::frameCount();
+}
+
+void UIGuide::Update() {
+    const UIGamePlay* hud = uiManager != nullptr ? uiManager->uiGamePlay : nullptr;
+    if (hud != nullptr && hud->goPowerActive != nullptr && hud->goPowerActive->activeSelf() && !isOpenStep2) {
+        if (goStep2 != nullptr) {
+            goStep2->SetActive(true);
+        }
+        isOpenStep2 = true;
+    }
+    // Any press that begins after the hint is shown counts, also one that goes on to steer.
+    const bool freshPress = Input::Instance().GetPointerDown() && Time::frameCount() > shownFrame;
+    if (freshPress && goStep1 != nullptr && goStep1->activeSelf()) {
+        goStep1->SetActive(false);
+        if (sceneController != nullptr) {
+            ReleasePlayer(*sceneController);
+            sceneController->isPlay = true;
+        }
+        GameEventTracker::LogGameGuide(GUIDE_STATUS::MOVED);
+    }
+}
+
+void UIGuide::CompleteStep2() {
+    if (goStep2 != nullptr) {
+        goStep2->SetActive(false);
+    }
+    if (sceneController != nullptr) {
+        ReleasePlayer(*sceneController);
+    }
+    GameEventTracker::LogGameGuide(GUIDE_STATUS::POWER);
+    ToolUtils::DelayFunction(
+        this,
+        [this] {
+            if (uiManager != nullptr && uiManager->joystickCanvas != nullptr) {
+                uiManager->joystickCanvas->SetActive(false);
+            }
+            if (goCompleteGuide == nullptr) {
+                return;
+            }
+            Transform& panel = goCompleteGuide->transform();
+            panel.SetLocalScale(Vector3(0, 0, 0));
+            goCompleteGuide->SetActive(true);
+            TweenScale(panel, 1.0f, kCompletePanelGrow).SetEase(Ease::OutExpo);
+        },
+        kCompletePanelDelay);
+}
+
+void UIGuide::FinishGuide() {
+    GameEventTracker::LogGameGuide(GUIDE_STATUS::FINISH);
+    SceneController::isPlayWith4Player = true;
+    try {
+        PlayerPrefs::SetString(SceneController::kGuideKey, "guided");
+    } catch (const PlayerPrefsException& error) {
+        Log::Warning(std::string("UIGuide: tutorial end not stored: ") + error.what());
+    }
+    if (sceneController != nullptr) {
+        sceneController->ReloadScene();
+    }
+}
+
+}  // namespace bumpfall
