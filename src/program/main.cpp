@@ -4,6 +4,15 @@
 
 #include <iostream>
 
+#include "modes/BotMatchRunner.h"
+#include "modes/GameWindow.h"
+#include "modes/LaunchOptions.h"
+#include "modes/OutsideServices.h"
+#include "modes/PlayerReport.h"
+#include "modes/ScreenshotRun.h"
+#include "modes/ScriptedInput.h"
+#include "modes/StartScene.h"
+#include "modes/StartupReport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/cloud/CloudApp.h"
 #include "platform/core/Application.h"
@@ -17,15 +26,6 @@
 #include "platform/system/VibrationSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "scenes/MainScene.h"
-#include "startup/BotMatchRunner.h"
-#include "startup/GameWindow.h"
-#include "startup/LaunchOptions.h"
-#include "startup/OutsideServices.h"
-#include "startup/PlayerReport.h"
-#include "startup/ScreenshotRun.h"
-#include "startup/ScriptedInput.h"
-#include "startup/StartScene.h"
-#include "startup/StartupReport.h"
 
 using namespace bumpfall;
 

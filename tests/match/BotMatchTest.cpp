@@ -1,4 +1,4 @@
-#include "startup/BotMatch.h"
+#include "modes/BotMatch.h"
 
 #include "match/MatchFixture.h"
 

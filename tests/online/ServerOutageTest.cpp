@@ -1,13 +1,13 @@
 #include <signal.h>
 
 #include "match/SceneController.h"
+#include "modes/BotMatch.h"
 #include "online/OnlineFixture.h"
 #include "platform/cloud/CloudAnalytics.h"
 #include "platform/core/Random.h"
 #include "progression/KeyGame.h"
 #include "scenes/MainScene.h"
 #include "server/ServerHarness.h"
-#include "startup/BotMatch.h"
 
 namespace bumpfall::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "startup/LaunchOptions.h"
+#include "modes/LaunchOptions.h"
 
 namespace bumpfall {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup/OutsideServices.h"
+#include "modes/OutsideServices.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "startup/StartScene.h"
+#include "modes/StartScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "startup/ViewReport.h"
+#include "modes/ViewReport.h"
 
 #include "match/MatchFixture.h"
 

@@ -1,4 +1,4 @@
-#include "startup/LaunchOptions.h"
+#include "modes/LaunchOptions.h"
 
 #include <charconv>
 #include <limits>

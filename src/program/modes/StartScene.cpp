@@ -1,4 +1,4 @@
-#include "startup/StartScene.h"
+#include "modes/StartScene.h"
 
 #include "match/SceneController.h"
 #include "platform/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "startup/PlayerReport.h"
+#include "modes/PlayerReport.h"
 
 #include <cmath>
 #include <cstdio>

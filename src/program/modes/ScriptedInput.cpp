@@ -1,4 +1,4 @@
-#include "startup/ScriptedInput.h"
+#include "modes/ScriptedInput.h"
 
 #include <algorithm>
 #include <fstream>

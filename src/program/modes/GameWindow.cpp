@@ -1,4 +1,4 @@
-#include "startup/GameWindow.h"
+#include "modes/GameWindow.h"
 
 #include <chrono>
 #include <thread>

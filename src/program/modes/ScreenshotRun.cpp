@@ -1,4 +1,4 @@
-#include "startup/ScreenshotRun.h"
+#include "modes/ScreenshotRun.h"
 
 #include <cstdio>
 
@@ -6,6 +6,10 @@
 #include "match/Infomation.h"
 #include "match/PlayerBot.h"
 #include "match/SceneController.h"
+#include "modes/GameWindow.h"
+#include "modes/PlayerReport.h"
+#include "modes/ScriptedInput.h"
+#include "modes/StartScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -13,10 +17,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/InterfaceSetup.h"
 #include "scenes/MainScene.h"
-#include "startup/GameWindow.h"
-#include "startup/PlayerReport.h"
-#include "startup/ScriptedInput.h"
-#include "startup/StartScene.h"
 
 namespace bumpfall {
 

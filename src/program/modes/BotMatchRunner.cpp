@@ -1,16 +1,16 @@
-#include "startup/BotMatchRunner.h"
+#include "modes/BotMatchRunner.h"
 
 #include <cstdio>
 
 #include "match/SceneController.h"
+#include "modes/BotMatch.h"
+#include "modes/CloudWait.h"
+#include "modes/ViewReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "scenes/MainScene.h"
 #include "scenes/PersistentObjects.h"
-#include "startup/BotMatch.h"
-#include "startup/CloudWait.h"
-#include "startup/ViewReport.h"
 
 namespace bumpfall {
 

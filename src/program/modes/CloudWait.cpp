@@ -1,4 +1,4 @@
-#include "startup/CloudWait.h"
+#include "modes/CloudWait.h"
 
 #include <chrono>
 #include <functional>

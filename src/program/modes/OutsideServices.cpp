@@ -1,4 +1,4 @@
-#include "startup/OutsideServices.h"
+#include "modes/OutsideServices.h"
 
 #include "online/ServiceSettings.h"
 #include "platform/cloud/DesktopGoogleSignIn.h"

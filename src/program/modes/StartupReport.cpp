@@ -1,4 +1,4 @@
-#include "startup/StartupReport.h"
+#include "modes/StartupReport.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "startup/ViewReport.h"
+#include "modes/ViewReport.h"
 
 #include <algorithm>
 #include <cstdio>
