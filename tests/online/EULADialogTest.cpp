@@ -17,6 +17,7 @@
 #include "platform/system/ExternalUrl.h"
 #include "platform/tween/TweenSystem.h"
 #include "support/TempDirectory.h"
+#include "support/WaitUntil.h"
 #include "ui/ServiceDialogs.h"
 #include "util/PlayerPrefX.h"
 #include "widgets/AnimatedButton.h"
@@ -68,15 +69,7 @@ protected:
         }));
     }
     bool PlayUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            engine->StepFrame(0.02f);
-        }
-        return true;
+        return test::WaitUntil(done, std::chrono::seconds(15), [this] { engine->StepFrame(0.02f); });
     }
     bool Logged(const std::string& part) const {
         for (const std::string& line : lines) {

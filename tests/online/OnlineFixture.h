@@ -20,6 +20,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/UserDataManager.h"
 #include "scenes/PersistentObjects.h"
+#include "support/WaitUntil.h"
 
 namespace bumpfall::test {
 
@@ -73,15 +74,7 @@ protected:
 
     // Plays frames of 0.1 s until `done` holds; false after 15 s of real time.
     bool PlayUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            engine->StepFrame(0.1f);
-        }
-        return true;
+        return WaitUntil(done, std::chrono::seconds(15), [this] { engine->StepFrame(0.1f); });
     }
 
     // The session the game stored on the fixture's device; null when there is none.

@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/render/PngFile.h"
+#include "support/WaitUntil.h"
 
 namespace bumpfall {
 namespace {
@@ -62,17 +64,9 @@ std::string Shell(const std::string& command) {
     return output;
 }
 
-// Waits up to `seconds` for the predicate, polling every 100 ms.
-template <class Predicate>
-bool WaitUntil(double seconds, Predicate done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
+// Waits up to a minute for the predicate, polling every 100 ms.
+bool WaitAMinuteFor(const std::function<bool()>& done) {
+    return test::WaitUntil(done, std::chrono::minutes(1), {}, std::chrono::milliseconds(100));
 }
 
 class EndToEndDragTest : public testing::TestWithParam<bool> {
@@ -121,7 +115,7 @@ protected:
                           " >/dev/null 2>&1 & echo $!");
         serverPid = FirstLine(serverPid);
         std::string number;
-        WaitUntil(60, [&] { return !(number = FirstLine(ReadFile(name))).empty(); });
+        WaitAMinuteFor([&] { return !(number = FirstLine(ReadFile(name))).empty(); });
         return number.empty() ? std::string() : ":" + number;
     }
 
@@ -180,7 +174,7 @@ TEST_P(EndToEndDragTest, MouseDragTurnsTheFighterTheWayItPoints) {
 
     // Only our program's window carries its process id.
     std::string window;
-    const bool shown = WaitUntil(60, [&] {
+    const bool shown = WaitAMinuteFor([&] {
         window = Shell(env + "xdotool search --onlyvisible --pid " + pid +
                        " --name '^Bumpfall$' 2>/dev/null | head -1");
         return !window.empty();
@@ -197,7 +191,7 @@ TEST_P(EndToEndDragTest, MouseDragTurnsTheFighterTheWayItPoints) {
     // SDL turns the terminate signal into a quit: the program leaves its loop and reports.
     Shell("kill -TERM " + pid);
     std::optional<PlayerSeen> seen;
-    WaitUntil(60, [&] { return (seen = ParseReport(ReadFile(out))).has_value(); });
+    WaitAMinuteFor([&] { return (seen = ParseReport(ReadFile(out))).has_value(); });
     ASSERT_TRUE(shown) << "no window appeared\n" << ReadFile(dir / "mouse.log");
     ASSERT_TRUE(seen.has_value()) << ReadFile(dir / "mouse.log");
     EXPECT_GT(seen->headingX, 0.7f) << seen->headingX;

@@ -20,6 +20,7 @@
 #include "platform/core/MainThreadDispatcher.h"
 #include "server/ServerHarness.h"
 #include "support/TempDirectory.h"
+#include "support/WaitUntil.h"
 
 namespace bumpfall::test {
 
@@ -29,6 +30,8 @@ public:
     StubServer() {
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop before the loop runs is lost, and the join would wait for ever.
+        WaitUntil([this] { return server.is_running(); }, std::chrono::seconds(15));
     }
     ~StubServer() {
         server.stop();
@@ -120,15 +123,7 @@ protected:
 
     // Drains completions until `done` holds; false after 15 seconds without.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            dispatcher->Drain();
-        }
-        return true;
+        return WaitUntil(done, std::chrono::seconds(15), [this] { dispatcher->Drain(); });
     }
 
     TempDirectory dataDir;
