@@ -10,7 +10,7 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 #include "progression/InventoryDataManager.h"
-#include "progression/ProfileFixture.h"
+#include "services/progression/ProfileFixture.h"
 
 namespace bumpfall {
 namespace {
