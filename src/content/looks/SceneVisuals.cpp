@@ -3,16 +3,10 @@
 #include "looks/ArenaLook.h"
 #include "looks/EffectLibrary.h"
 #include "looks/FighterModel.h"
-#include "maps/GroundMesh.h"
-#include "maps/MapLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/math/Matrix4x4.h"
-#include "platform/render/Extrusion.h"
 #include "platform/render/Light.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 
@@ -26,29 +20,6 @@ GameObject* Child(Transform& parent, const char* name) {
     return object;
 }
 
-std::vector<Vector2> ToOutline(const std::vector<MapPoint>& corners) {
-    std::vector<Vector2> outline;
-    for (const MapPoint& p : corners) {
-        outline.emplace_back(p.x, p.z);
-    }
-    return outline;
-}
-
-// One slab per piece, merged: overlapping pieces share the floor material and hide each other's sides.
-std::shared_ptr<Mesh> GroundSlab(const MapLayout& layout) {
-    auto slab = std::make_shared<Mesh>();
-    for (const GroundPiece& piece : layout.pieces) {
-        PolygonShape shape;
-        shape.outline = ToOutline(Outline(piece, piece.radius));
-        if (piece.kind == GroundPiece::Kind::Ring) {
-            shape.holes.push_back(ToOutline(Outline(piece, piece.innerRadius)));
-        }
-        slab->Append(*ArenaLook::PlatformMesh(shape, kGroundThickness), Matrix4x4::identity);
-    }
-    slab->MarkChanged();
-    return slab;
-}
-
 }  // namespace
 
 void AddSceneLook(Transform& root) {
@@ -59,15 +30,6 @@ void AddSceneLook(Transform& root) {
     sun->transform().SetLocalRotation(Quaternion::Euler(50, -30, 0));
     sun->AddComponent<Light>();
     ArenaLook::BuildDepth(&root);
-}
-
-void AddGroundVisual(GameObject& ground, const MapLayout& layout) {
-    GameObject* slab = Child(ground.transform(), "Slab");
-    // The slab is made in layout units: undo the ground's reference scale.
-    const float unit = GroundLocalPerWorld();
-    slab->transform().SetLocalScale(Vector3(unit, 1, unit));
-    slab->AddComponent<MeshFilter>(GroundSlab(layout));
-    slab->AddComponent<MeshRenderer>(ArenaLook::FloorMaterials()[0]);
 }
 
 void AddBumperVisual(GameObject& bumper, float radius, float height) {

@@ -8,15 +8,12 @@ namespace bumpfall {
 class GameObject;
 class Transform;
 struct Material;
-struct MapLayout;
 
 // The looks of the main scene's objects, kept apart from their behaviour and physics so that the
 // rest of the scene reads the same with or without a window.
 
 // Sky, sun and the clouds far below the platform.
 void AddSceneLook(Transform& root);
-// The ground's slab as the ground object's first child, so that it is the map's first renderer.
-void AddGroundVisual(GameObject& ground, const MapLayout& layout);
 // A bumper's post, for a bumper centred on its object with the given local radius and height.
 void AddBumperVisual(GameObject& bumper, float radius, float height);
 // The fighter's model as the next child of `fighter`; `variant` picks its fur.

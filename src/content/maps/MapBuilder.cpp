@@ -4,6 +4,7 @@
 
 #include "looks/SceneVisuals.h"
 #include "maps/GroundMesh.h"
+#include "maps/GroundVisual.h"
 #include "maps/MapLayout.h"
 #include "match/ArenaRules.h"
 #include "match/Infomation.h"
