@@ -17,13 +17,11 @@
 #include "lobby/UILobby.h"
 #include "lobby/UIManager.h"
 #include "match/Infomation.h"
-#include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "match/UIEndGame.h"
 #include "match/UIGuide.h"
 #include "match/UIRevive.h"
 #include "platform/ads/TestAdNetwork.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
@@ -31,48 +29,18 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UiSystem.h"
 #include "progression/KeyGame.h"
 #include "scenes/MainScene.h"
-#include "scenes/PersistentObjects.h"
-#include "support/TempDirectory.h"
+#include "screens/lobby/PhoneLobbyFixture.h"
 #include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {
 
-constexpr float kFrame = 0.02f;
-
-// The lobby with every service on a phone-sized screen, the back key going through the interface.
-class BackKeyTest : public ::testing::Test {
+// The back key going through the interface.
+class BackKeyTest : public test::PhoneLobbyFixture {
 protected:
-    void SetUp() override {
-        PlayerPrefs::Open(directory.Path());
-        PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
-        TestAdNetwork::GetInstance().Reset();
-        engine = std::make_unique<Engine>();
-        engine->AddSystem<TweenSystem>();
-        engine->AddSystem<UiSystem>();
-        Screen::SetSize(540, 960);
-        BuildPersistentObjects();
-        RegisterGameScenes();
-        SceneManager::LoadScene(kMainSceneIndex);
-        StepSeconds(0.5f);
-    }
-    void TearDown() override {
-        engine.reset();
-        TestAdNetwork::GetInstance().Reset();
-        PlayerPrefs::Close();
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-    }
-
-    void StepSeconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
-            engine->StepFrame(kFrame);
-        }
-    }
     // Back pressed and released; then time for a close animation.
     void Back() {
         Input::Instance().InjectKey(Key::Escape, true);
@@ -80,11 +48,6 @@ protected:
         Input::Instance().InjectKey(Key::Escape, false);
         StepSeconds(1);
     }
-
-    UIManager& Screens() const { return *FindSceneController()->uiManager; }
-
-    test::TempDirectory directory;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(BackKeyTest, BackClosesTheTopDialogAsItsOwnCloseButtonDoes) {
