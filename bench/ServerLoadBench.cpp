@@ -1,8 +1,9 @@
 // Load on a real bumpfall-server: 1,000,000 leaderboard rows, 200 clients mixing profile updates,
-// leaderboard row writes and top-100 reads for 30 s. Unpaced, each client sends its next request
-// as soon as the last is answered (the most the server does); paced, each sends 35 requests a
-// second (7,000 a second in all, 5,600 of them profile updates), which shows latency at a set load.
-// Unpaced, the same clients first run the same mix on the storage layer directly for
+// leaderboard row writes and top-100 reads for 30 s. Each client keeps one connection and writes each
+// request in one send, so that the clients take little of the CPU that they share with the server. Unpaced,
+// each client sends its next request as soon as the last is answered (the most the server does); paced, each
+// sends 35 requests a second (7,000 a second in all, 5,600 of them profile updates), which shows latency at a
+// set load. Unpaced, the same clients first run the same mix on the storage layer directly for
 // BUMPFALL_LOAD_STORE_SECONDS (10), so that the server's write rate can be set against what the storage
 // alone writes in the same run. Each run ends with SIGKILL under load and counts the acknowledged
 // profile updates the database does not hold (it must be none).
@@ -11,6 +12,7 @@
 //   bumpfall-bench --benchmark_filter=ServerLoad
 #include "BenchEnvironment.h"
 #include "Store.h"
+#include "server/RawConnection.h"
 #include "server/ServerHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -147,11 +150,33 @@ void RunStoreClient(Store& store, Clock::time_point start, Clock::time_point end
 
 constexpr double kPacedRequestsPerSecond = 35;
 
+// One request in a single send, as a lean client writes it: the load should cost the machine as
+// little outside the server as it can.
+std::string RequestBytes(const std::string& method, const std::string& path, const std::string& bearer,
+                         const std::string& body) {
+    std::string bytes =
+        method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + bearer + "\r\n";
+    if (!body.empty()) {
+        bytes += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    }
+    return bytes + "\r\n" + body;
+}
+
+// The status of the answer to `request`, or 0 when the connection ended first; a connection the
+// server ended is opened again for the next request.
+int Exchange(int port, std::unique_ptr<test::RawConnection>& connection, const std::string& request) {
+    if (!connection || connection->Closed()) {
+        connection = std::make_unique<test::RawConnection>(port);
+    }
+    if (!connection->Send(request)) {
+        return 0;
+    }
+    return test::FirstStatus(connection->Receive(std::chrono::seconds(30), 1));
+}
+
 void RunClient(int port, Clock::time_point start, Clock::time_point end, bool paced, unsigned seed,
                ClientTally& tally) {
     httplib::Client client("127.0.0.1", port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
     client.set_read_timeout(30);
     const auto signIn = client.Post("/v1/auth/anonymous", "{}", "application/json");
     if (!signIn || signIn->status != 200) {
@@ -160,9 +185,12 @@ void RunClient(int port, Clock::time_point start, Clock::time_point end, bool pa
     }
     const auto session = nlohmann::json::parse(signIn->body);
     tally.uid = session["uid"];
-    const httplib::Headers auth = {{"Authorization", "Bearer " + session["accessToken"].get<std::string>()}};
+    const std::string bearer = session["accessToken"];
     const std::string profilePath = "/v1/db/userdata/" + tally.uid;
     const std::string rowPath = "/v1/db/leaderboards/" + tally.uid;
+    const std::string topRead =
+        RequestBytes("GET", "/v1/db/leaderboards?orderBy=trophy&limitToLast=100", bearer, "");
+    std::unique_ptr<test::RawConnection> connection;
     std::mt19937 random(seed);
     const auto interval = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / kPacedRequestsPerSecond));
@@ -179,8 +207,7 @@ void RunClient(int port, Clock::time_point start, Clock::time_point end, bool pa
         bool answered = false;
         if (step == Step::TopRead) {
             const auto sent = Clock::now();
-            const auto top = client.Get("/v1/db/leaderboards?orderBy=trophy&limitToLast=100", auth);
-            answered = top && top->status == 200;
+            answered = Exchange(port, connection, topRead) == 200;
             if (answered) {
                 tally.topReadMs.push_back(MillisecondsSince(sent));
             }
@@ -191,13 +218,12 @@ void RunClient(int port, Clock::time_point start, Clock::time_point end, bool pa
                                         {"level", 0},
                                         {"countrycode", r.countrycode},
                                         {"timestamp", r.timestamp}};
-            const auto put = client.Put(rowPath.c_str(), auth, row.dump(), "application/json");
-            answered = put && put->status == 200;
+            answered = Exchange(port, connection, RequestBytes("PUT", rowPath, bearer, row.dump())) == 200;
             tally.rowWrites += answered;
         } else {
             const nlohmann::json change = {{"trophy", trophy}, {"coin", n}};
-            const auto patch = client.Patch(profilePath.c_str(), auth, change.dump(), "application/json");
-            answered = patch && patch->status == 200;
+            answered =
+                Exchange(port, connection, RequestBytes("PATCH", profilePath, bearer, change.dump())) == 200;
             if (answered) {
                 ++tally.updates;
                 tally.acknowledgedCoin = n;

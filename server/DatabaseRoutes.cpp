@@ -1,4 +1,5 @@
 #include "HttpApi.h"
+#include "LeaderboardJson.h"
 #include "NodeRules.h"
 #include "Routes.h"
 
@@ -112,13 +113,8 @@ void AddDatabaseRoutes(Router& server, ServerContext& ctx) {
                 return;
             }
         }
-        nlohmann::json rows = nlohmann::json::array();
-        for (const LeaderboardRow& r : ctx.store.TopByTrophy(limit)) {
-            nlohmann::json entry = RowToJson(r);
-            entry["uid"] = r.uid;
-            rows.push_back(std::move(entry));
-        }
-        SendJson(res, 200, {{"rows", std::move(rows)}});
+        res.status = 200;
+        res.set_content(TopRowsJson(ctx.store.TopByTrophy(limit)), "application/json");
     });
 }
 

@@ -46,6 +46,11 @@ CREATE TABLE spent_refresh_tokens (
 CREATE INDEX spent_refresh_tokens_by_expiry ON spent_refresh_tokens (expires_at);
 CREATE TABLE analytics_usage (uid TEXT NOT NULL, day INTEGER NOT NULL, bytes INTEGER NOT NULL, PRIMARY KEY (uid, day));
 )",
+    // The top of the leaderboard is read from the index alone, without a lookup in the table per row.
+    R"(
+CREATE INDEX leaderboards_top ON leaderboards (trophy DESC, row_timestamp ASC, uid ASC, username, level, countrycode);
+DROP INDEX leaderboards_by_trophy;
+)",
 };
 
 constexpr int64_t kSecondsPerDay = 86400;
@@ -86,9 +91,17 @@ SqliteStore::SqliteStore(const std::string& path, const std::string& sync, int r
 struct SqliteStore::WriteTask {
     std::function<void(SqliteConnection&)> work;
     std::exception_ptr error;
+    // Each task's own, so that the threads a commit wakes do not all queue for one mutex.
+    std::mutex mutex;
+    std::condition_variable wake;
     bool done = false;
     bool lead = false;  // this task's thread commits the next group
-    std::condition_variable wake;
+
+    void Set(bool WriteTask::*flag) {
+        std::lock_guard lock(mutex);
+        this->*flag = true;
+        wake.notify_one();
+    }
 };
 
 template <typename F>
@@ -106,32 +119,43 @@ auto SqliteStore::Write(F&& work) {
 void SqliteStore::RunWrite(std::function<void(SqliteConnection&)> work) {
     WriteTask task;
     task.work = std::move(work);
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(&task);
-    if (!committing_) {
+    bool leading = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(&task);
+        leading = !committing_;
         committing_ = true;
-        task.lead = true;
     }
-    task.wake.wait(lock, [&task] { return task.done || task.lead; });
-    if (!task.done) {
-        // Leading: commit everything queued so far, this task included, then hand the lead to the
-        // first task that queued meanwhile. Only the threads whose writes are done are woken.
+    if (!leading) {
+        std::unique_lock lock(task.mutex);
+        task.wake.wait(lock, [&task] { return task.done || task.lead; });
+        leading = !task.done;
+    }
+    if (leading) {
+        // Commit everything queued so far, this task included; hand the lead to the first task
+        // that queued meanwhile, so that its group starts while this one's threads wake.
         std::vector<WriteTask*> group;
-        group.swap(queue_);
-        lock.unlock();
+        {
+            std::lock_guard lock(queueMutex_);
+            group.swap(queue_);
+        }
         CommitGroup(group);
-        lock.lock();
-        for (WriteTask* t : group) {
-            t->done = true;
-            if (t != &task) {
-                t->wake.notify_one();
+        WriteTask* next = nullptr;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queue_.empty()) {
+                committing_ = false;
+            } else {
+                next = queue_.front();
             }
         }
-        if (queue_.empty()) {
-            committing_ = false;
-        } else {
-            queue_.front()->lead = true;
-            queue_.front()->wake.notify_one();
+        if (next) {
+            next->Set(&WriteTask::lead);
+        }
+        for (WriteTask* t : group) {
+            if (t != &task) {
+                t->Set(&WriteTask::done);
+            }
         }
     }
     if (task.error) {
@@ -330,7 +354,11 @@ void SqliteStore::InsertSession(const SessionRecord& s) {
 }
 
 std::optional<AccessGrant> SqliteStore::FindAccess(const std::string& accessHash) {
-    return Read([&](SqliteConnection& c) -> std::optional<AccessGrant> {
+    if (auto known = grants_.Find(accessHash)) {
+        return known;
+    }
+    const AccessGrantCache::Epoch readSince = grants_.Current();
+    auto grant = Read([&](SqliteConnection& c) -> std::optional<AccessGrant> {
         auto q = c.Prepare("SELECT uid, access_expires_at FROM sessions WHERE access_hash = ?");
         q->Bind(1, accessHash);
         if (!q->Step()) {
@@ -338,11 +366,15 @@ std::optional<AccessGrant> SqliteStore::FindAccess(const std::string& accessHash
         }
         return AccessGrant{q->Text(0), q->Int(1)};
     });
+    if (grant) {
+        grants_.Remember(accessHash, *grant, readSince);
+    }
+    return grant;
 }
 
 Rotation SqliteStore::RotateSession(const std::string& refreshHash, const SessionRecord& next,
                                     const std::string& salt, int64_t now, int64_t graceSeconds) {
-    return Write([&](SqliteConnection& c) {
+    Rotation rotation = Write([&](SqliteConnection& c) {
         Rotation r;
         std::string family;
         {
@@ -414,12 +446,18 @@ Rotation SqliteStore::RotateSession(const std::string& refreshHash, const Sessio
         r.salt.clear();
         return r;
     });
+    // A rotation replaces the session's access token; a reuse ends its family.
+    if (rotation.outcome == Rotation::Outcome::Rotated || rotation.outcome == Rotation::Outcome::Reused) {
+        grants_.Invalidate();
+    }
+    return rotation;
 }
 
 void SqliteStore::DeleteSession(const std::string& accessHash) {
     Write([&](SqliteConnection& c) {
         c.Prepare("DELETE FROM sessions WHERE access_hash = ?")->Bind(1, accessHash).Run();
     });
+    grants_.Invalidate();
 }
 
 void SqliteStore::RemoveStale(const StaleCutoffs& cutoffs) {
@@ -441,6 +479,7 @@ void SqliteStore::RemoveStale(const StaleCutoffs& cutoffs) {
             }
         }
     });
+    grants_.Invalidate();
 }
 
 std::optional<UserDataNode> SqliteStore::ReadUserData(const std::string& uid) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessGrantCache.h"
 #include "SqliteConnection.h"
 #include "Store.h"
 
@@ -15,7 +16,7 @@ namespace bumpfall::server {
 // The embedded store: one writer connection and a pool of readers that WAL lets run beside it.
 // Writes that arrive while one transaction commits are committed together in the next one (each in
 // its own savepoint, so one failing write fails alone): a commit is the costly part of a write.
-// One process per database file.
+// One process per database file, which lets it keep the access grants it has read.
 class SqliteStore final : public Store {
 public:
     SqliteStore(const std::string& path, const std::string& sync, int readers);
@@ -70,6 +71,8 @@ private:
     std::mutex queueMutex_;
     std::vector<WriteTask*> queue_;
     bool committing_ = false;  // some thread leads a group
+
+    AccessGrantCache grants_;
 
     std::mutex readersMutex_;
     std::condition_variable readerFreed_;

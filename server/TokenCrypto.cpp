@@ -123,9 +123,11 @@ std::string NewAccountId() {
 }
 
 std::string Sha256Bytes(std::string_view data) {
+    // Fetched once: EVP_sha256() looks the implementation up again on every digest.
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+    if (!sha256 || EVP_Digest(data.data(), data.size(), digest.data(), &length, sha256, nullptr) != 1) {
         throw std::runtime_error("sha256 failed");
     }
     return std::string(reinterpret_cast<const char*>(digest.data()), length);

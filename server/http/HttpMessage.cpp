@@ -81,8 +81,8 @@ bool HttpResponse::set_header(const std::string& name, const std::string& value)
     return true;
 }
 
-void HttpResponse::set_content(const std::string& content, const std::string& contentType) {
-    body = content;
+void HttpResponse::set_content(std::string content, const std::string& contentType) {
+    body = std::move(content);
     set_header("Content-Type", contentType);
 }
 

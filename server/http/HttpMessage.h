@@ -34,7 +34,7 @@ struct HttpResponse {
     // Values holding a line break or another control character are dropped (false): they would
     // split the header.
     bool set_header(const std::string& name, const std::string& value);
-    void set_content(const std::string& content, const std::string& contentType);
+    void set_content(std::string content, const std::string& contentType);
     // 302 to `location`; nothing changes when it is not a valid header value.
     void set_redirect(const std::string& location);
 };

@@ -3,14 +3,15 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/bind_handler.hpp>
+#include <boost/beast/core/buffers_range.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
+#include <boost/beast/http/serializer.hpp>
 #include <boost/beast/http/write.hpp>
 
 #include <algorithm>
-#include <sstream>
 
 namespace bumpfall::server {
 namespace {
@@ -72,6 +73,9 @@ HttpSession::~HttpSession() {
 }
 
 void HttpSession::Start() {
+    // Answers are first written straight from the handler's thread (WriteRest); never blocking.
+    beast::error_code ignored;
+    stream_.socket().non_blocking(true, ignored);
     asio::post(stream_.get_executor(), [self = shared_from_this()] {
         if (self->admitted_) {
             self->WaitForRequest(self->shared_.limits.headTimeout);
@@ -327,9 +331,20 @@ std::string HttpSession::Serialize(HttpResponse response, bool keepAlive) const 
     if (headRequest_) {
         out.body().clear();  // the length stays that of the GET answer
     }
-    std::ostringstream text;
-    text << out;
-    return std::move(text).str();
+    // Straight from the serializer's buffers, without a stream in between.
+    std::string text;
+    text.reserve(out.body().size() + 256);
+    http::serializer<false, http::string_body> serializer(out);
+    beast::error_code ec;
+    while (!ec && !serializer.is_done()) {
+        serializer.next(ec, [&](beast::error_code&, const auto& buffers) {
+            for (const auto buffer : beast::buffers_range_ref(buffers)) {
+                text.append(static_cast<const char*>(buffer.data()), buffer.size());
+            }
+            serializer.consume(beast::buffer_bytes(buffers));
+        });
+    }
+    return text;
 }
 
 void HttpSession::Write(HttpResponse response, bool close) {
@@ -352,7 +367,6 @@ void HttpSession::WriteRest(std::shared_ptr<std::string> bytes, size_t sent, boo
     // Most answers fit the socket's buffer: sent at once, they need no trip through the I/O loop.
     beast::error_code ec;
     auto& socket = stream_.socket();
-    socket.non_blocking(true, ec);
     while (!ec && sent < bytes->size()) {
         sent += socket.write_some(asio::buffer(bytes->data() + sent, bytes->size() - sent), ec);
     }

@@ -16,6 +16,12 @@ struct Material;
 void AddSceneLook(Transform& root);
 // A bumper's post, for a bumper centred on its object with the given local radius and height.
 void AddBumperVisual(GameObject& bumper, float radius, float height);
+// A tutorial coin: spinning gold over a glow on the ground, its centre on the object, which stands
+// kGuideCoinHeight above the ground.
+inline constexpr float kGuideCoinHeight = 0.8f;
+GameObject& AddGuideCoin(Transform& parent);
+// A flat gold arrow lying on its object's plane, pointing along +z.
+GameObject& AddGuideArrow(Transform& parent);
 // The fighter's model as the next child of `fighter`; `variant` picks its fur.
 GameObject& AddFighterModel(GameObject& fighter, int variant);
 

@@ -1,15 +1,19 @@
 #include "maps/GroundVisual.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "looks/ArenaLook.h"
 #include "maps/GroundMesh.h"
+#include "maps/GroundRim.h"
 #include "maps/MapLayout.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/Extrusion.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -17,6 +21,12 @@
 namespace bumpfall {
 
 namespace {
+
+GameObject* Child(Transform& parent, const char* name) {
+    GameObject* object = GameObject::Create(name);
+    object->transform().SetParent(&parent, false);
+    return object;
+}
 
 std::vector<Vector2> ToOutline(const std::vector<MapPoint>& corners) {
     std::vector<Vector2> outline;
@@ -40,16 +50,57 @@ std::shared_ptr<Mesh> GroundSlab(const MapLayout& layout) {
     slab->MarkChanged();
     return slab;
 }
+
+// The drop-off's striped band, a hair above the floor.
+std::shared_ptr<Mesh> GroundRimMesh(const MapLayout& layout) {
+    constexpr float kLift = 0.02f;
+    constexpr std::uint8_t kPlain[3] = {255, 255, 255};
+    constexpr std::uint8_t kStripe[3] = {255, 112, 92};
+    auto mesh = std::make_shared<Mesh>();
+    for (const RimQuad& quad : BuildGroundRim(layout)) {
+        const MapPoint corners[4] = {quad.edge[0], quad.edge[1], quad.inner[1], quad.inner[0]};
+        const std::uint8_t* rgb = quad.stripe ? kStripe : kPlain;
+        const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (const MapPoint& p : corners) {
+            Vertex v;
+            v.position[0] = p.x;
+            v.position[1] = kGroundTop + kLift;
+            v.position[2] = p.z;
+            std::copy(rgb, rgb + 3, v.color);
+            mesh->vertices.push_back(v);
+        }
+        for (const std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            mesh->indices.push_back(first + i);
+        }
+    }
+    mesh->OrientToNormals();
+    mesh->MarkChanged();
+    return mesh;
+}
+
+const std::shared_ptr<Material>& RimMaterial() {
+    static const std::shared_ptr<Material> material = [] {
+        auto m = std::make_shared<Material>();
+        m->rimStrength = 0;
+        m->specular = 0;
+        m->emission = Color(0.12f, 0.08f, 0.06f, 1);
+        return m;
+    }();
+    return material;
+}
+
 }  // namespace
 
 void AddGroundVisual(GameObject& ground, const MapLayout& layout) {
-    GameObject* slab = GameObject::Create("Slab");
-    slab->transform().SetParent(&ground.transform(), false);
+    GameObject* slab = Child(ground.transform(), "Slab");
     // The slab is made in layout units: undo the ground's reference scale.
     const float unit = GroundLocalPerWorld();
     slab->transform().SetLocalScale(Vector3(unit, 1, unit));
     slab->AddComponent<MeshFilter>(GroundSlab(layout));
     slab->AddComponent<MeshRenderer>(ArenaLook::FloorMaterials()[0]);
+    GameObject* rim = Child(slab->transform(), "Rim");
+    rim->AddComponent<MeshFilter>(GroundRimMesh(layout));
+    rim->AddComponent<MeshRenderer>(RimMaterial());
 }
 
 }  // namespace bumpfall

@@ -17,11 +17,13 @@
 #include "match/CameraController.h"
 #include "match/CameraFraming.h"
 #include "match/CameraShake.h"
+#include "match/EdgeWarning.h"
 #include "match/EnemyNameGenerator.h"
 #include "match/EnemyPool.h"
 #include "match/FPS.h"
 #include "match/GameManager.h"
 #include "match/GroundController.h"
+#include "match/GuideCoins.h"
 #include "match/Infomation.h"
 #include "match/ListName.h"
 #include "match/PlayerMovement.h"
@@ -44,6 +46,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/StartupScene.h"
+#include "ui/AttractClearance.h"
 #include "ui/AttractFrame.h"
 #include "ui/EndGameScreen.h"
 #include "ui/GuideScreen.h"
@@ -197,6 +200,21 @@ SceneController& BuildMainScene() {
     sceneController->groundController = groundController;
     sceneController->mainCameraObject = mainCameraObject;
     sceneController->guideStartPoint = guideBuilt.playerPoints->GetChild(0);
+    auto* coins = guideMap->AddComponent<GuideCoins>();
+    coins->sceneController = sceneController;
+    coins->player = &player;
+    coins->goSteerHint = &guide->transform().Find("SteerHint")->gameObject();
+    coins->goArrow = &AddGuideArrow(guideMap->transform());
+    coins->goArrow->SetActive(false);
+    coins->groundHeight = kGroundTop + 0.05f;
+    // Ahead and to the left, then off to the right, then back behind the start: each takes a turn.
+    const Vector3 start = sceneController->guideStartPoint->position();
+    for (const Vector3 offset : {Vector3(-3, 0, 5), Vector3(4, 0, 6), Vector3(0.5f, 0, -3)}) {
+        GameObject& coin = AddGuideCoin(guideMap->transform());
+        coin.transform().SetPosition(
+            Vector3(start.x + offset.x, kGroundTop + kGuideCoinHeight, start.z + offset.z));
+        coins->coins.push_back(&coin);
+    }
 
     gameManager->sceneController = sceneController;
     gameManager->uiManager = uiManager;
@@ -207,6 +225,7 @@ SceneController& BuildMainScene() {
     gameManager->goGuideMap = guideMap;
     gameManager->cameraShake = cameraShake;
     gameManager->knockOutCallout = moments.knockOutCallout;
+    moments.edgeWarning->sceneController = sceneController;
 
     groundController->navMeshSurface = surface;
     groundController->MapGround = mapGround;
@@ -227,6 +246,10 @@ SceneController& BuildMainScene() {
     cameraController->camView = camView;
     cameraController->goPlayerPreview = lobby.playerPreview;
     lobby.attractFrame->cameraController = cameraController;
+    lobby.attractClearance->worldCamera = mainCamera;
+    lobby.attractClearance->fighters = &enemyParent->transform();
+    lobby.attractClearance->sceneController = sceneController;
+    lobby.attractClearance->cameraController = cameraController;
     auto* framing = mainCameraObject->AddComponent<CameraFraming>();
     framing->camera = mainCamera;
     framing->sceneController = sceneController;

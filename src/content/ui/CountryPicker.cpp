@@ -23,8 +23,8 @@ namespace {
 constexpr Vector2 kPanelSize{1000, 1500};
 constexpr float kGridWidth = 920;                // canvas units
 constexpr float kElementWidth = kGridWidth / 5;  // one flag button
-constexpr float kFlagWidth = 128;                // its height follows at 4:3
-constexpr float kFlagCentre = 0.68f;             // of the row's height
+constexpr float kFlagWidth = 112;                // its height follows at 4:3
+constexpr float kFlagCentre = 0.72f;             // of the row's height
 constexpr float kGridHeight = 960;
 constexpr Color kNameInk = Color::FromBytes(120, 110, 150);
 constexpr Color kOutline = Color::FromBytes(226, 220, 236);
@@ -44,13 +44,14 @@ CountryElementView* BuildElement(GameObject* row, int column) {
                                        {kFlagWidth, kFlagWidth * 0.75f}, Color::white, 8);
     view->imgFlag->shadowColor = Color::clear;
     view->imgFlag->raycastTarget = false;
-    view->txtCountryCode = UiKit::CreateLabel(view->goContainer, "Code", "", 34);
-    view->txtCountryCode->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth, 40}, {0, 62});
+    view->txtCountryCode = UiKit::CreateLabel(view->goContainer, "Code", "", 30);
+    view->txtCountryCode->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth, 34}, {0, 77});
     view->txtCountryCode->raycastTarget = false;
-    view->txtCountryName = UiKit::CreateLabel(view->goContainer, "Name", "", 24, kNameInk);
-    view->txtCountryName->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth - 8, 32}, {0, 24});
-    view->txtCountryName->wrap = false;
-    view->txtCountryName->minFontSize = 21;  // long names end in "…" rather than turn unreadable
+    // Up to three lines; the longest names shrink to fit them whole.
+    view->txtCountryName = UiKit::CreateLabel(view->goContainer, "Name", "", 22, kNameInk);
+    view->txtCountryName->GetComponent<RectTransform>()->Place({0.5f, 0}, {kElementWidth - 6, 60}, {0, 30});
+    view->txtCountryName->lineSpacing = 0.85f;
+    view->txtCountryName->minFontSize = 12;
     view->txtCountryName->raycastTarget = false;
     Image* badge = UiKit::CreatePanel(view->goContainer, "Selected", {0.5f, kFlagCentre}, {48, 48},
                                       kOutlineSelected, 24);

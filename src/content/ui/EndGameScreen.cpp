@@ -35,6 +35,7 @@ namespace {
 constexpr Color kWin = Color::FromBytes(255, 176, 46);
 constexpr Color kLose = Color::FromBytes(104, 112, 214);
 constexpr Color kGoldText = Color::FromBytes(255, 206, 64);
+constexpr Color kPlainChip = Color::FromBytes(132, 128, 170);  // a place that earns no badge
 constexpr float kStageDistance = 4;  // world units from the close-up camera to the cat
 // The middle of the backdrop's clear window, a fraction of the height from the top: about where the
 // cat stands on portrait screens from 3:4 to 9:21.
@@ -210,6 +211,9 @@ UIEndGame* BuildEndGameScreen(Camera& closeUpCamera) {
     endGame->imgBg = background;
     endGame->txtResult = result;
     endGame->txtTop = place;
+    endGame->imgTopBadge = place->transform().parent()->gameObject().GetComponent<Image>();
+    endGame->colorTopBadge = UiKit::kPrimary;
+    endGame->colorTopPlain = kPlainChip;
     endGame->txtKill = kills;
     endGame->txtCoinReward = coins;
     endGame->txtTrophy = trophies;

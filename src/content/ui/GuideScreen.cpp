@@ -37,6 +37,12 @@ UIGuide* BuildGuideScreen() {
     GameObject* step2 = Instruction(root, "Step2", "Charge your dash, then tap the button!",
                                     "A dash bumps anyone in your way.", {0.5f, 0.7f});
     step2->SetActive(false);
+    GameObject* steer = Instruction(root, "SteerHint", "Drag to steer to the coin!",
+                                    "Keep inside the striped edge.", {0.5f, 0.86f});
+    steer->SetActive(false);
+    GameObject* fell = Instruction(root, "FellHint", "Oops, you fell off!",
+                                   "Drag away from the striped edge to stay on.", {0.5f, 0.7f});
+    fell->SetActive(false);
 
     GameObject* complete = UiKit::CreateElement(root, "CompleteGuide", {0.5f, 0.5f}, {0, 0});
     complete->GetComponent<RectTransform>()->Stretch();
@@ -57,6 +63,7 @@ UIGuide* BuildGuideScreen() {
     guide->goStep2 = step2;
     guide->goCompleteGuide = complete;
     guide->btnPlayNow = playNow;
+    guide->goFellHint = fell;
     return guide;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/AttractClearance.h"
 #include "ui/AttractFrame.h"
 #include "ui/LobbyIcons.h"
 #include "ui/ShowcaseFit.h"
@@ -246,6 +247,14 @@ LobbyScreen BuildLobbyScreen(Transform& previewParent) {
     attract->area = &areaRect;
     attract->fit = fit;
     out.attractFrame = attract;
+    auto* clearance = stand->AddComponent<AttractClearance>();
+    clearance->previewArea = &areaRect;
+    for (const Component* widget : std::initializer_list<const Component*>{
+             card, coinUI, lobby->btnSetting, lobby->btnLeaderboard, lobby->btnRate, lobby->btnInventory,
+             lobby->btnPrevSkin, lobby->btnNextSkin, play, lobby->btnPlayMaxEnemy}) {
+        clearance->keepClear.push_back(widget->GetComponent<RectTransform>());
+    }
+    out.attractClearance = clearance;
     GameObject* disc = GameObject::Create("Stand");
     disc->transform().SetParent(&stand->transform(), false);
     disc->transform().SetLocalPosition({0, -FighterModel::kRadius, 0});

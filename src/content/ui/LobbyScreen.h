@@ -2,6 +2,7 @@
 
 namespace bumpfall {
 
+class AttractClearance;
 class AttractFrame;
 class CoinUI;
 class EffectGetCoinUI;
@@ -16,6 +17,8 @@ struct LobbyScreen {
     EffectGetCoinUI* effectGetCoinUI = nullptr;
     GameObject* playerPreview = nullptr;   // the stand with the dressed cat, in front of the lobby camera
     AttractFrame* attractFrame = nullptr;  // on the stand; its camera controller is the scene's to set
+    // On the stand, keeping the demo cats off the widgets; its cameras, cats and match flow are the scene's.
+    AttractClearance* attractClearance = nullptr;
 };
 
 // Builds the lobby canvas (name and trophy card, coin counter, play buttons, skin arrows and the

@@ -1,5 +1,7 @@
 #include "ui/MatchMoments.h"
 
+#include "looks/EffectLibrary.h"
+#include "match/EdgeWarning.h"
 #include "match/Infomation.h"
 #include "match/KnockOutCallout.h"
 #include "match/WinBanner.h"
@@ -65,6 +67,23 @@ WinBanner* BuildBanner(GameObject* canvas, GameObject& player) {
     return banner;
 }
 
+EdgeWarning* BuildEdgeWarning(GameObject* canvas, GameObject& player) {
+    GameObject* root = UiKit::CreateElement(canvas, "EdgeWarning", {0.5f, 0.5f}, {0, 0});
+    auto* warning = root->AddComponent<EdgeWarning>();
+    warning->player = &player;
+    warning->goWarning = UiKit::CreateElement(root, "Warning", {0.5f, 0.5f}, {0, 0});
+    Image* badge = UiKit::CreatePanel(warning->goWarning, "Badge", {0.5f, 0.5f}, {130, 130},
+                                      Color::FromBytes(240, 64, 64), 65);
+    badge->GetComponent<RectTransform>()->anchoredPosition = {0, 95};
+    badge->raycastTarget = false;
+    Shout(&badge->gameObject(), "Mark", "!", 110, Color::white, 0);
+    warning->txtWarning = Shout(warning->goWarning, "Text", EdgeWarning::kMatchText, 56, Color::white, 7);
+    warning->txtWarning->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {700, 80}, {0, 0});
+    warning->goWarning->SetActive(false);
+    warning->goFallSplash = EffectLibrary::Build(EffectLibrary::Kind::Elimination, nullptr);
+    return warning;
+}
+
 }  // namespace
 
 MatchMoments BuildMatchMoments(GameObject& player) {
@@ -73,6 +92,7 @@ MatchMoments BuildMatchMoments(GameObject& player) {
     moments.knockOutCallout = BuildCallout(canvas, player);
     moments.winBanner = BuildBanner(canvas, player);
     moments.winBanner->knockOutCallout = moments.knockOutCallout;
+    moments.edgeWarning = BuildEdgeWarning(canvas, player);
     return moments;
 }
 

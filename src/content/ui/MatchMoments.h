@@ -2,6 +2,7 @@
 
 namespace bumpfall {
 
+class EdgeWarning;
 class GameObject;
 class KnockOutCallout;
 class WinBanner;
@@ -10,6 +11,7 @@ class WinBanner;
 struct MatchMoments {
     KnockOutCallout* knockOutCallout = nullptr;  // "+1" over the player's cat
     WinBanner* winBanner = nullptr;              // "WINNER!" during the winner's pause
+    EdgeWarning* edgeWarning = nullptr;          // over the player's cat as it nears a drop-off
 };
 
 // `player` is the player's fighter: the callout floats over it, the banner throws its confetti.

@@ -20,8 +20,10 @@ UIRevive* BuildReviveScreen() {
 
     Image* card = UiKit::CreatePanel(root, "Panel", {0.5f, 0.52f}, {820, 980});
     GameObject* panel = &card->gameObject();
-    Text* title = UiKit::CreateLabel(panel, "Title", "Keep going?", 92);
-    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {760, 140}, {0, -120});
+    Text* fell = UiKit::CreateLabel(panel, "Fell", "You fell off!", 84, Color::FromBytes(232, 70, 70));
+    fell->GetComponent<RectTransform>()->Place({0.5f, 1}, {760, 110}, {0, -95});
+    Text* title = UiKit::CreateLabel(panel, "Title", "Keep going?", 54);
+    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {760, 64}, {0, -188});
 
     // The countdown: a track, the emptying ring and the whole seconds in its middle.
     Image* track =

@@ -49,10 +49,24 @@ TextStyle Text::Style(float scale, float rectWidth, int size) const {
 
 Text::Fit Text::FitToBox(float scale) const {
     const float room = rectTransform().rect().width * scale;
-    if (minFontSize <= 0 || wrap || room <= 0) {
+    if (minFontSize <= 0 || room <= 0) {
         return {text, fontSize};
     }
     FontLibrary& fonts = FontLibrary::Instance();
+    if (wrap) {
+        const float rise = rectTransform().rect().height * scale;
+        const float roomWidth = rectTransform().rect().width;
+        const auto fits = [&](int size) {
+            const TextSize needed =
+                fonts.Measure(ParseTextRuns(text, {}, richText), Style(scale, roomWidth, size));
+            return static_cast<float>(needed.width) <= room && static_cast<float>(needed.height) <= rise;
+        };
+        int size = fontSize;
+        while (size > minFontSize && !fits(size)) {
+            --size;
+        }
+        return {text, size};
+    }
     const auto width = [&](const std::string& line, int size) {
         return static_cast<float>(
             fonts.Measure(ParseTextRuns(line, {}, richText), Style(scale, 0, size)).width);

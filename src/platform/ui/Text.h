@@ -23,9 +23,10 @@ public:
     float lineSpacing = 1;
     float outlineWidth = 0;  // canvas units
     Color outlineColor = Color::black;
-    // For a line that must stay in its box (wrap off; names): the smallest font size it may shrink to so
-    // that it fits the rectangle's width. Still too wide at that size, it is cut and ends in "…". 0: the
-    // text keeps fontSize and runs on.
+    // For a text that must stay in its box: the smallest font size it may shrink to so that it fits. With
+    // wrap off (names) it fits the rectangle's width, and still too wide at that size it is cut and ends in
+    // "…"; with wrap on its wrapped lines fit the rectangle, and it is never cut. 0: the text keeps
+    // fontSize and runs on.
     int minFontSize = 0;
 
     // Size the text needs on one line per line break / within the current width, in canvas units.

@@ -88,9 +88,17 @@ void CameraController::FollowView() {
         return;
     }
     Transform& fighter = target->transform();
-    const Vector3 desired = fighter.position() + offset;
     const Vector3 current = mainCameraTransform->position();
-    mainCameraTransform->SetPosition(current + (desired - current) * smoothSpeed);
+    // A fighter dropping off the platform is watched from where the camera stood, rising a little to look
+    // down after it over the edge.
+    const bool fallen = fighter.position().y < kFallenHeight;
+    if (fallen && !isWatchingFall) {
+        fallWatchPoint = current + Vector3(0, kFallWatchRise, 0);
+    }
+    isWatchingFall = fallen;
+    const Vector3 desired = fallen ? fallWatchPoint : fighter.position() + offset;
+    mainCameraTransform->SetPosition(current +
+                                     (desired - current) * (fallen ? kFallWatchSmooth : smoothSpeed));
     const Vector3 view = camView != nullptr ? camView->transform().localPosition() : Vector3::zero;
     mainCameraTransform->LookAt(fighter.localPosition() + view, Vector3::up);
 }

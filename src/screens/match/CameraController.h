@@ -20,6 +20,10 @@ public:
     // Where the attract mode draws its watched enemy without a frame: raised by this share of the screen's
     // half height (a shifted lens: the camera still looks at the enemy).
     static constexpr Vector2 kDemoLensShift{0, 0.42f};
+    // Below this height the followed fighter has dropped off the platform's top.
+    static constexpr float kFallenHeight = -0.2f;
+    static constexpr float kFallWatchRise = 3;        // world units the camera rises while it watches a fall
+    static constexpr float kFallWatchSmooth = 0.04f;  // share of the way per step
     // From the watched enemy at its first size; a grown one is watched from as many times further off.
     static constexpr Vector3 kDemoOffset{-5, 7, -4};
     // How far a fighter is drawn round its centre at its first size (ears and tail), world units.
@@ -59,6 +63,8 @@ private:
     Transform* mainCameraTransform = nullptr;
     Vector3 offset{0, 4, -4};
     float smoothSpeed = 0.125f;
+    Vector3 fallWatchPoint;
+    bool isWatchingFall = false;
     Transform* trfTargetDemo = nullptr;
     bool isDemoTargetRoutineWanted = false;  // ChangeDemoTarget was called; deactivation cancels the routine
 };

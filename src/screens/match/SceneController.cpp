@@ -136,6 +136,9 @@ void SceneController::ReturnToGuideStart() {
     if (AudioController::Instance != nullptr) {
         AudioController::Instance->PlayOneHit(SoundFX::FallOut);
     }
+    if (uiManager->uiGuide != nullptr) {
+        uiManager->uiGuide->OnPlayerFell();
+    }
     StartRoutine(DelayedCall(
         [this] {
             isReturningToGuideStart = false;

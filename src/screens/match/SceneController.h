@@ -62,8 +62,10 @@ public:
     // A fall from the tutorial's platform is no defeat: a moment later the fighter stands at the
     // tutorial's start again. Repeated calls during one fall are ignored.
     void ReturnToGuideStart();
+    bool IsReturningToGuideStart() const { return isReturningToGuideStart; }
 
-    static constexpr float kGuideReturnDelay = 0.5f;  // seconds from the fall check to the return
+    static constexpr float kGuideReturnDelay =
+        1.2f;  // seconds from the fall check to the return: the fall is seen
 
 private:
     bool isReturningToGuideStart = false;

@@ -239,6 +239,11 @@ void UIEndGame::ShowCoinUI() {
     }
 }
 
+bool UIEndGame::IsNotablePlace(int place, int fighters) {
+    constexpr int kPodium = 3;
+    return place == 1 || (place >= 1 && place <= std::min(kPodium, fighters / 2));
+}
+
 void UIEndGame::SetUpUI(int top, int kill) {
     if (txtResult != nullptr) {
         txtResult->text = "YOU ARE #" + std::to_string(top) + " !";
@@ -249,6 +254,10 @@ void UIEndGame::SetUpUI(int top, int kill) {
     }
     if (txtTop != nullptr) {
         txtTop->text = "Top " + std::to_string(top);
+    }
+    if (imgTopBadge != nullptr) {
+        const int fighters = sceneController != nullptr ? sceneController->amountOfEnemy + 1 : top;
+        imgTopBadge->color = IsNotablePlace(top, fighters) ? colorTopBadge : colorTopPlain;
     }
     if (txtKill != nullptr) {
         txtKill->text = "Kill " + std::to_string(kill);

@@ -53,6 +53,9 @@ public:
     GameObject* catPreview = nullptr;   // dressed like the player; its pet pays the coin bonus
     GameObject* goWinEffect = nullptr;  // shown with a win's rewards: a one-shot cheer
     WinBanner* winBanner = nullptr;     // over the winner until the rewards come in
+    Image* imgTopBadge = nullptr;       // the place's pill: a badge's colour only for a notable place
+    Color colorTopBadge = Color::white;
+    Color colorTopPlain = Color::white;
 
     void Awake() override;
 
@@ -60,6 +63,8 @@ public:
     void SetActive(int top, int kill);
     // The trophy change for finishing `currentrank` with `currentTrophy` trophies; places beyond the
     // table's last count as the last.
+    // A place worth a badge among `fighters`: a win, or the podium within the better half of the field.
+    static bool IsNotablePlace(int place, int fighters);
     std::int32_t GetTrophyRewarded(std::int32_t currentTrophy, int currentrank) const;
     // Counts the finished match and schedules a rating request when it deserves one.
     bool CheckShowRateMe(int rank);

@@ -41,10 +41,22 @@ void UIGuide::OnEnable() {
 void UIGuide::Update() {
     const UIGamePlay* hud = uiManager != nullptr ? uiManager->uiGamePlay : nullptr;
     if (hud != nullptr && hud->goPowerActive != nullptr && hud->goPowerActive->activeSelf() && !isOpenStep2) {
-        if (goStep2 != nullptr) {
+        if (goFellHint != nullptr && goFellHint->activeSelf()) {
+            isStep2Paused = true;  // shown when the word after the fall goes
+        } else if (goStep2 != nullptr) {
             goStep2->SetActive(true);
         }
         isOpenStep2 = true;
+    }
+    if (goFellHint != nullptr && goFellHint->activeSelf()) {
+        fellHintLeft -= Time::deltaTime();
+        if (fellHintLeft <= 0) {
+            goFellHint->SetActive(false);
+            if (isStep2Paused && goStep2 != nullptr) {
+                goStep2->SetActive(true);
+            }
+            isStep2Paused = false;
+        }
     }
     // Any press that begins after the hint is shown counts, also one that goes on to steer.
     const bool freshPress = Input::Instance().GetPointerDown() && Time::frameCount() > shownFrame;
@@ -62,13 +74,23 @@ void UIGuide::CompleteStep2() {
     if (goStep2 != nullptr) {
         goStep2->SetActive(false);
     }
+    isStep2Paused = false;
     if (sceneController != nullptr) {
         ReleasePlayer(*sceneController);
     }
-    GameEventTracker::LogGameGuide(GUIDE_STATUS::POWER);
+    if (!isPowerLogged) {
+        GameEventTracker::LogGameGuide(GUIDE_STATUS::POWER);
+        isPowerLogged = true;
+    }
+    isCompletePending = true;
+    const int call = ++completeCall;
     ToolUtils::DelayFunction(
         this,
-        [this] {
+        [this, call] {
+            if (call != completeCall) {
+                return;
+            }
+            isCompletePending = false;
             if (uiManager != nullptr && uiManager->joystickCanvas != nullptr) {
                 uiManager->joystickCanvas->SetActive(false);
             }
@@ -81,6 +103,25 @@ void UIGuide::CompleteStep2() {
             TweenScale(panel, 1.0f, kCompletePanelGrow).SetEase(Ease::OutExpo);
         },
         kCompletePanelDelay);
+}
+
+void UIGuide::OnPlayerFell() {
+    if (isCompletePending) {
+        ++completeCall;
+        isCompletePending = false;
+        isOpenStep2 = false;  // opens again once the skill has charged again
+    }
+    if (goCompleteGuide != nullptr && goCompleteGuide->activeSelf()) {
+        return;
+    }
+    if (goFellHint != nullptr) {
+        goFellHint->SetActive(true);
+        fellHintLeft = kFellHintSeconds;
+        if (goStep2 != nullptr && goStep2->activeSelf()) {
+            goStep2->SetActive(false);
+            isStep2Paused = true;
+        }
+    }
 }
 
 void UIGuide::FinishGuide() {

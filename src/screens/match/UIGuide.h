@@ -15,6 +15,7 @@ class UIGuide : public Component {
 public:
     static constexpr float kCompletePanelDelay = 3;  // seconds after the skill is used
     static constexpr float kCompletePanelGrow = 1;   // seconds the final panel takes to grow in
+    static constexpr float kFellHintSeconds = 3;     // the word after a fall stays this long
 
     SceneController* sceneController = nullptr;
     UIManager* uiManager = nullptr;
@@ -22,6 +23,7 @@ public:
     GameObject* goStep2 = nullptr;
     GameObject* goCompleteGuide = nullptr;
     AnimatedButton* btnPlayNow = nullptr;
+    GameObject* goFellHint = nullptr;  // after a fall: back at the start, and how to keep on the island
 
     void Awake() override;
     void OnEnable() override;
@@ -29,11 +31,19 @@ public:
 
     // The skill was used in the tutorial.
     void CompleteStep2();
+    // The fighter went off the island. A fall after the dash and before the final panel undoes the
+    // dash's step: the final panel waits for a dash that ends on the island.
+    void OnPlayerFell();
 
 private:
     void FinishGuide();
 
     bool isOpenStep2 = false;
+    bool isPowerLogged = false;
+    int completeCall = 0;  // the final panel's delayed call counts only while this is unchanged
+    bool isCompletePending = false;
+    float fellHintLeft = 0;      // seconds
+    bool isStep2Paused = false;  // the dash's hint waits behind the word after a fall
     // The frame the overlay was shown in: a press applied in it began before the hint was on screen
     // (the click on PLAY that opened the tutorial).
     int shownFrame = -1;

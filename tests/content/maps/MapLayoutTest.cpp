@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "maps/GroundMesh.h"
+#include "maps/GroundRim.h"
 #include "match/ArenaRules.h"
 
 namespace bumpfall {
@@ -65,6 +66,29 @@ TEST(MapLayoutTest, EliminationZoneLiesUnderEveryEdgeAtEverySize) {
     EXPECT_LT(kDeadSheetTop, kGroundTop - kGroundThickness);
     EXPECT_LT(kEliminationZoneTop, kDeadSheetTop);
     EXPECT_LT(kGroundTop - kEliminationZoneTop, 20);  // the player's fall check looks 20 units down
+}
+
+// The rim marks the drop-off only: each band lies on the ground with open air just beyond it, so that no
+// seam between overlapping pieces is striped.
+TEST(MapLayoutTest, TheRimRunsAlongTheDropOffOnly) {
+    std::vector<MapLayout> layouts = MapLayouts();
+    layouts.push_back(GuideMapLayout());
+    for (const MapLayout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const std::vector<RimQuad> rim = BuildGroundRim(layout);
+        ASSERT_FALSE(rim.empty());
+        float length = 0;
+        for (const RimQuad& quad : rim) {
+            const MapPoint mid{(quad.edge[0].x + quad.edge[1].x) / 2, (quad.edge[0].z + quad.edge[1].z) / 2};
+            const MapPoint in{(quad.inner[0].x + quad.inner[1].x) / 2,
+                              (quad.inner[0].z + quad.inner[1].z) / 2};
+            const MapPoint off{mid.x + (mid.x - in.x) * 0.2f, mid.z + (mid.z - in.z) * 0.2f};
+            EXPECT_TRUE(IsOnGround(layout, (mid.x + in.x) / 2, (mid.z + in.z) / 2, 0)) << "on the ground";
+            EXPECT_FALSE(IsOnGround(layout, off.x, off.z, 0)) << "air beyond it";
+            length += std::hypot(quad.edge[1].x - quad.edge[0].x, quad.edge[1].z - quad.edge[0].z);
+        }
+        EXPECT_GT(length, 10.0f);
+    }
 }
 
 }  // namespace

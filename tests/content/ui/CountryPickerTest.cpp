@@ -144,6 +144,37 @@ TEST(CountryPickerTest, EachFlagShowsItsCountrysNameUnderItsCode) {
     }
 }
 
+TEST(CountryPickerTest, EveryCountrysNameFitsItsBoxWholeOnEveryShape) {
+    PickerScene scene;
+    scene.Show();
+    const std::vector<CountryElementView*>& row = scene.Row(0)->listCountryElementView;
+    const std::vector<CountryScrollData>& entries = scene.controller->listCountryScrollData;
+    const struct { int width, height; } shapes[] = {{450, 1000}, {540, 960}, {800, 900}, {1080, 2520}};
+    for (const auto& shape : shapes) {
+        Screen::SetSize(shape.width, shape.height);
+        // Five names at a time in the first row's labels.
+        for (std::size_t first = 0; first < entries.size(); first += row.size()) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                row[i]->txtCountryName->text = entries[(first + i) % entries.size()].countryName;
+            }
+            scene.Frames(1);
+            for (const CountryElementView* element : row) {
+                const Text& name = *element->txtCountryName;
+                SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " +
+                             name.text);
+                const Rect box = name.ScreenBounds();
+                const Rect ink = name.drawnBounds();
+                ASSERT_GT(ink.width, 0);
+                EXPECT_EQ(name.shownText(), name.text) << "never cut";
+                EXPECT_GE(ink.x, box.x - 1);
+                EXPECT_LE(ink.xMax(), box.xMax() + 1);
+                EXPECT_GE(ink.y, box.y - 1);
+                EXPECT_LE(ink.yMax(), box.yMax() + 1);
+            }
+        }
+    }
+}
+
 TEST(CountryPickerTest, SearchScrollsToTheFirstMatchAndKeepsEveryFlag) {
     PickerScene scene;
     scene.Show();

@@ -25,6 +25,7 @@
 #include "lobby/VersionCodeLocal.h"
 #include "looks/FighterModel.h"
 #include "match/CameraController.h"
+#include "match/GameManager.h"
 #include "match/PlayerName.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
@@ -40,6 +41,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/system/ExternalUrl.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
@@ -353,6 +355,59 @@ TEST_F(LobbyTest, TheAttractModesWatchedCatKeepsAboveThePreviewAtAnySizeAndOnEve
     Step(2);
     EXPECT_EQ(camera.lensShift.x, 0);
     EXPECT_EQ(camera.lensShift.y, 0);
+    Screen::SetSize(startWidth, startHeight);
+}
+
+// A demo cat is drawn when its body's renderers are on.
+bool IsDrawn(const Transform& cat) {
+    const std::vector<MeshRenderer*> parts = cat.gameObject().GetComponentsInChildren<MeshRenderer>();
+    return std::any_of(parts.begin(), parts.end(), [](const MeshRenderer* part) { return part->enabled(); });
+}
+
+TEST_F(LobbyTest, NoDemoCatIsDrawnOverTheLobbysWidgetsAndEveryCatIsDrawnInTheMatch) {
+    engine->AddSystem<UiSystem>();
+    const int startWidth = Screen::width();
+    const int startHeight = Screen::height();
+    const Camera& camera = *Scene().cameraController->mainCamera;
+    const Transform& cats = Scene().gameManager->enemyParent->transform();
+    const char* widgets[] = {"PlayerCard", "CoinUI",         "BtnSetting",  "BtnLeaderboard",
+                             "BtnRate",    "BtnInventory",   "BtnPrevSkin", "BtnNextSkin",
+                             "BtnPlay",    "BtnPlayMaxEnemy"};
+    const struct { int width, height; } shapes[] = {{450, 1000}, {540, 960}, {800, 900}, {1080, 2520}};
+    int hiddenSeen = 0;
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        Screen::SetSize(shape.width, shape.height);
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            Step(1);
+            if (frame % 10 != 0) {
+                continue;
+            }
+            for (int i = 0; i < cats.childCount(); ++i) {
+                const Transform& cat = *cats.GetChild(i);
+                if (!cat.gameObject().activeInHierarchy()) {
+                    continue;
+                }
+                if (!IsDrawn(cat)) {
+                    ++hiddenSeen;
+                    continue;
+                }
+                const Vector3 centre = camera.WorldToScreenPoint(cat.position());
+                for (const char* name : widgets) {
+                    const auto box = ScreenBounds(*GameObject::Find(name));
+                    EXPECT_FALSE(centre.z > 0 && centre.x > box[0] && centre.x < box[2] &&
+                                 centre.y > box[1] && centre.y < box[3])
+                        << "a drawn cat over " << name;
+                }
+            }
+        }
+    }
+    EXPECT_GT(hiddenSeen, 0) << "some cat walked behind a widget";
+    Scene().PlayGame(SceneController::min_enemy);
+    Step(2);
+    for (int i = 0; i < cats.childCount(); ++i) {
+        EXPECT_TRUE(IsDrawn(*cats.GetChild(i))) << "a match's rival is always drawn";
+    }
     Screen::SetSize(startWidth, startHeight);
 }
 

@@ -125,6 +125,27 @@ TEST_F(EndGameTest, RewardsAreWorkedOutStoredAtOnceAndShown) {
     }
 }
 
+TEST_F(EndGameTest, ThePlaceWearsABadgeOnlyWhenItIsNotable) {
+    struct Case {
+        int top, enemies;
+        bool badge;
+    };
+    const Case cases[] = {
+        {1, 4, true},   {2, 4, true},    {3, 4, false}, {5, 4, false}, {3, 12, true},
+        {4, 12, false}, {13, 12, false}, {1, 34, true}, {3, 34, true}, {35, 34, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("place " + std::to_string(c.top) + " of " + std::to_string(c.enemies + 1));
+        EXPECT_EQ(UIEndGame::IsNotablePlace(c.top, c.enemies + 1), c.badge);
+    }
+    // The last of a 4-enemy match: "Top 5" on a plain pill.
+    scene->amountOfEnemy = 4;
+    OpenAndReward(5, 0);
+    EXPECT_EQ(EndGame().txtTop->text, "Top 5");
+    EXPECT_EQ(EndGame().imgTopBadge->color, EndGame().colorTopPlain);
+    EXPECT_NE(EndGame().colorTopPlain, EndGame().colorTopBadge);
+}
+
 TEST_F(EndGameTest, TrophiesBeyondTheTableCountAsTheLastPlace) {
     struct Case {
         int trophy, rank, change;

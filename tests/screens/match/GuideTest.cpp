@@ -3,17 +3,23 @@
 #include "lobby/UILobby.h"
 #include "lobby/UIManager.h"
 #include "maps/MapLayout.h"
+#include "match/EdgeWarning.h"
+#include "match/GuideCoins.h"
 #include "match/UIEndGame.h"
 #include "match/UIGamePlay.h"
 #include "match/UIGuide.h"
 #include "match/UIRevive.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/math/Quaternion.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/match/MatchFixture.h"
 #include "widgets/AnimatedButton.h"
@@ -155,6 +161,98 @@ TEST_F(GuideTest, AnUnsteeredCatStaysOnTheIslandUntilWellDone) {
     watch(UIGuide::kCompletePanelDelay + 0.1f);
     EXPECT_TRUE(Guide().goCompleteGuide->activeSelf());
     EXPECT_GT(lowest, startY - 0.3f);  // never fell off on the way
+}
+
+TEST_F(GuideTest, ADashThatEndsOffTheIslandIsNotWellDone) {
+    Press();
+    Step();
+    Release();
+    scene->playerRigid->isKinematic = true;
+    StepSeconds(5.2f);
+    ASSERT_TRUE(Guide().goStep2->activeSelf());
+    PointerEventData down;
+    Hud().btnSkill->GetComponent<EventTrigger>()->OnPointerDown(down);
+    // The dash carries the cat over the edge.
+    scene->playerRigid->isKinematic = false;
+    const Vector3 start = scene->guideStartPoint->position();
+    Player().transform().SetPosition(start + Vector3(GroundReach(GuideMapLayout()) + 3, 0, 0));
+    StepSeconds(UIGuide::kCompletePanelDelay + 0.5f);
+    EXPECT_FALSE(Guide().goCompleteGuide->activeSelf()) << "a fall is never well done";
+    EXPECT_TRUE(Guide().goFellHint->activeSelf());
+    EXPECT_TRUE(scene->uiManager->joystickCanvas->activeSelf()) << "still steering";
+
+    // Back on the island: the dash's step comes again once the skill has charged again.
+    scene->playerRigid->isKinematic = true;
+    StepSeconds(2);
+    EXPECT_TRUE(Guide().goStep2->activeSelf());
+    Hud().btnSkill->GetComponent<EventTrigger>()->OnPointerDown(down);
+    StepSeconds(UIGuide::kCompletePanelDelay + 0.1f);
+    EXPECT_TRUE(Guide().goCompleteGuide->activeSelf());
+}
+
+TEST_F(GuideTest, EachCoinIsPickedUpByRunningIntoItAndItsHintGoesWithTheLast) {
+    GuideCoins& coins = *scene->gameManager->goGuideMap->GetComponent<GuideCoins>();
+    ASSERT_EQ(coins.coins.size(), 3u);
+    EXPECT_TRUE(coins.coins[0]->activeSelf());
+    EXPECT_FALSE(coins.coins[1]->activeSelf());
+    Press();
+    Step();
+    Release();
+    scene->playerRigid->isKinematic = true;
+    Step();
+    EXPECT_TRUE(coins.goSteerHint->activeSelf());
+    for (std::size_t i = 0; i < coins.coins.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Vector3 at = coins.coins[i]->transform().position();
+        Player().transform().SetPosition(at + Vector3(GuideCoins::kPickUpRadius + 0.3f, 0, 0));
+        Step();
+        EXPECT_EQ(coins.Collected(), static_cast<int>(i)) << "not yet within reach";
+        Player().transform().SetPosition(at + Vector3(GuideCoins::kPickUpRadius - 0.3f, 0, 0));
+        Step();
+        EXPECT_EQ(coins.Collected(), static_cast<int>(i) + 1);
+        EXPECT_FALSE(coins.coins[i]->activeSelf());
+        if (i + 1 < coins.coins.size()) {
+            EXPECT_TRUE(coins.coins[i + 1]->activeSelf());
+        }
+    }
+    Step();
+    EXPECT_FALSE(coins.goSteerHint->activeSelf());
+}
+
+TEST_F(GuideTest, TheEdgeWarningComesWellBeforeTheFallAndNeverInTheMiddle) {
+    EdgeWarning& warning = *GameObject::Find("EdgeWarning")->GetComponent<EdgeWarning>();
+    Press();
+    Step();
+    Release();
+    const Vector3 start = scene->guideStartPoint->position();
+    const float reach = GroundReach(GuideMapLayout());
+    // Running across the middle: no warning.
+    StepSeconds(2);
+    EXPECT_FALSE(warning.IsShown());
+    // Running straight at the edge from 4 units in, at the first size and grown.
+    for (const float grown : {1.0f, 2.5f}) {
+        SCOPED_TRACE(grown);
+        Player().transform().SetLocalScale({grown, grown, grown});
+        Player().transform().SetPosition(Vector3(reach - 4, start.y * grown, 0));
+        Player().transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+        float warnedAt = -1;
+        float fellAt = -1;
+        for (int i = 0; i < 6 * 60 && fellAt < 0; ++i) {
+            Step();
+            if (warnedAt < 0 && warning.IsShown()) {
+                warnedAt = Time::time();
+                EXPECT_EQ(warning.txtWarning->text, EdgeWarning::kGuideText);
+            }
+            if (Guide().goFellHint->activeSelf()) {
+                fellAt = Time::time();
+            }
+        }
+        ASSERT_GE(warnedAt, 0);
+        ASSERT_GE(fellAt, 0);
+        EXPECT_GE(fellAt - warnedAt, 1.0f) << "seen at least a second before the fall";
+        EXPECT_FALSE(warning.IsShown()) << "gone with the fall";
+        StepSeconds(UIGuide::kFellHintSeconds + 0.5f);  // back at the start, the word after the fall gone
+    }
 }
 
 // The lobby of a first run, laid out on a phone-sized screen, before anything is pressed.

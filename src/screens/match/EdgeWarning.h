@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/math/Vector3.h"
+
+namespace bumpfall {
+
+class GameObject;
+class SceneController;
+class Text;
+
+// Looks at the ground ahead of the player's running cat and, while it would run off the platform soon,
+// shows a warning over its head; when the cat goes over the edge, a splash marks where. Only reads the
+// scene: it never moves anything.
+class EdgeWarning : public Component {
+public:
+    static constexpr float kLeadSeconds = 1.5f;  // the warning shows this long before the drop-off
+    static constexpr float kLookStep = 0.125f;   // seconds of running between the points looked at
+    static constexpr const char* kMatchText = "EDGE!";
+    static constexpr const char* kGuideText = "Drag to turn back!";
+
+    GameObject* player = nullptr;
+    SceneController* sceneController = nullptr;
+    GameObject* goWarning = nullptr;
+    Text* txtWarning = nullptr;
+    GameObject* goFallSplash = nullptr;  // a one-shot effect, shown where the cat went over
+
+    // Seconds of running left on the ground at the cat's present speed and heading; above kLeadSeconds
+    // while the ground ahead goes on.
+    float SecondsToEdge() const { return secondsToEdge; }
+    bool IsShown() const;
+
+    void LateUpdate() override;
+
+private:
+    bool IsRunning() const;
+    float LookAhead(const Vector3& velocity) const;
+    void Place();
+
+    Vector3 lastPosition;
+    Vector3 velocity;  // smoothed over frames, world units per second
+    bool hasLastPosition = false;
+    bool wasRunning = false;
+    float secondsToEdge = kLeadSeconds + kLookStep;
+    float age = 0;  // seconds shown, for the pulse
+};
+
+}  // namespace bumpfall
