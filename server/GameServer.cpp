@@ -31,10 +31,16 @@ HttpLimits LimitsOf(const Settings& s) {
     return limits;
 }
 
+std::unique_ptr<DatabaseFileLock> LockSqliteFile(const std::string& url) {
+    const std::string path = SqlitePathOf(url);
+    return path.empty() ? nullptr : std::make_unique<DatabaseFileLock>(path);
+}
+
 }  // namespace
 
 GameServer::GameServer(const Settings& settings)
     : log_(std::make_unique<AccessLog>(settings.accessLog)),
+      fileLock_(LockSqliteFile(settings.DatabaseUrl())),
       store_(OpenStore(settings.DatabaseUrl(), settings.sqliteSync, settings.pgPoolSize)) {
     ctx_ = std::make_unique<ServerContext>(settings, *store_, *log_);
     housekeeper_ = std::make_unique<Housekeeper>(*ctx_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessLog.h"
+#include "DatabaseFileLock.h"
 #include "Housekeeper.h"
 #include "ServerContext.h"
 #include "Settings.h"
@@ -32,6 +33,7 @@ private:
     void Handle(HttpRequest& req, HttpResponse& res);
 
     std::unique_ptr<AccessLog> log_;
+    std::unique_ptr<DatabaseFileLock> fileLock_;  // SQLite only: the store keeps what it has read
     std::unique_ptr<Store> store_;
     std::unique_ptr<ServerContext> ctx_;
     std::unique_ptr<Housekeeper> housekeeper_;

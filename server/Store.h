@@ -144,5 +144,7 @@ public:
 
 // Opens "sqlite:PATH" or "postgresql://..." and brings its schema up to date; throws on failure.
 std::unique_ptr<Store> OpenStore(const std::string& url, const std::string& sqliteSync, int pgPoolSize);
+// The file of a "sqlite:PATH" URL; empty for other URLs.
+std::string SqlitePathOf(const std::string& url);
 
 }  // namespace bumpfall::server

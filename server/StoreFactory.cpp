@@ -3,13 +3,18 @@
 #include "Store.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace bumpfall::server {
 
-std::unique_ptr<Store> OpenStore(const std::string& url, const std::string& sqliteSync, int pgPoolSize) {
+std::string SqlitePathOf(const std::string& url) {
     constexpr std::string_view kSqlite = "sqlite:";
-    if (url.rfind(kSqlite, 0) == 0) {
-        return std::make_unique<SqliteStore>(url.substr(kSqlite.size()), sqliteSync, 16);
+    return url.rfind(kSqlite, 0) == 0 ? url.substr(kSqlite.size()) : std::string();
+}
+
+std::unique_ptr<Store> OpenStore(const std::string& url, const std::string& sqliteSync, int pgPoolSize) {
+    if (const std::string path = SqlitePathOf(url); !path.empty()) {
+        return std::make_unique<SqliteStore>(path, sqliteSync, 16);
     }
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
         return std::make_unique<PostgresStore>(url, pgPoolSize);

@@ -169,11 +169,12 @@ TEST_P(ApiTest, AnalyticsEventsAreStoredAndExportedAsJsonLines) {
 }
 
 TEST_P(ApiTest, HealthAndGeolocationStandIn) {
-    const auto server = StartServer({"--geo-country", "fr"});
+    auto server = StartServer({"--geo-country", "fr"});
     EXPECT_EQ(server->Send("GET", "/healthz").status, 200);
     const Reply country = server->Send("GET", "/v1/geo/country");
     EXPECT_EQ(country.status, 200);
     EXPECT_EQ(country.text, "fr");
+    server.reset();  // one server at a time on a SQLite file
     // The game's plain-text shape answers exactly the configured text, line feed included.
     const auto lined = StartServer({"--geo-country", "de\n"});
     const Reply line = lined->Send("GET", "/line/?fields=countryCode");

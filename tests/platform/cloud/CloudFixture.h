@@ -29,11 +29,16 @@ class StubServer {
 public:
     StubServer() {
         port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        // A stop before the loop runs is lost, and the join would wait for ever.
-        WaitUntil([this] { return server.is_running(); }, std::chrono::seconds(15));
+        thread = std::thread([this] {
+            server.listen_after_bind();
+            ended = true;
+        });
     }
     ~StubServer() {
+        // stop() before the loop has started would leave it serving for ever.
+        while (!server.is_running() && !ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         server.stop();
         thread.join();
     }
@@ -46,6 +51,7 @@ public:
     int port = 0;
 
 private:
+    std::atomic<bool> ended = false;
     std::thread thread;
 };
 
