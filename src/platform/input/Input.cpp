@@ -1,7 +1,7 @@
 #include "platform/input/Input.h"
 
 #include "platform/core/Engine.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 
 #include <SDL.h>
 

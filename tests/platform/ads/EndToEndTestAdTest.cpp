@@ -8,8 +8,8 @@
 
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/ui/InterfaceSetup.h"
 #include "support/TempDirectory.h"

@@ -21,6 +21,7 @@
 #include "platform/core/MainThreadDispatcher.h"
 #include "server/ServerHarness.h"
 #include "support/TempDirectory.h"
+#include "support/WaitUntil.h"
 
 namespace bumpfall::test {
 
@@ -130,15 +131,7 @@ protected:
 
     // Drains completions until `done` holds; false after 15 seconds without.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            dispatcher->Drain();
-        }
-        return true;
+        return WaitUntil(done, std::chrono::seconds(15), [this] { dispatcher->Drain(); });
     }
 
     // Holds the cloud services; an engine a test starts holds its own.
