@@ -10,8 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "MatchFloor.h"
-#include "app/ui/UIManager.h"
-#include "content/scenes/MainScene.h"
+#include "lobby/UIManager.h"
 #include "match/Infomation.h"
 #include "match/PlayerBot.h"
 #include "match/SceneController.h"
@@ -21,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "scenes/MainScene.h"
 
 namespace bumpfall::bench {
 namespace {

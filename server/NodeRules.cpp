@@ -1,6 +1,6 @@
 #include "NodeRules.h"
 
-#include "progression/PlayerNameRules.h"
+#include "naming/PlayerNameRules.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "content/flags/FlagAtlas.h"
+#include "flags/FlagAtlas.h"
 #include "platform/render/RawImageFile.h"
 #include "platform/render/Texture.h"
 

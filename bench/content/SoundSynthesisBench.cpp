@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "content/sounds/GameSounds.h"
-#include "content/sounds/MusicTracks.h"
+#include "sounds/GameSounds.h"
+#include "sounds/MusicTracks.h"
 
 namespace bumpfall {
 namespace {

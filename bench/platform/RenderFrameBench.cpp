@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/MainScene.h"
 #include "match/SceneController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/InterfaceSetup.h"
+#include "scenes/MainScene.h"
 
 namespace bumpfall {
 namespace {

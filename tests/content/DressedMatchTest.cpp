@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "content/scenes/MainScene.h"
 #include "match/EnemyMovement.h"
 #include "match/EnemyPool.h"
 #include "match/GameManager.h"
@@ -13,8 +12,9 @@
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "progression/InventoryDataManager.h"
-#include "progression/ProfileFixture.h"
 #include "progression/SkinManager.h"
+#include "scenes/MainScene.h"
+#include "services/progression/ProfileFixture.h"
 
 namespace bumpfall {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "content/items/ItemIconRenderer.h"
+#include "items/ItemIconRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 #include "progression/InventoryDataManager.h"
-#include "progression/ProfileFixture.h"
+#include "services/progression/ProfileFixture.h"
 
 namespace bumpfall {
 namespace {

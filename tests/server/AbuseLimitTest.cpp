@@ -1,6 +1,7 @@
 #include "Store.h"
 #include "TokenCrypto.h"
 #include "server/ServerTest.h"
+#include "support/WaitUntil.h"
 
 #include <chrono>
 #include <thread>
@@ -125,10 +126,7 @@ TEST_P(AbuseLimitTest, HousekeepingRemovesExpiredSessionsOldEventsAndIdleAnonymo
         return !store->AccountExists(idle.uid) && !store->FindAccess(Sha256Hex(withNode.accessToken)) &&
                StoredEvents(database->Url()) == 0;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!settled() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    bumpfall::test::WaitUntil(settled, std::chrono::seconds(30), {}, std::chrono::milliseconds(200));
     EXPECT_FALSE(store->AccountExists(idle.uid));
     EXPECT_FALSE(store->FindAccess(Sha256Hex(withNode.accessToken))) << "expired sessions are removed";
     EXPECT_EQ(StoredEvents(database->Url()), 0);

@@ -1,4 +1,5 @@
 #include "server/ServerTest.h"
+#include "support/WaitUntil.h"
 
 #include <signal.h>
 
@@ -38,10 +39,8 @@ TEST_P(DurabilityTest, EveryAcknowledgedWriteSurvivesSigkill) {
             }
         });
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (total < 400 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    bumpfall::test::WaitUntil([&] { return total >= 400; }, std::chrono::seconds(30), {},
+                              std::chrono::milliseconds(5));
     server->Stop(SIGKILL);
     for (std::thread& t : writers) {
         t.join();

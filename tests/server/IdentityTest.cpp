@@ -1,5 +1,6 @@
 #include "TokenCrypto.h"
 #include "server/ServerTest.h"
+#include "support/WaitUntil.h"
 
 #include <signal.h>
 
@@ -173,11 +174,9 @@ TEST_P(IdentityTest, ExpiredAccessTokenIsRefusedAndRefreshable) {
     const Account a = server->SignInAnonymous();
     ASSERT_EQ(server->SendJson("PUT", "/v1/db/userdata/" + a.uid, {{"coin", 1}}, a.accessToken).status, 200);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server->Send("GET", "/v1/auth/me", "", a.accessToken).status == 200 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    bumpfall::test::WaitUntil(
+        [&] { return server->Send("GET", "/v1/auth/me", "", a.accessToken).status != 200; },
+        std::chrono::seconds(10), {}, std::chrono::milliseconds(100));
     const Reply refused = server->SendJson("PATCH", "/v1/db/userdata/" + a.uid, {{"coin", 2}}, a.accessToken);
     EXPECT_EQ(refused.status, 401);
     EXPECT_EQ(refused.body["error"], "token_expired");

@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "content/scenes/MainScene.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/InterfaceSetup.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/MainScene.h"
 
 namespace bumpfall::test {
 

@@ -1,6 +1,6 @@
-#include "content/fighters/FighterPrefabs.h"
+#include "fighters/FighterPrefabs.h"
 
-#include "content/scenes/SceneVisuals.h"
+#include "looks/SceneVisuals.h"
 #include "match/EnemyMovement.h"
 #include "match/Infomation.h"
 #include "match/PlayerMovement.h"

@@ -1,6 +1,6 @@
-#include "content/flags/CountryNames.h"
+#include "flags/CountryNames.h"
 
-#include "content/flags/FlagAtlas.h"
+#include "flags/FlagAtlas.h"
 
 namespace bumpfall {
 

@@ -1,6 +1,6 @@
-#include "content/flags/FlagSprites.h"
+#include "flags/FlagSprites.h"
 
-#include "content/flags/FlagAtlas.h"
+#include "flags/FlagAtlas.h"
 #include "platform/render/RawImageFile.h"
 #include "platform/render/Texture.h"
 

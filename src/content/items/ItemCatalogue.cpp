@@ -1,17 +1,17 @@
-#include "content/items/ItemCatalogue.h"
+#include "items/ItemCatalogue.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "content/FighterModel.h"
-#include "content/items/WearableMeshes.h"
-#include "match/Pet.h"
+#include "items/WearableMeshes.h"
+#include "looks/FighterModel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "progression/InventoryDataManager.h"
+#include "progression/Pet.h"
 #include "progression/SkinManager.h"
 
 namespace bumpfall {

@@ -1,11 +1,11 @@
-#include "content/items/ItemIconRenderer.h"
+#include "items/ItemIconRenderer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
 
-#include "content/FighterModel.h"
+#include "looks/FighterModel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

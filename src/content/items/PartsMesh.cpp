@@ -1,4 +1,4 @@
-#include "content/items/PartsMesh.h"
+#include "items/PartsMesh.h"
 
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"

@@ -1,8 +1,7 @@
-#include "content/items/WardrobeScene.h"
+#include "items/WardrobeScene.h"
 
-#include "content/ArenaLook.h"
-#include "content/FighterModel.h"
-#include "content/scenes/PersistentObjects.h"
+#include "looks/ArenaLook.h"
+#include "looks/FighterModel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -13,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "progression/SkinManager.h"
+#include "scenes/PersistentObjects.h"
 
 namespace bumpfall {
 

@@ -1,8 +1,8 @@
-#include "content/items/WearableMeshes.h"
+#include "items/WearableMeshes.h"
 
 #include <cmath>
 
-#include "content/items/PartsMesh.h"
+#include "items/PartsMesh.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace bumpfall::WearableMeshes {

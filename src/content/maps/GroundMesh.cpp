@@ -1,4 +1,4 @@
-#include "content/maps/GroundMesh.h"
+#include "maps/GroundMesh.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "content/maps/GroundRim.h"
+#include "maps/GroundRim.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "content/maps/GroundMesh.h"
+#include "maps/GroundMesh.h"
 
 namespace bumpfall {
 

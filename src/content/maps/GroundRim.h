@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "content/maps/MapLayout.h"
+#include "maps/MapLayout.h"
 
 namespace bumpfall {
 

@@ -1,10 +1,11 @@
-#include "content/maps/MapBuilder.h"
+#include "maps/MapBuilder.h"
 
 #include <memory>
 
-#include "content/maps/GroundMesh.h"
-#include "content/maps/MapLayout.h"
-#include "content/scenes/SceneVisuals.h"
+#include "looks/SceneVisuals.h"
+#include "maps/GroundMesh.h"
+#include "maps/GroundVisual.h"
+#include "maps/MapLayout.h"
 #include "match/ArenaRules.h"
 #include "match/Infomation.h"
 #include "platform/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "content/maps/MapLayout.h"
+#include "maps/MapLayout.h"
 
 #include <algorithm>
 #include <cmath>

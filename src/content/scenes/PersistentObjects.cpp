@@ -1,9 +1,7 @@
-#include "content/scenes/PersistentObjects.h"
+#include "scenes/PersistentObjects.h"
 
-#include "content/items/ItemCatalogue.h"
-#include "content/items/ItemIconRenderer.h"
-#include "content/ui/AdsObjects.h"
-#include "content/ui/ServiceDialogs.h"
+#include "items/ItemCatalogue.h"
+#include "items/ItemIconRenderer.h"
 #include "online/AuthenticationController.h"
 #include "online/LeaderboardController.h"
 #include "online/Notification.h"
@@ -13,6 +11,8 @@
 #include "progression/InventoryDataManager.h"
 #include "progression/SkinManager.h"
 #include "progression/UserDataManager.h"
+#include "ui/AdsObjects.h"
+#include "ui/ServiceDialogs.h"
 
 namespace bumpfall {
 

@@ -1,15 +1,8 @@
-#include "content/scenes/StartupScene.h"
+#include "scenes/StartupScene.h"
 
 #include "analytics/FacebookSDKInit.h"
-#include "app/startup/LoadingScreen.h"
-#include "app/startup/SingletonLoaderScript.h"
-#include "app/startup/StartupSceneManager.h"
-#include "app/ui/AudioController.h"
-#include "content/FighterModel.h"
-#include "content/scenes/PersistentObjects.h"
-#include "content/sounds/GameSounds.h"
-#include "content/ui/LobbyIcons.h"
-#include "content/ui/UiKit.h"
+#include "audio/AudioController.h"
+#include "looks/FighterModel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Camera.h"
@@ -20,6 +13,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "progression/DateTimePlayGame.h"
+#include "scenes/PersistentObjects.h"
+#include "sounds/GameSounds.h"
+#include "startup/LoadingScreen.h"
+#include "startup/SingletonLoaderScript.h"
+#include "startup/StartupSceneManager.h"
+#include "ui/LobbyIcons.h"
+#include "ui/UiKit.h"
 
 namespace bumpfall {
 namespace {

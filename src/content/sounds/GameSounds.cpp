@@ -1,11 +1,11 @@
-#include "content/sounds/GameSounds.h"
+#include "sounds/GameSounds.h"
 
 #include <array>
 #include <string>
 
-#include "app/ui/AudioController.h"
-#include "content/sounds/MusicTracks.h"
-#include "content/sounds/SoundEffects.h"
+#include "audio/AudioController.h"
+#include "sounds/MusicTracks.h"
+#include "sounds/SoundEffects.h"
 
 namespace bumpfall {
 

@@ -1,4 +1,4 @@
-#include "content/sounds/Instruments.h"
+#include "sounds/Instruments.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/sounds/Synth.h"
+#include "sounds/Synth.h"
 
 namespace bumpfall::synth {
 

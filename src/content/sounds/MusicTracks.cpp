@@ -1,4 +1,4 @@
-#include "content/sounds/MusicTracks.h"
+#include "sounds/MusicTracks.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "content/sounds/Sequencer.h"
+#include "sounds/Sequencer.h"
 
 namespace bumpfall {
 

@@ -1,4 +1,4 @@
-#include "content/sounds/Sequencer.h"
+#include "sounds/Sequencer.h"
 
 #include <cctype>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "content/sounds/Instruments.h"
-#include "content/sounds/Synth.h"
+#include "sounds/Instruments.h"
+#include "sounds/Synth.h"
 
 namespace bumpfall::synth {
 

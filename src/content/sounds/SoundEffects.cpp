@@ -1,4 +1,4 @@
-#include "content/sounds/SoundEffects.h"
+#include "sounds/SoundEffects.h"
 
 #include <array>
 

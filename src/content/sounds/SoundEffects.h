@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/SoundFX.h"
-#include "content/sounds/Synth.h"
+#include "audio/SoundFX.h"
+#include "sounds/Synth.h"
 
 namespace bumpfall {
 

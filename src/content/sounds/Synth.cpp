@@ -1,4 +1,4 @@
-#include "content/sounds/Synth.h"
+#include "sounds/Synth.h"
 
 #include <algorithm>
 #include <array>

@@ -1,15 +1,15 @@
-#include "content/ui/AdsObjects.h"
+#include "ui/AdsObjects.h"
 
 #include <cstdlib>
 
 #include "ads/AdsManager.h"
 #include "ads/WaitLoadingAdsScreen.h"
-#include "content/ui/UiKit.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/UiKit.h"
 
 namespace bumpfall {
 

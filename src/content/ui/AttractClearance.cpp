@@ -1,4 +1,4 @@
-#include "content/ui/AttractClearance.h"
+#include "ui/AttractClearance.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "content/ui/AttractFrame.h"
+#include "ui/AttractFrame.h"
 
 #include <algorithm>
 
-#include "content/ui/ShowcaseFit.h"
 #include "match/CameraController.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/ShowcaseFit.h"
 
 namespace bumpfall {
 

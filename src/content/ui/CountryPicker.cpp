@@ -1,13 +1,11 @@
-#include "content/ui/CountryPicker.h"
+#include "ui/CountryPicker.h"
 
-#include "app/ui/AnimatedButton.h"
-#include "content/flags/CountryNames.h"
-#include "content/ui/UiKit.h"
-#include "online/CountryElementView.h"
+#include "countries/CountryElementView.h"
+#include "countries/CountryPanel.h"
+#include "countries/CountryScrollController.h"
+#include "countries/CountryScrollView.h"
+#include "flags/CountryNames.h"
 #include "online/CountryFlags.h"
-#include "online/CountryPanel.h"
-#include "online/CountryScrollController.h"
-#include "online/CountryScrollView.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -16,6 +14,8 @@
 #include "platform/ui/RecyclingListView.h"
 #include "platform/ui/Text.h"
 #include "progression/UserDataManager.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

@@ -1,16 +1,14 @@
-#include "content/ui/EndGameScreen.h"
+#include "ui/EndGameScreen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/EffectGetCoin.h"
-#include "content/ArenaLook.h"
-#include "content/EffectLibrary.h"
-#include "content/FighterModel.h"
-#include "content/ui/LobbyIcons.h"
-#include "content/ui/UiKit.h"
+#include "inventory/RotateShowCase.h"
+#include "lobby/EffectGetCoin.h"
+#include "looks/ArenaLook.h"
+#include "looks/EffectLibrary.h"
+#include "looks/FighterModel.h"
 #include "match/UIEndGame.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
@@ -26,7 +24,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenAnchor.h"
 #include "platform/ui/Text.h"
-#include "progression/RotateShowCase.h"
+#include "ui/LobbyIcons.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 

@@ -1,12 +1,12 @@
-#include "content/ui/GuideScreen.h"
+#include "ui/GuideScreen.h"
 
-#include "app/ui/AnimatedButton.h"
-#include "content/ui/UiKit.h"
 #include "match/UIGuide.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 

@@ -1,6 +1,5 @@
-#include "content/ui/HudScreen.h"
+#include "ui/HudScreen.h"
 
-#include "content/ui/UiKit.h"
 #include "match/UIGamePlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
+#include "ui/UiKit.h"
 
 namespace bumpfall {
 

@@ -1,4 +1,4 @@
-#include "content/ui/InventoryIcons.h"
+#include "ui/InventoryIcons.h"
 
 #include <algorithm>
 #include <array>

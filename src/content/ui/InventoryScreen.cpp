@@ -1,15 +1,15 @@
-#include "content/ui/InventoryScreen.h"
+#include "ui/InventoryScreen.h"
 
 #include <array>
 #include <string>
 
-#include "app/ui/AnimatedButton.h"
-#include "content/ArenaLook.h"
-#include "content/FighterModel.h"
-#include "content/ui/InventoryIcons.h"
-#include "content/ui/LobbyIcons.h"
-#include "content/ui/ShowcaseFit.h"
-#include "content/ui/UiKit.h"
+#include "inventory/InventoryCellView.h"
+#include "inventory/InventoryCellViewElement.h"
+#include "inventory/InventoryController.h"
+#include "inventory/InventoryScrollController.h"
+#include "inventory/RotateShowCase.h"
+#include "looks/ArenaLook.h"
+#include "looks/FighterModel.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
@@ -21,11 +21,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RecyclingListView.h"
 #include "platform/ui/Text.h"
-#include "progression/InventoryCellView.h"
-#include "progression/InventoryCellViewElement.h"
-#include "progression/InventoryController.h"
-#include "progression/InventoryScrollController.h"
-#include "progression/RotateShowCase.h"
+#include "ui/InventoryIcons.h"
+#include "ui/LobbyIcons.h"
+#include "ui/ShowcaseFit.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

@@ -1,16 +1,12 @@
-#include "content/ui/LeaderboardScreen.h"
+#include "ui/LeaderboardScreen.h"
 
 #include <array>
 #include <memory>
 
-#include "app/ui/AnimatedButton.h"
-#include "content/ui/FitToParent.h"
-#include "content/ui/LobbyIcons.h"
-#include "content/ui/UiKit.h"
-#include "content/ui/UiMotion.h"
-#include "online/LeaderboardCellView.h"
-#include "online/LeaderboardPanel.h"
-#include "online/LeaderboardScrollController.h"
+#include "layout/FitToParent.h"
+#include "leaderboard/LeaderboardCellView.h"
+#include "leaderboard/LeaderboardPanel.h"
+#include "leaderboard/LeaderboardScrollController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/PixelCanvas.h"
 #include "platform/ui/Animator.h"
@@ -18,6 +14,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RecyclingListView.h"
 #include "platform/ui/Text.h"
+#include "ui/LobbyIcons.h"
+#include "ui/UiKit.h"
+#include "ui/UiMotion.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

@@ -1,25 +1,25 @@
-#include "content/ui/LobbyDialogs.h"
+#include "ui/LobbyDialogs.h"
 
 #include <string>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/ChangeNameDialog.h"
-#include "app/ui/CoinUI.h"
-#include "app/ui/MoreCoinDialog.h"
-#include "app/ui/Popup.h"
-#include "app/ui/SettingDialog.h"
-#include "app/ui/UIVersionBuild.h"
-#include "content/ui/CountryPicker.h"
-#include "content/ui/LobbyIcons.h"
-#include "content/ui/UiKit.h"
-#include "online/CountryPanel.h"
+#include "countries/CountryPanel.h"
+#include "dialogs/ChangeNameDialog.h"
+#include "dialogs/MoreCoinDialog.h"
+#include "dialogs/SettingDialog.h"
+#include "lobby/CoinUI.h"
+#include "lobby/UIVersionBuild.h"
+#include "naming/PlayerNameRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "progression/PlayerNameRules.h"
+#include "ui/CountryPicker.h"
+#include "ui/LobbyIcons.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
+#include "widgets/Popup.h"
 
 namespace bumpfall {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/ui/LobbyIcons.h"
+#include "ui/LobbyIcons.h"
 
 #include <cmath>
 

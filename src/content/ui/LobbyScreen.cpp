@@ -1,20 +1,15 @@
-#include "content/ui/LobbyScreen.h"
+#include "ui/LobbyScreen.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/CoinUI.h"
-#include "app/ui/EffectGetCoinUI.h"
-#include "app/ui/ShrinkToFitWidth.h"
-#include "app/ui/UILobby.h"
-#include "content/ArenaLook.h"
-#include "content/FighterModel.h"
-#include "content/ui/AttractClearance.h"
-#include "content/ui/AttractFrame.h"
-#include "content/ui/LobbyIcons.h"
-#include "content/ui/ShowcaseFit.h"
-#include "content/ui/UiKit.h"
+#include "inventory/RotateShowCase.h"
+#include "layout/ShrinkToFitWidth.h"
+#include "lobby/CoinUI.h"
+#include "lobby/EffectGetCoinUI.h"
+#include "lobby/UILobby.h"
+#include "looks/ArenaLook.h"
+#include "looks/FighterModel.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
@@ -27,7 +22,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "progression/RotateShowCase.h"
+#include "ui/AttractClearance.h"
+#include "ui/AttractFrame.h"
+#include "ui/LobbyIcons.h"
+#include "ui/ShowcaseFit.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

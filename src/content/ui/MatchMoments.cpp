@@ -1,8 +1,6 @@
-#include "content/ui/MatchMoments.h"
+#include "ui/MatchMoments.h"
 
-#include "content/EffectLibrary.h"
-#include "content/ui/LobbyIcons.h"
-#include "content/ui/UiKit.h"
+#include "looks/EffectLibrary.h"
 #include "match/EdgeWarning.h"
 #include "match/Infomation.h"
 #include "match/KnockOutCallout.h"
@@ -12,6 +10,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/LobbyIcons.h"
+#include "ui/UiKit.h"
 
 namespace bumpfall {
 

@@ -1,6 +1,5 @@
-#include "content/ui/NameTag.h"
+#include "ui/NameTag.h"
 
-#include "content/ui/UiKit.h"
 #include "match/EnemyName.h"
 #include "match/PlayerName.h"
 #include "platform/core/GameObject.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/UiKit.h"
 
 namespace bumpfall {
 namespace {

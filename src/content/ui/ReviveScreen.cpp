@@ -1,13 +1,13 @@
-#include "content/ui/ReviveScreen.h"
+#include "ui/ReviveScreen.h"
 
-#include "app/ui/AnimatedButton.h"
-#include "content/ui/UiKit.h"
 #include "match/UIRevive.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 

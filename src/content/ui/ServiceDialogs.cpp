@@ -1,16 +1,16 @@
-#include "content/ui/ServiceDialogs.h"
+#include "ui/ServiceDialogs.h"
 
 #include <string>
 
-#include "app/ui/AnimatedButton.h"
-#include "content/ui/UiKit.h"
-#include "online/EULADialog.h"
-#include "online/InAppUpdateDialog.h"
-#include "online/RateMeDialog.h"
+#include "dialogs/EULADialog.h"
+#include "dialogs/InAppUpdateDialog.h"
+#include "dialogs/RateMeDialog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/UiKit.h"
+#include "widgets/AnimatedButton.h"
 
 namespace bumpfall {
 namespace {

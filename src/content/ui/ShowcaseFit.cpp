@@ -1,4 +1,4 @@
-#include "content/ui/ShowcaseFit.h"
+#include "ui/ShowcaseFit.h"
 
 #include <algorithm>
 #include <cmath>

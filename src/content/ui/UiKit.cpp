@@ -1,9 +1,6 @@
-#include "content/ui/UiKit.h"
+#include "ui/UiKit.h"
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/Popup.h"
-#include "app/ui/ShrinkToFitWidth.h"
-#include "app/ui/ToastUIScript.h"
+#include "layout/ShrinkToFitWidth.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenGuard.h"
@@ -16,6 +13,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "widgets/AnimatedButton.h"
+#include "widgets/Popup.h"
+#include "widgets/ToastUIScript.h"
 
 namespace bumpfall::UiKit {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/ui/UiMotion.h"
+#include "ui/UiMotion.h"
 
 #include <cmath>
 

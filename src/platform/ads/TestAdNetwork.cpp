@@ -1,6 +1,7 @@
 #include "platform/ads/TestAdNetwork.h"
 
 #include "platform/ads/TestAdView.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkReachability.h"
 #include "platform/storage/DataDirectory.h"
@@ -8,8 +9,7 @@
 namespace bumpfall {
 
 TestAdNetwork& TestAdNetwork::GetInstance() {
-    static TestAdNetwork instance;
-    return instance;
+    return Engine::Current().Service<TestAdNetwork>();
 }
 
 void TestAdNetwork::Init(const std::string& key) {
@@ -63,11 +63,6 @@ void TestAdNetwork::CloseAd() {
 
 int TestAdNetwork::SecondsLeft() const {
     return view ? view->SecondsLeft() : 0;
-}
-
-void TestAdNetwork::Reset() {
-    *this = TestAdNetwork();
-    NetworkReachability::SetOverride(std::nullopt);
 }
 
 }  // namespace bumpfall

@@ -8,6 +8,8 @@
 
 namespace bumpfall {
 
+class EngineServices;
+
 class TestAdView;
 
 // An error the network reports with a show failure.
@@ -57,11 +59,9 @@ public:
     // Whole seconds left on the countdown; 0 once the reward is earned.
     int SecondsLeft() const;
 
-    // Forgets the handlers, the settings and the screen (tests start each case from here).
-    void Reset();
-
 private:
     friend class TestAdView;
+    friend class EngineServices;  // makes the one of each engine
     TestAdNetwork() = default;
 
     TestAdView* view = nullptr;

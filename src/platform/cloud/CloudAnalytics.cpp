@@ -8,6 +8,7 @@
 #include "platform/cloud/CloudApp.h"
 #include "platform/cloud/CloudAuth.h"
 #include "platform/cloud/PrivateFile.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace bumpfall {
@@ -27,8 +28,7 @@ std::int64_t NowSeconds() {
 }  // namespace
 
 CloudAnalytics& CloudAnalytics::GetInstance() {
-    static CloudAnalytics instance;
-    return instance;
+    return Engine::Current().Service<CloudAnalytics>();
 }
 
 void CloudAnalytics::LogEvent(const std::string& name, JsonValue params) {

@@ -9,6 +9,8 @@
 
 namespace bumpfall {
 
+class EngineServices;
+
 // Analytics intake of the game services. Events are checked against the intake's bounds (one out
 // of bounds is dropped alone, with a log line), queued and sent in batches: one request in flight
 // at a time, and whatever was logged meanwhile goes in the next. The queue and the user properties
@@ -31,12 +33,14 @@ public:
     void Flush();
 
     std::size_t queuedCount();
+
+private:
+    friend class EngineServices;  // makes the one of each engine
+    CloudAnalytics() = default;
+
     // Forgets the queue and the properties held in memory; the next use reads the stored ones of
     // the data directory then configured (a new configuration of the services).
     void Reset();
-
-private:
-    CloudAnalytics() = default;
 
     // Reads the stored queue when the data directory is not the one read last.
     void Load();

@@ -1,5 +1,6 @@
 #include "platform/cloud/CloudApp.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/json/JsonValue.h"
 
@@ -36,8 +37,7 @@ const char* DependencyStatusName(DependencyStatus status) {
 }
 
 CloudApp& CloudApp::GetInstance() {
-    static CloudApp instance;
-    return instance;
+    return Engine::Current().Service<CloudApp>();
 }
 
 void CloudApp::Configure(std::string serverUrlIn, std::filesystem::path dataDirectoryIn,
@@ -52,12 +52,6 @@ void CloudApp::Configure(std::string serverUrlIn, std::filesystem::path dataDire
         client = std::make_unique<HttpClient>(dispatcher ? std::move(dispatcher)
                                                          : MainThreadDispatcher::Current());
     }
-}
-
-void CloudApp::Reset() {
-    client.reset();
-    serverUrl.clear();
-    dataDirectory.clear();
 }
 
 void CloudApp::CheckDependencies(std::function<void(DependencyStatus)> done) {

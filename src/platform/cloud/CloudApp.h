@@ -9,6 +9,7 @@
 
 namespace bumpfall {
 
+class EngineServices;
 class MainThreadDispatcher;
 
 enum class DependencyStatus {
@@ -21,7 +22,7 @@ enum class DependencyStatus {
 const char* DependencyStatusName(DependencyStatus status);
 
 // The game services' connection: the server's address, the HTTP worker and the folder that holds
-// the session and caches. Process-wide; configured once at start, before any service is used.
+// the session and caches. One per engine; configured once at start, before any service is used.
 class CloudApp {
 public:
     static CloudApp& GetInstance();
@@ -30,8 +31,6 @@ public:
     // and the caches; `dispatcher` receives every completion (the engine's when null).
     void Configure(std::string serverUrl, std::filesystem::path dataDirectory,
                    std::shared_ptr<MainThreadDispatcher> dispatcher = nullptr);
-    // Forgets the configuration and drops the requests in flight.
-    void Reset();
 
     bool IsConfigured() const { return !serverUrl.empty(); }
     const std::string& ServerUrl() const { return serverUrl; }
@@ -50,6 +49,7 @@ public:
     void Post(std::function<void()> work);
 
 private:
+    friend class EngineServices;  // makes the one of each engine
     CloudApp() = default;
 
     std::string serverUrl;

@@ -8,6 +8,7 @@
 #include "platform/cloud/CloudAnalytics.h"
 #include "platform/cloud/CloudApp.h"
 #include "platform/cloud/PrivateFile.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonValue.h"
 
@@ -52,8 +53,7 @@ std::string TextOf(const JsonValue& object, std::string_view key) {
 }  // namespace
 
 CloudAuth& CloudAuth::GetInstance() {
-    static CloudAuth instance;
-    return instance;
+    return Engine::Current().Service<CloudAuth>();
 }
 
 bool CloudAuth::RestoreUser() {

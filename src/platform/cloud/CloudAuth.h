@@ -9,6 +9,8 @@
 
 namespace bumpfall {
 
+class EngineServices;
+
 class JsonValue;
 
 struct CloudUser {
@@ -66,6 +68,7 @@ public:
 private:
     // Link or unlink: posts {key: value} to `url` and takes the account the server answers.
     void ChangeProviders(const std::string& url, const std::string& key, const std::string& value, Done done);
+    friend class EngineServices;  // makes the one of each engine
     CloudAuth() = default;
 
     void Authenticate(const std::string& path, std::string body, Done done);

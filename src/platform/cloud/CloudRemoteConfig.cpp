@@ -6,6 +6,7 @@
 
 #include "platform/cloud/CloudApp.h"
 #include "platform/cloud/PrivateFile.h"
+#include "platform/core/Engine.h"
 
 namespace bumpfall {
 
@@ -39,16 +40,11 @@ bool SameKind(const JsonValue& a, const JsonValue& b) {
 }  // namespace
 
 CloudRemoteConfig& CloudRemoteConfig::GetInstance() {
-    static CloudRemoteConfig instance;
-    return instance;
+    return Engine::Current().Service<CloudRemoteConfig>();
 }
 
 void CloudRemoteConfig::SetDefaults(JsonValue defaultsIn) {
     defaults = std::move(defaultsIn);
-}
-
-void CloudRemoteConfig::Reset() {
-    *this = CloudRemoteConfig();
 }
 
 void CloudRemoteConfig::FetchAsync(std::int64_t cacheExpirationSeconds, std::function<void(bool)> done) {

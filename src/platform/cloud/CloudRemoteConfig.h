@@ -8,6 +8,8 @@
 
 namespace bumpfall {
 
+class EngineServices;
+
 enum class FetchStatus { Success, Failure, Pending };
 enum class FetchFailureReason { Unknown, Error, Throttled };
 
@@ -43,10 +45,8 @@ public:
     bool Activate();
     RemoteConfigValue GetValue(const std::string& key) const;
 
-    // Forgets defaults, values and fetch state (a new configuration of the services).
-    void Reset();
-
 private:
+    friend class EngineServices;  // makes the one of each engine
     CloudRemoteConfig() = default;
 
     void LoadCache();

@@ -3,25 +3,46 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <thread>
 
 namespace bumpfall {
 
-std::atomic<Engine*> Engine::current{nullptr};
+std::atomic<Engine*> Engine::onlyEngine{nullptr};
+
+namespace {
+
+std::mutex liveEnginesMutex;
+std::vector<Engine*> liveEngines;
+
+}  // namespace
 
 Engine::Engine()
     : randomSource(std::random_device{}()),
       mainThreadDispatcher(std::make_shared<MainThreadDispatcher>()),
-      logHub(*mainThreadDispatcher, std::this_thread::get_id()) {
-    Engine* expected = nullptr;
-    if (!current.compare_exchange_strong(expected, this)) {
-        std::fputs("bumpfall: a second Engine was created while one is alive\n", stderr);
-        std::abort();
-    }
+      logHub(*mainThreadDispatcher, std::this_thread::get_id()),
+      outerCurrent(threadCurrent) {
+    threadCurrent = this;
+    Register();
+}
+
+void Engine::Register() {
+    std::lock_guard<std::mutex> lock(liveEnginesMutex);
+    liveEngines.push_back(this);
+    onlyEngine.store(liveEngines.size() == 1 ? liveEngines.front() : nullptr, std::memory_order_release);
+}
+
+void Engine::Unregister() {
+    std::lock_guard<std::mutex> lock(liveEnginesMutex);
+    std::erase(liveEngines, this);
+    onlyEngine.store(liveEngines.size() == 1 ? liveEngines.front() : nullptr, std::memory_order_release);
 }
 
 Engine::~Engine() {
+    // Destroyed where it was made, the making thread's earlier engine is current again after.
+    Engine* const after = threadCurrent == this ? outerCurrent : threadCurrent;
+    threadCurrent = this;
     std::vector<GameObject*> roots;
     for (const auto& object : objects) {
         if (!object->transform().parent() && !object->beingDestroyed) {
@@ -32,7 +53,9 @@ Engine::~Engine() {
     while (!systems.empty()) {
         systems.pop_back();
     }
-    current.store(nullptr, std::memory_order_release);
+    services.Clear();
+    Unregister();
+    threadCurrent = after;
 }
 
 Engine& Engine::Current() {
@@ -55,6 +78,7 @@ void Engine::RunPhase(std::uint8_t hook) {
 }
 
 void Engine::StepFrame(float unscaledDeltaSeconds) {
+    EngineScope scope(*this);
     inFrame = true;
     timeState.BeginFrame(unscaledDeltaSeconds);
     mainThreadDispatcher->Drain();

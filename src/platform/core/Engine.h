@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/EngineServices.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/FrameDispatch.h"
 #include "platform/core/GameObject.h"
@@ -19,10 +20,18 @@
 
 namespace bumpfall {
 
-// The whole engine state: objects, systems, clocks, random source, log, routines. Exactly one
-// engine exists at a time; game code reaches it through Engine::Current() (and the static
-// facades Time, Random, Log, SceneManager built on it). Tests step it with StepFrame; the game
-// runs it with Run.
+// The whole engine state: objects, systems, clocks, random source, log, routines and the
+// platform's services (Input, TweenEngine, the cloud clients... see EngineServices). Game code
+// reaches it through Engine::Current() and the static facades built on it (Time, Random, Log,
+// SceneManager, Input::Instance(), TestAdNetwork::GetInstance()...). Tests step it with
+// StepFrame; the game runs it with Run.
+//
+// Several engines may live in one process, each stepped by one thread at a time. The current
+// engine is per thread:
+// - an engine is current on the thread that makes it from then on, and while it steps a frame
+//   or is destroyed, on whatever thread that happens;
+// - an EngineScope makes another one current for a while; engines made on one thread nest;
+// - a thread with none of its own (a worker) sees the process's engine while exactly one exists.
 class Engine {
 public:
     Engine();
@@ -32,7 +41,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine& Current();
-    static Engine* CurrentOrNull() { return current.load(std::memory_order_acquire); }
+    static Engine* CurrentOrNull() {
+        Engine* engine = threadCurrent;
+        return engine != nullptr ? engine : onlyEngine.load(std::memory_order_acquire);
+    }
 
     // A new active root object.
     GameObject* CreateGameObject(std::string name = "GameObject");
@@ -65,6 +77,11 @@ public:
     // Memory for components and routine frames (main thread only).
     SmallObjectPool& smallObjectPool() { return smallObjects; }
     SceneLoader& scenes() { return sceneLoader; }
+    // This engine's one T, made on first use (see EngineServices).
+    template <class T>
+    T& Service() {
+        return services.Get<T>();
+    }
 
 private:
     friend class GameObject;
@@ -72,6 +89,7 @@ private:
     friend class Transform;
     friend class ConstructionScope;
     friend class SceneLoader;
+    friend class EngineScope;
 
     // Lifecycle (EngineLifecycle.cpp).
     bool CanAttachTo(const GameObject& gameObject) const { return !gameObject.beingDestroyed; }
@@ -104,7 +122,12 @@ private:
         }
     }
 
-    static std::atomic<Engine*> current;
+    // Keeps onlyEngine: the live engine while there is exactly one.
+    void Register();
+    void Unregister();
+
+    static constinit inline thread_local Engine* threadCurrent = nullptr;
+    static std::atomic<Engine*> onlyEngine;
 
     SmallObjectPool smallObjects;  // first member: outlives every component and routine frame
     TimeState timeState;
@@ -114,6 +137,7 @@ private:
     RoutineScheduler routineScheduler;
     FrameDispatch frameDispatch;
     SceneLoader sceneLoader{*this};
+    EngineServices services;  // emptied by the destructor, after the objects and systems
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::vector<Component*> pendingStart;
@@ -128,6 +152,19 @@ private:
     int constructionDepth = 0;
     bool inFrame = false;
     bool quitRequested = false;
+    Engine* outerCurrent = nullptr;  // current on the making thread before this one
+};
+
+// Makes `engine` the calling thread's current engine until the scope ends.
+class EngineScope {
+public:
+    explicit EngineScope(Engine& engine) : outer(Engine::threadCurrent) { Engine::threadCurrent = &engine; }
+    ~EngineScope() { Engine::threadCurrent = outer; }
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+private:
+    Engine* outer;
 };
 
 // Holds back Awake/OnEnable of the objects built while it lives, and runs them in creation order

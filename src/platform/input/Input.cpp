@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
-#include "platform/render/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 
 #include <SDL.h>
 
@@ -69,8 +70,7 @@ bool MapButton(std::uint8_t sdlButton, PointerButton& button) {
 }  // namespace
 
 Input& Input::Instance() {
-    static Input input;
-    return input;
+    return Engine::Current().Service<Input>();
 }
 
 Vector2 Input::FromSdl(float x, float y, std::uint32_t windowId) const {

@@ -6,11 +6,16 @@
 
 #include <vector>
 
+#include "platform/core/Engine.h"
+
 namespace bumpfall {
 
 namespace {
 
-std::optional<bool> forced;
+// Set by tests and the test ad network, for the current engine.
+struct ReachabilityOverride {
+    std::optional<bool> forced;
+};
 
 std::vector<NetworkReachability::Interface> DeviceInterfaces() {
     std::vector<NetworkReachability::Interface> interfaces;
@@ -35,14 +40,16 @@ std::vector<NetworkReachability::Interface> DeviceInterfaces() {
 }  // namespace
 
 bool NetworkReachability::IsReachable() {
-    if (forced) {
-        return *forced;
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        if (const std::optional<bool> forced = engine->Service<ReachabilityOverride>().forced) {
+            return *forced;
+        }
     }
     return AnyReachable(DeviceInterfaces());
 }
 
 void NetworkReachability::SetOverride(std::optional<bool> reachable) {
-    forced = reachable;
+    Engine::Current().Service<ReachabilityOverride>().forced = reachable;
 }
 
 bool NetworkReachability::AnyReachable(std::span<const Interface> interfaces) {

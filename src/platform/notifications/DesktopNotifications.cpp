@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/cloud/PrivateFile.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonValue.h"
 #include "platform/storage/DataDirectory.h"
@@ -41,8 +42,7 @@ NotificationModule& NotificationModule::Current() {
 }
 
 DesktopNotifications& DesktopNotifications::GetInstance() {
-    static DesktopNotifications instance;
-    return instance;
+    return Engine::Current().Service<DesktopNotifications>();
 }
 
 std::int64_t DesktopNotifications::Now() const {
@@ -196,17 +196,6 @@ void DesktopNotifications::OpenRemote(const PushData& data) {
             handlers.onRemoteOpened(data);
         }
     });
-}
-
-void DesktopNotifications::Reset() {
-    initialized = false;
-    file.clear();
-    token.clear();
-    pending.clear();
-    listeners.clear();
-    held.clear();
-    clock = nullptr;
-    writeFailing = false;
 }
 
 }  // namespace bumpfall

@@ -11,6 +11,8 @@
 
 namespace bumpfall {
 
+class EngineServices;
+
 // The desktop stand-in for the phone's notifications. Nothing is shown on screen; the pending
 // reminders and the push token are kept in a file of the data directory, so that they outlive the
 // program as they would on a phone. The token is made on the first start and kept from then on.
@@ -48,10 +50,8 @@ public:
     // Unix seconds; replaces the device clock while set.
     std::function<std::int64_t()> clock;
 
-    // Forgets what was read, the listeners, the held openings and the clock: the next run of the program.
-    void Reset();
-
 private:
+    friend class EngineServices;  // makes the one of each engine
     DesktopNotifications() = default;
 
     std::int64_t Now() const;

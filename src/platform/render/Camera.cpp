@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Screen.h"
 
 namespace bumpfall {
 namespace {

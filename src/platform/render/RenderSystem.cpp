@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -14,7 +15,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderTarget.h"
-#include "platform/render/Screen.h"
 
 namespace bumpfall {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadDispatcher.h"
 
 namespace bumpfall {
 
 SocialSdk& SocialSdk::GetInstance() {
-    static SocialSdk instance;
-    return instance;
+    return Engine::Current().Service<SocialSdk>();
 }
 
 void SocialSdk::Init(std::function<void()> onInitComplete) {
@@ -32,13 +32,6 @@ void SocialSdk::ActivateApp() {
     }
     ++activations;
     Log::Info("SocialSdk: app activated");
-}
-
-void SocialSdk::Reset() {
-    initialized = false;
-    inits = 0;
-    activations = 0;
-    failInit = false;
 }
 
 }  // namespace bumpfall

@@ -4,6 +4,8 @@
 
 namespace bumpfall {
 
+class EngineServices;
+
 // The social SDK stand-in: it keeps and logs what the game asks of it (initialisation and the
 // app-activation signal), so that tests can see it.
 class SocialSdk {
@@ -23,10 +25,8 @@ public:
     // Makes every later Init fail, as on a device without the SDK's app.
     bool failInit = false;
 
-    // Back to a fresh run of the program.
-    void Reset();
-
 private:
+    friend class EngineServices;  // makes the one of each engine
     SocialSdk() = default;
 
     bool initialized = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/tween/TweenPool.h"
 
 namespace bumpfall {
@@ -183,9 +184,7 @@ TweenEngine::TweenEngine() : pool(std::make_shared<detail::TweenPool>()) {}
 TweenEngine::~TweenEngine() = default;
 
 TweenEngine& TweenEngine::Instance() {
-    // Never destroyed: handles and objects may outlive any static destruction order.
-    static TweenEngine* engine = new TweenEngine;
-    return *engine;
+    return Engine::Current().Service<TweenEngine>();
 }
 
 Tween TweenEngine::Create(std::unique_ptr<detail::TweenValue> value, float duration) {

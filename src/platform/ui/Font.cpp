@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/TextDirection.h"
 
@@ -295,8 +296,7 @@ FontLibrary::FontLibrary(FontChain chain) : impl(std::make_unique<Impl>()) {
 FontLibrary::~FontLibrary() = default;
 
 FontLibrary& FontLibrary::Instance() {
-    static FontLibrary library;
-    return library;
+    return Engine::Current().Service<FontLibrary>();
 }
 
 bool FontLibrary::Available() const {

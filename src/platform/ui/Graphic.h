@@ -2,8 +2,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
-#include "platform/ui/Rect.h"
 
 namespace bumpfall {
 

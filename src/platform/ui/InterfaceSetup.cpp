@@ -1,10 +1,10 @@
 #include "platform/ui/InterfaceSetup.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Overlay.h"
 #include "platform/ui/UiSystem.h"

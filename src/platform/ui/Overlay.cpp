@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+
 namespace bumpfall {
 namespace {
 
@@ -18,8 +20,7 @@ const char* const kOverlayFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 Overlay::~Overlay() = default;
 
 Overlay& Overlay::Instance() {
-    static Overlay overlay;
-    return overlay;
+    return Engine::Current().Service<Overlay>();
 }
 
 void Overlay::Label(const OverlayLabel& label) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Rect.h"
+#include "platform/math/Rect.h"
 
 namespace bumpfall {
 

@@ -1,8 +1,8 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/BackKeyAction.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

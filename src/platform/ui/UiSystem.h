@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/math/Rect.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Rect.h"
 
 namespace bumpfall {
 

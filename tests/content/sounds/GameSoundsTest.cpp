@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/ui/SoundFX.h"
-#include "content/sounds/GameSounds.h"
-#include "content/sounds/MusicTracks.h"
+#include "audio/SoundFX.h"
+#include "sounds/GameSounds.h"
+#include "sounds/MusicTracks.h"
 
 namespace bumpfall {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "content/sounds/Sequencer.h"
+#include "sounds/Sequencer.h"
 
 namespace bumpfall::synth {
 namespace {

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "content/flags/FlagSprites.h"
-#include "content/ui/CountryPicker.h"
-#include "content/ui/UiKit.h"
-#include "online/CountryElementView.h"
+#include "countries/CountryElementView.h"
+#include "countries/CountryPanel.h"
+#include "countries/CountryScrollController.h"
+#include "countries/CountryScrollView.h"
+#include "flags/FlagSprites.h"
 #include "online/CountryFlags.h"
-#include "online/CountryPanel.h"
-#include "online/CountryScrollController.h"
-#include "online/CountryScrollView.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InterfaceSetup.h"
+#include "ui/CountryPicker.h"
+#include "ui/UiKit.h"
 
 namespace bumpfall {
 namespace {

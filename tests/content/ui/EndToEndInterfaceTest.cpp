@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AnimatedButton.h"
-#include "app/ui/ToastUIScript.h"
-#include "app/util/GUILog.h"
-#include "content/ui/UiKit.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InterfaceSetup.h"
 #include "platform/ui/Overlay.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/UiKit.h"
+#include "util/GUILog.h"
+#include "widgets/AnimatedButton.h"
+#include "widgets/ToastUIScript.h"
 
 namespace bumpfall {
 namespace {

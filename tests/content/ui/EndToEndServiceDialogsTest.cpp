@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "content/ui/ServiceDialogs.h"
-#include "content/ui/UiKit.h"
-#include "online/EULADialog.h"
-#include "online/InAppUpdateDialog.h"
-#include "online/RateMeDialog.h"
+#include "dialogs/EULADialog.h"
+#include "dialogs/InAppUpdateDialog.h"
+#include "dialogs/RateMeDialog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/InterfaceSetup.h"
-#include "progression/PlayerPrefX.h"
 #include "support/TempDirectory.h"
+#include "ui/ServiceDialogs.h"
+#include "ui/UiKit.h"
+#include "util/PlayerPrefX.h"
 
 namespace bumpfall {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/ui/InterfaceSetup.h"
 #include "support/TempDirectory.h"
@@ -31,7 +31,6 @@ TEST(EndToEndTestAdTest, TheAdCoversTheScreenCountsDownAndClosesFromItsButton) {
     ASSERT_NE(render, nullptr);
     InstallInterface(engine, render);
     TestAdNetwork& network = TestAdNetwork::GetInstance();
-    network.Reset();
     network.Init("test-key");
     network.settings.countdown = 5;
     network.ShowRewardedVideo();
@@ -73,7 +72,6 @@ TEST(EndToEndTestAdTest, TheAdCoversTheScreenCountsDownAndClosesFromItsButton) {
         frames(2);
     }
     EXPECT_FALSE(network.IsShowing());
-    network.Reset();
     DataDirectory::Set({});
 }
 

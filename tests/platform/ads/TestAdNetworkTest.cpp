@@ -51,7 +51,6 @@ struct NetworkScene : testing_ui::UiTestScene {
         DataDirectory::Set(dataDirectory.Path());
         std::ofstream(dataDirectory.Path() / TestAdSettings::kFileName) << settingsFile;
         TestAdNetwork& network = TestAdNetwork::GetInstance();
-        network.Reset();
         network.Init("test-key");
         network.onRewardedVideoAdOpened = [this] { reports.push_back("opened"); };
         network.onRewardedVideoAdClicked = [this] { reports.push_back("clicked"); };
@@ -65,10 +64,7 @@ struct NetworkScene : testing_ui::UiTestScene {
         };
         Frames(1);
     }
-    ~NetworkScene() {
-        TestAdNetwork::GetInstance().Reset();
-        DataDirectory::Set({});
-    }
+    ~NetworkScene() { DataDirectory::Set({}); }
     // A screen point at the centre of a child of the ad's screen.
     Vector2 PointOf(const char* name) {
         GameObject* screen = GameObject::Find("TestAdNetwork")->GetComponent<TestAdView>()->goScreen;

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/WaitUntil.h"
 
 namespace bumpfall {
 namespace {
@@ -31,17 +32,7 @@ std::shared_ptr<AudioClip> MakeTone(float seconds, float hz = 440.0f) {
     return std::make_shared<AudioClip>(std::move(def));
 }
 
-bool WaitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+constexpr std::chrono::seconds kAudioWait{10};
 
 class AudioDeviceSession : public testing::Test {
 protected:
@@ -94,10 +85,12 @@ TEST_F(AudioDeviceSession, BackgroundOpenIsClosedUntilTheFrameThatFinishesIt) {
     source.loop = true;
     source.Play();  // before the device: silent, no crash
     EXPECT_FALSE(source.isPlaying());
-    ASSERT_TRUE(WaitUntil([&] {
-        engine.StepFrame(1.0f / 60.0f);
-        return AudioDevice::IsOpen();
-    }));
+    ASSERT_TRUE(test::WaitUntil(
+        [&] {
+            engine.StepFrame(1.0f / 60.0f);
+            return AudioDevice::IsOpen();
+        },
+        kAudioWait));
     source.Play();
     EXPECT_TRUE(source.isPlaying());
 }
@@ -125,7 +118,7 @@ TEST_F(AudioDeviceSession, LoopedClipOutlivesItsLengthAndStops) {
     music.Play();
     once.Play();
     EXPECT_TRUE(music.isPlaying());
-    ASSERT_TRUE(WaitUntil([&] { return !once.isPlaying(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !once.isPlaying(); }, kAudioWait));
     EXPECT_TRUE(music.isPlaying());
 
     music.Stop();
@@ -159,7 +152,7 @@ TEST_F(AudioDeviceSession, PlayedClipReachesTheOutput) {
     AudioSource source;
     source.clip = MakeTone(0.2f);
     source.Play();
-    ASSERT_TRUE(WaitUntil([&] { return !source.isPlaying(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !source.isPlaying(); }, kAudioWait));
     AudioDevice::Close();
 
     std::ifstream in(path, std::ios::binary);

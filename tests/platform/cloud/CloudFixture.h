@@ -17,9 +17,11 @@
 
 #include "platform/cloud/CloudApp.h"
 #include "platform/cloud/CloudAuth.h"
+#include "platform/core/Engine.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "server/ServerHarness.h"
 #include "support/TempDirectory.h"
+#include "support/WaitUntil.h"
 
 namespace bumpfall::test {
 
@@ -113,9 +115,10 @@ private:
 // dispatcher that the test drains.
 class CloudFixture : public ::testing::Test {
 protected:
-    void TearDown() override {
-        CloudAuth::GetInstance().Forget();
-        CloudApp::GetInstance().Reset();
+    // A new run of the program: the cloud services start afresh, to be connected again.
+    void NewRun() {
+        cloudEngine.reset();
+        cloudEngine = std::make_unique<Engine>();
     }
 
     void Connect(const std::string& url) {
@@ -128,17 +131,11 @@ protected:
 
     // Drains completions until `done` holds; false after 15 seconds without.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            dispatcher->Drain();
-        }
-        return true;
+        return WaitUntil(done, std::chrono::seconds(15), [this] { dispatcher->Drain(); });
     }
 
+    // Holds the cloud services; an engine a test starts holds its own.
+    std::unique_ptr<Engine> cloudEngine = std::make_unique<Engine>();
     TempDirectory dataDir;
     std::shared_ptr<MainThreadDispatcher> dispatcher = std::make_shared<MainThreadDispatcher>();
 };

@@ -14,10 +14,6 @@ using server::test::TestDatabase;
 class CloudRemoteConfigTest : public CloudFixture {
 protected:
     void SetUp() override { SetDefaults(); }
-    void TearDown() override {
-        Config().Reset();
-        CloudFixture::TearDown();
-    }
     static CloudRemoteConfig& Config() { return CloudRemoteConfig::GetInstance(); }
 
     static void SetDefaults() {
@@ -39,7 +35,7 @@ protected:
 
     // A new run of the program on the same data directory.
     void Restart(const std::string& url) {
-        Config().Reset();
+        NewRun();
         SetDefaults();
         Connect(url);
     }

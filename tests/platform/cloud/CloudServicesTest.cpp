@@ -70,7 +70,6 @@ protected:
 };
 
 TEST_F(CloudServicesTest, DependencyCheckNamesWhyTheServicesAreMissing) {
-    CloudApp::GetInstance().Reset();
     EXPECT_EQ(Check(), DependencyStatus::UnavailableNotConfigured);
 
     Connect("http://127.0.0.1:" + std::to_string(ClosedPort()));
@@ -398,7 +397,6 @@ TEST_F(CloudServicesTest, EventsLoggedWhileABatchFailsGoOutWhenItComesBack) {
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_NE(delivered[0].find("\"first\""), std::string::npos);
     EXPECT_NE(delivered[0].find("\"second\""), std::string::npos);
-    analytics.Reset();
 }
 
 TEST_F(CloudServicesTest, AnEventOutOfTheIntakesBoundsIsDroppedAloneAndTheRestSurviveARestart) {
@@ -416,11 +414,11 @@ TEST_F(CloudServicesTest, AnEventOutOfTheIntakesBoundsIsDroppedAloneAndTheRestSu
     analytics.LogEvent("too_long", longText);
     analytics.SetUserProperty("favourite_map", "ring");
     EXPECT_EQ(analytics.queuedCount(), 1u);
-    analytics.Reset();
+    NewRun();
     Connect(UrlOf(server));
     ASSERT_TRUE(SignInAnonymously().ok);
-    analytics.LogEvent("after_restart", JsonValue::MakeObject());
-    ASSERT_TRUE(PumpUntil([&] { return analytics.queuedCount() == 0; }));
+    CloudAnalytics::GetInstance().LogEvent("after_restart", JsonValue::MakeObject());
+    ASSERT_TRUE(PumpUntil([] { return CloudAnalytics::GetInstance().queuedCount() == 0; }));
 
     const std::string events =
         server::test::RunServerCommand({"events", "--since", "2000-01-01T00:00:00Z", "--db", db.Url()});
@@ -428,7 +426,6 @@ TEST_F(CloudServicesTest, AnEventOutOfTheIntakesBoundsIsDroppedAloneAndTheRestSu
     EXPECT_NE(events.find("\"after_restart\""), std::string::npos) << events;
     EXPECT_NE(events.find("\"favourite_map\":\"ring\""), std::string::npos) << events;
     EXPECT_EQ(events.find("too_long"), std::string::npos) << events;
-    analytics.Reset();
 }
 
 TEST_F(CloudServicesTest, TheStoredAnalyticsQueueKeepsTheNewestEvents) {
@@ -439,19 +436,18 @@ TEST_F(CloudServicesTest, TheStoredAnalyticsQueueKeepsTheNewestEvents) {
         params.Set("n", static_cast<std::int64_t>(i));
         analytics.LogEvent("numbered", std::move(params));
     }
-    analytics.Reset();
-    EXPECT_EQ(analytics.queuedCount(), CloudAnalytics::kMaxQueued);
+    NewRun();
+    Connect("http://127.0.0.1:" + std::to_string(ClosedPort()));
+    EXPECT_EQ(CloudAnalytics::GetInstance().queuedCount(), CloudAnalytics::kMaxQueued);
     std::ifstream file(dataDir.Path() / "analytics_queue.json");
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str().find("{\"n\":4}"), std::string::npos);
     EXPECT_NE(text.str().find("{\"n\":5}"), std::string::npos);
-    analytics.Reset();
 }
 
 TEST_F(CloudServicesTest, AQueueThatCannotBeStoredIsKeptInMemoryWithOneWarning) {
     CloudAnalytics& analytics = CloudAnalytics::GetInstance();
-    Engine engine;  // the log's listeners live with an engine
     std::vector<std::string> lines;
     const int listener = Log::AddListener([&](LogKind, const std::string& line) { lines.push_back(line); });
     {
@@ -468,7 +464,6 @@ TEST_F(CloudServicesTest, AQueueThatCannotBeStoredIsKeptInMemoryWithOneWarning) 
                                 return line.find("analytics queue could not be stored") != std::string::npos;
                             }),
               1);
-    analytics.Reset();
 }
 
 }  // namespace

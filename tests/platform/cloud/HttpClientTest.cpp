@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "platform/cloud/CloudFixture.h"
+#include "support/WaitUntil.h"
 
 namespace bumpfall::test {
 namespace {
 
 // Longer than any test runs: a request to the silent server only ends when the client lets it go.
 constexpr long kHungSeconds = 3600;
+constexpr std::chrono::seconds kWait{15};
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -22,21 +24,6 @@ protected:
     HttpRequest Live() const { return {"GET", stub.Url() + "/ok", "", "", 10}; }
     HttpRequest Hung() const { return {"GET", silent.Url() + "/hung", "", "", kHungSeconds}; }
 
-    // Waits until `done` holds, draining completions unless told not to; false after 15 seconds.
-    bool WaitUntil(const std::function<bool()>& done, bool drain = true) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (drain) {
-                dispatcher->Drain();
-            }
-        }
-        return true;
-    }
-
     StubServer stub;
     SilentServer silent;
     std::shared_ptr<MainThreadDispatcher> dispatcher = std::make_shared<MainThreadDispatcher>();
@@ -46,11 +33,11 @@ protected:
 TEST_F(HttpClientTest, DestroyingTheClientAbortsAHungRequestAndRunsNoCompletionAfterwards) {
     int ran = 0;
     client->Send(Live(), [&](const HttpResponse&) { ++ran; });
-    ASSERT_TRUE(WaitUntil([&] { return dispatcher->pendingCount() == 1; }, false));
+    ASSERT_TRUE(WaitUntil([&] { return dispatcher->pendingCount() == 1; }, kWait));
     client->Send(Hung(), [&](const HttpResponse&) { ++ran; });
     client->Send(
         Live(), [&](const HttpResponse&) { ++ran; }, "behind the hung one");
-    ASSERT_TRUE(WaitUntil([&] { return silent.Accepted() == 1; }, false));
+    ASSERT_TRUE(WaitUntil([&] { return silent.Accepted() == 1; }, kWait));
 
     client.reset();  // would wait out the hung request if it were not aborted
     dispatcher->Drain();
@@ -66,16 +53,16 @@ TEST_F(HttpClientTest, AnotherLaneCompletesWhileOneWaitsOnAHungRequestAndTheLane
         };
     };
     client->Send(Hung(), record("hung"), "profile");
-    ASSERT_TRUE(WaitUntil([&] { return silent.Accepted() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return silent.Accepted() == 1; }, kWait, [this] { dispatcher->Drain(); }));
     client->Send(Live(), record("same lane"), "profile");
     client->Send(Live(), record("other lane"), "config");
 
-    ASSERT_TRUE(WaitUntil([&] { return !completed.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !completed.empty(); }, kWait, [this] { dispatcher->Drain(); }));
     EXPECT_EQ(completed, std::vector<std::string>{"other lane answered"});
     EXPECT_FALSE(client->IsIdle());
 
     silent.DropAll();
-    ASSERT_TRUE(WaitUntil([&] { return client->IsIdle(); }));
+    ASSERT_TRUE(WaitUntil([&] { return client->IsIdle(); }, kWait, [this] { dispatcher->Drain(); }));
     EXPECT_EQ(completed,
               (std::vector<std::string>{"other lane answered", "hung unanswered", "same lane answered"}));
 }

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/DragReport.h"
 
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

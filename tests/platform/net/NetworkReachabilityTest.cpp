@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/core/Engine.h"
+
 namespace bumpfall {
 namespace {
 
@@ -35,6 +37,7 @@ TEST(NetworkReachabilityTest, OnlyALiveNonLoopbackInterfaceWithAnAddressCounts) 
 }
 
 TEST(NetworkReachabilityTest, OverrideReplacesTheDeviceAnswer) {
+    Engine engine;
     NetworkReachability::SetOverride(false);
     EXPECT_FALSE(NetworkReachability::IsReachable());
     NetworkReachability::SetOverride(true);

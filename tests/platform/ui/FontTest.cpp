@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
+
 namespace bumpfall {
 namespace {
 
@@ -16,6 +18,7 @@ bool HasPixel(const TextImage& image, Rgba8 color) {
 }
 
 TEST(FontTest, MeasuresShownTextAndWrapsBetweenWords) {
+    Engine engine;  // holds the font library
     FontLibrary& fonts = FontLibrary::Instance();
     ASSERT_TRUE(fonts.Available());
     TextStyle style;
@@ -33,6 +36,7 @@ TEST(FontTest, MeasuresShownTextAndWrapsBetweenWords) {
 }
 
 TEST(FontTest, RendersRunColoursAndGlyphsTheDisplayFaceLacks) {
+    Engine engine;  // holds the font library
     FontLibrary& fonts = FontLibrary::Instance();
     TextStyle style;
     style.pixelSize = 48;
@@ -47,6 +51,7 @@ TEST(FontTest, RendersRunColoursAndGlyphsTheDisplayFaceLacks) {
 }
 
 TEST(FontTest, NamesInEveryScriptDrawWithoutBoxes) {
+    Engine engine;  // holds the font library
     FontLibrary& fonts = FontLibrary::Instance();
     const Rgba8 green{0, 255, 0, 255};
     TextStyle style;
