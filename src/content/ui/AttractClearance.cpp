@@ -63,6 +63,14 @@ bool AttractClearance::OverlapsWidget(const Transform& cat) const {
     return false;
 }
 
+bool AttractClearance::InFreeBand(const Transform& cat) const {
+    if (cameraController == nullptr) {
+        return false;
+    }
+    const Vector3 centre = worldCamera->WorldToScreenPoint(cat.position());
+    return centre.z > 0 && cameraController->demoFrame.Contains({centre.x, centre.y});
+}
+
 namespace {
 
 void SetDrawn(Transform& cat, bool drawn) {
@@ -103,7 +111,8 @@ void AttractClearance::LateUpdate() {
     const Transform* watched = cameraController != nullptr ? cameraController->DemoTarget() : nullptr;
     for (int i = 0; i < fighters->childCount(); ++i) {
         Transform& cat = *fighters->GetChild(i);
-        if (&cat != watched && cat.gameObject().activeInHierarchy() && OverlapsWidget(cat)) {
+        if (!(&cat == watched && InFreeBand(cat)) && cat.gameObject().activeInHierarchy() &&
+            OverlapsWidget(cat)) {
             Hide(cat);
         } else {
             Show(cat);

@@ -14,8 +14,9 @@ class SceneController;
 class Transform;
 
 // Keeps the attract mode's demo cats off the lobby's widgets: a cat that would be drawn over a button,
-// a panel or the preview stand is not drawn until it has walked clear. The watched cat, in the free band,
-// is always drawn. Only drawing changes: the demo plays on as it is.
+// a panel or the preview stand is not drawn until it has walked clear. The watched cat is always drawn
+// while the camera frames it in the free band (not in the frame a new target is picked, before the camera
+// has moved to it). Only drawing changes: the demo plays on as it is.
 class AttractClearance : public Component {
 public:
     static constexpr float kMargin = 0.01f;  // share of the screen's height kept between a cat and a widget
@@ -35,6 +36,7 @@ public:
 
 private:
     bool OverlapsWidget(const Transform& cat) const;
+    bool InFreeBand(const Transform& cat) const;
     void Hide(Transform& cat);
     void Show(Transform& cat);
     void ShowAll();
