@@ -15,7 +15,7 @@ inline constexpr int kFunnyEffectChild = 1;     // celebration effects, one show
 inline constexpr int kNameTagAnchorChild = 2;   // where the enemy's name tag follows
 inline constexpr int kDashTrailChild = 3;       // spare anchor for dash effects
 inline constexpr int kWinMarkerChild = 4;       // shown over the player when the match is won
-inline constexpr float kNameTagHeight = 0.78f;  // the name tag's point over the fighter's centre, at scale 1
+inline constexpr float kNameTagHeight = 0.72f;  // the name tag's point over the fighter's centre, at scale 1
 
 // The player's fighter: tag "ballPlayer", inactive until a play starts.
 GameObject& BuildPlayerFighter(Transform& parent);

@@ -31,7 +31,7 @@ EnemyName* BuildEnemyNameTag(Transform& parent) {
     GameObject* root = UiKit::CreateElement(&parent.gameObject(), "EnemyName", {0.5f, 0.5f}, kPillSize);
     auto* tag = root->AddComponent<EnemyName>();
     // The tag's point is just over the enemy's head; the meter's foot sits on it.
-    tag->goContainer = UiKit::CreateElement(root, "Container", {0.5f, 0.5f}, kPillSize, {0, 56});
+    tag->goContainer = UiKit::CreateElement(root, "Container", {0.5f, 0.5f}, kPillSize, {0, 40});
     Image* pill = Decal(tag->goContainer, "Pill", {0.5f, 0.5f}, kPillSize, kPill, kPillSize.y / 2);
     tag->imgFlag =
         Decal(&pill->gameObject(), "Flag", {0, 0.5f}, {kFlagWidth, kFlagWidth * 0.75f}, Color::white, 6);
