@@ -216,7 +216,8 @@ TEST_F(MatchMomentsTest, FramingKeepsTheCatNearTheMiddleAndWhollyClearOfTheDashB
         *scene->uiManager->uiGamePlay->btnSkill->gameObject().GetComponent<RectTransform>();
     for (const Case& c : cases) {
         for (const Vector2& shape : shapes) {
-            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(shape.x) + "x" + std::to_string(shape.y));
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(static_cast<int>(shape.x)) + "x" +
+                         std::to_string(static_cast<int>(shape.y)));
             Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
             Player().transform().SetPosition(Vector3(0, 0.55f, 0));
             for (int i = 0; i < 4; ++i) {
