@@ -24,6 +24,15 @@ bool AuthenticateArena(const Matchmaking& matchmaking, const HttpRequest& req, H
     return true;
 }
 
+// The body of a request from an arena; none, having answered, when matchmaking is off, the arena key is
+// wrong or the body is not JSON.
+std::optional<json> ArenaRequestBody(Matchmaking* matchmaking, const HttpRequest& req, HttpResponse& res) {
+    if (!MatchmakingOn(matchmaking, res) || !AuthenticateArena(*matchmaking, req, res)) {
+        return std::nullopt;
+    }
+    return ParseJsonBody(req, res);
+}
+
 bool IsText(const json& value, size_t maxBytes, bool (*allowed)(char)) {
     if (!value.is_string()) {
         return false;
@@ -82,10 +91,7 @@ json RosterToJson(const MatchRoster& roster, int64_t now) {
 
 void AddArenaRoutes(Router& server, ServerContext&, Matchmaking* matchmaking) {
     server.Post("/v1/arena/heartbeat", [matchmaking](const HttpRequest& req, HttpResponse& res) {
-        if (!MatchmakingOn(matchmaking, res) || !AuthenticateArena(*matchmaking, req, res)) {
-            return;
-        }
-        const auto body = ParseJsonBody(req, res);
+        const auto body = ArenaRequestBody(matchmaking, req, res);
         if (!body) {
             return;
         }
@@ -107,10 +113,7 @@ void AddArenaRoutes(Router& server, ServerContext&, Matchmaking* matchmaking) {
     });
 
     server.Post("/v1/arena/result", [matchmaking](const HttpRequest& req, HttpResponse& res) {
-        if (!MatchmakingOn(matchmaking, res) || !AuthenticateArena(*matchmaking, req, res)) {
-            return;
-        }
-        const auto body = ParseJsonBody(req, res);
+        const auto body = ArenaRequestBody(matchmaking, req, res);
         if (!body) {
             return;
         }

@@ -44,6 +44,14 @@ public:
         return (high << 16) | U16();
     }
     int32_t I16() { return static_cast<int16_t>(static_cast<uint16_t>(U16())); }
+    std::string_view Bytes(size_t size) {
+        if (!Has(size)) {
+            return {};
+        }
+        const std::string_view bytes = bytes_.substr(at_, size);
+        at_ += size;
+        return bytes;
+    }
     std::string_view Rest() {
         const std::string_view rest = bytes_.substr(at_);
         at_ = bytes_.size();
