@@ -4,6 +4,7 @@
 #include "matchmaking/Matchmaking.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace bumpfall::server {

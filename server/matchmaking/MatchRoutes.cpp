@@ -6,6 +6,7 @@
 #include "naming/PlayerNameRules.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace bumpfall::server {
 namespace {
