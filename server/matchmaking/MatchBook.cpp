@@ -1,13 +1,11 @@
 #include "matchmaking/MatchBook.h"
 
-#include <algorithm>
-
 namespace bumpfall::server {
 namespace {
 
 // A grant's columns in the order every grant query selects them.
 SeatGrant GrantFrom(const SqlRow& row) {
-    return {*row[0], static_cast<int>(SqlInt(row[1])), row[2].value_or(""), *row[3], *row[4], SqlInt(row[5])};
+    return {*row[0], static_cast<int>(SqlInt(row[1])), *row[2], *row[3], *row[4], SqlInt(row[5])};
 }
 
 // How many unreported matches arena `a` holds, of those made since ?2.
