@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/InterfaceSetup.h"
 #include "platform/ui/RectTransform.h"
@@ -25,10 +26,15 @@ class GameWindow {
 public:
     // Game time per frame; tests that play long stretches may take longer frames.
     float frame = 1.0f / 60;
+    // The preference store's directory, opened by each new engine; none when empty.
+    std::filesystem::path storeDirectory;
 
     // A new engine and window, with the game's scenes, on the start-up scene; false without a window.
     bool Open() {
         engine = std::make_unique<Engine>();
+        if (!storeDirectory.empty()) {
+            PlayerPrefs::Open(storeDirectory);
+        }
         WindowDef def;
         def.vsync = false;
         render = RenderSystem::Open(*engine, def);

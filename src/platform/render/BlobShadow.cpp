@@ -1,3 +1,4 @@
+#include "platform/core/EngineLocal.h"
 #include "platform/render/BlobShadow.h"
 
 #include <algorithm>
@@ -6,8 +7,8 @@ namespace bumpfall {
 namespace {
 
 std::vector<BlobShadow*>& Enabled() {
-    static std::vector<BlobShadow*> shadows;
-    return shadows;
+    static EngineLocal<std::vector<BlobShadow*>> shadows;
+    return shadows.get();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/core/EngineLocal.h"
 #include "platform/render/Light.h"
 
 #include <algorithm>
@@ -6,8 +7,8 @@ namespace bumpfall {
 namespace {
 
 std::vector<Light*>& Enabled() {
-    static std::vector<Light*> lights;
-    return lights;
+    static EngineLocal<std::vector<Light*>> lights;
+    return lights.get();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/core/EngineLocal.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -9,8 +10,8 @@ namespace bumpfall {
 namespace {
 
 std::vector<MeshRenderer*>& Enabled() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
+    static EngineLocal<std::vector<MeshRenderer*>> renderers;
+    return renderers.get();
 }
 
 }  // namespace

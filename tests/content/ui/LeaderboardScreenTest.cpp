@@ -296,10 +296,10 @@ TEST(LeaderboardScreenTest, AStoreThatRefusesWritesStillOpensTheScreenWhole) {
 
 TEST(LeaderboardScreenTest, TheLobbyOpensTheScreenOverItselfAndTheCloseButtonReturnsToIt) {
     test::TempDirectory directory;
-    PlayerPrefs::Open(directory.Path());
-    PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
     {
         Engine engine;
+        PlayerPrefs::Open(directory.Path());
+        PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
         engine.AddSystem<TweenSystem>();
         BuildPersistentObjects();
         RegisterGameScenes();
@@ -330,8 +330,6 @@ TEST(LeaderboardScreenTest, TheLobbyOpensTheScreenOverItselfAndTheCloseButtonRet
         engine.StepFrame(0.02f);
         EXPECT_EQ(listeners(), 0);
     }
-    PlayerPrefs::Close();
-    PlayerName::SetNameDefault(PlayerName::kUnsetName);
 }
 
 }  // namespace

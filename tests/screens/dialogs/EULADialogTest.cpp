@@ -29,6 +29,8 @@ namespace {
 class EULADialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The device before the first start, for the tests to set up its store.
+        engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
         geo.server.Get("/line/", [this](const httplib::Request& req, httplib::Response& res) {
             ++requests;
@@ -40,7 +42,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        PlayerPrefs::Close();
         ServiceSettings::Set(ServiceSettings::Defaults(""));
     }
 
@@ -55,6 +56,7 @@ protected:
     void Start(bool checks = true) {
         engine.reset();
         engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(directory.Path());
         engine->AddSystem<TweenSystem>();
         lines.clear();
         Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });

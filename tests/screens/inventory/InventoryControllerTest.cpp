@@ -42,6 +42,7 @@ class InventoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DataDirectory::Set(directory.Path());
+        engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
         PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
         Restart();
@@ -49,14 +50,13 @@ protected:
 
     void TearDown() override {
         engine.reset();
-        PlayerPrefs::Close();
         DataDirectory::Set({});
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
     }
 
     void Restart() {
         engine.reset();
         engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(directory.Path());
         engine->AddSystem<TweenSystem>();
         UiKit::CreateToast();
         BuildPersistentObjects();

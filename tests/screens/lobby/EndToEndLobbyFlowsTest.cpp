@@ -58,8 +58,12 @@ protected:
         std::ofstream(directory.Path() / TestAdSettings::kFileName)
             << "countdown=1\nauto_close=true\nnetwork=online\n";
         DataDirectory::Set(directory.Path());
-        PlayerPrefs::Open(directory.Path());
-        PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
+        {
+            Engine device;
+            PlayerPrefs::Open(directory.Path());
+            PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
+        }
+        game.storeDirectory = directory.Path();
         game.frame = 1.0f / 30;
         ASSERT_TRUE(game.Open());
         ASSERT_TRUE(WaitForLobby());
@@ -67,14 +71,11 @@ protected:
 
     void TearDown() override {
         game.Close();
-        PlayerPrefs::Close();
         DataDirectory::Set({});
     }
 
     void Restart() {
         game.Close();
-        PlayerPrefs::Close();
-        PlayerPrefs::Open(directory.Path());
         ASSERT_TRUE(game.Open());
         ASSERT_TRUE(WaitForLobby());
     }

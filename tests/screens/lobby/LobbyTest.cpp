@@ -70,20 +70,18 @@ constexpr float kFrame = 0.02f;
 class LobbyTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
         PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
         Restart();
     }
 
-    void TearDown() override {
-        engine.reset();
-        PlayerPrefs::Close();
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-    }
+    void TearDown() override { engine.reset(); }
 
     void Restart() {
         engine.reset();
         engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(directory.Path());
         engine->AddSystem<TweenSystem>();
         BuildPersistentObjects();
         RegisterGameScenes();

@@ -19,10 +19,6 @@ namespace bumpfall::test {
 // signed-in session, so that what the game sends can be read back from the server.
 class AnalyticsFixture : public OnlineFixture {
 protected:
-    void SetUp() override {
-        OnlineFixture::SetUp();
-        DateTimePlayGame::ResetRun();
-    }
     void TearDown() override {
         Application::SetEditor(false);
         OnlineFixture::TearDown();

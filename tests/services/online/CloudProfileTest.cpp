@@ -17,7 +17,6 @@ class CloudProfileTest : public OnlineFixture {
 protected:
     void TearDown() override {
         OnlineFixture::TearDown();
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
         GoogleSignIn::SetFlow(nullptr);
     }
 

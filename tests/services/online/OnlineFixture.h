@@ -46,9 +46,8 @@ protected:
     void StartEngine(const std::string& url, const std::filesystem::path& device = {}) {
         const std::filesystem::path directory = device.empty() ? dataDir.Path() : device;
         engine.reset();
-        PlayerPrefs::Close();
-        PlayerPrefs::Open(directory);
         engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(directory);
         lines.clear();
         Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });
         CloudAuth::GetInstance().Forget();
