@@ -33,11 +33,7 @@ public:
         get() = std::move(changed);
         return *this;
     }
-    T operator->() const
-        requires std::is_pointer_v<T>
-    {
-        return value();
-    }
+    T operator->() const requires std::is_pointer_v<T> { return value(); }
 
 private:
     std::size_t slot;

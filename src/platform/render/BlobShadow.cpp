@@ -1,7 +1,8 @@
-#include "platform/core/EngineLocal.h"
 #include "platform/render/BlobShadow.h"
 
 #include <algorithm>
+
+#include "platform/core/EngineLocal.h"
 
 namespace bumpfall {
 namespace {

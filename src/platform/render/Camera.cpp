@@ -1,8 +1,8 @@
-#include "platform/core/EngineLocal.h"
 #include "platform/render/Camera.h"
 
 #include <algorithm>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"

@@ -1,7 +1,8 @@
-#include "platform/core/EngineLocal.h"
 #include "platform/render/Light.h"
 
 #include <algorithm>
+
+#include "platform/core/EngineLocal.h"
 
 namespace bumpfall {
 namespace {

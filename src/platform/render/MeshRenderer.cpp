@@ -1,8 +1,8 @@
-#include "platform/core/EngineLocal.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshFilter.h"
 

@@ -1,8 +1,8 @@
-#include "platform/core/EngineLocal.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"

@@ -1,9 +1,9 @@
-#include "platform/core/EngineLocal.h"
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"

@@ -22,9 +22,9 @@ struct ScreenshotRequest {
     int height = 960;
 };
 
-// Opens a window for `engine`, renders the scene (the match or the lobby on the real main scene) for the frames at a fixed
-// 60 Hz step and writes the last frame to the file. Exit code: 0 on success, 1 when no window, context or
-// file could be made.
+// Opens a window for `engine`, renders the scene (the match or the lobby on the real main scene) for the
+// frames at a fixed 60 Hz step and writes the last frame to the file. Exit code: 0 on success, 1 when no
+// window, context or file could be made.
 int RunScreenshot(Engine& engine, const ScreenshotRequest& request);
 
 }  // namespace bumpfall

@@ -29,7 +29,8 @@ public:
     std::vector<std::shared_ptr<Sprite>> listFlagSpite;
 
     static EngineLocal<std::unordered_map<std::string, std::shared_ptr<Sprite>>> dictFlags;
-    static EngineLocal<std::vector<std::string>> listCountryCode;  // in listFlagSpite order: the picker's order
+    static EngineLocal<std::vector<std::string>>
+        listCountryCode;  // in listFlagSpite order: the picker's order
     static EngineLocal<std::shared_ptr<Sprite>> spFlagDefault;
 
     void Awake() override;
