@@ -40,16 +40,13 @@ protected:
         });
         UseEndpoint(geo.Url() + "/line/?fields=countryCode");
     }
-    void TearDown() override {
-        engine.reset();
-        ServiceSettings::Set(ServiceSettings::Defaults(""));
-    }
+    void TearDown() override { engine.reset(); }
 
-    static void UseEndpoint(const std::string& url) {
-        ServiceSettings settings = ServiceSettings::Defaults("");
+    // The device's settings from the next start on.
+    void UseEndpoint(const std::string& url) {
+        settings = ServiceSettings::Defaults("");
         settings.geolocationUrl = url;
         settings.privacyPageUrl = "http://127.0.0.1:9/game/privacy.html";
-        ServiceSettings::Set(settings);
     }
     // A new start of the game on the same store; returns once the check has an outcome, or a few frames
     // later when no check is expected.
@@ -57,6 +54,7 @@ protected:
         engine.reset();
         engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
+        ServiceSettings::Set(settings);
         engine->AddSystem<TweenSystem>();
         lines.clear();
         Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });
@@ -90,6 +88,7 @@ protected:
     std::string query;
     int status = 200;
     std::string body;
+    ServiceSettings settings = ServiceSettings::Defaults("");
     std::unique_ptr<Engine> engine;
     std::vector<std::string> lines;
 };

@@ -27,7 +27,6 @@ constexpr float kFrame = 0.02f;
 class InAppUpdateDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ExternalUrl::ResetRecord();
         engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
         engine->AddSystem<TweenSystem>();

@@ -26,8 +26,6 @@ constexpr float kFrame = 0.02f;
 class RateMeDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        NativeReview::ResetRecord();
-        ExternalUrl::ResetRecord();
         engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
         engine->AddSystem<TweenSystem>();

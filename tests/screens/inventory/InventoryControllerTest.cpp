@@ -41,21 +41,18 @@ constexpr float kFrame = 1.0f / 60;
 class InventoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DataDirectory::Set(directory.Path());
         engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
         PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
         Restart();
     }
 
-    void TearDown() override {
-        engine.reset();
-        DataDirectory::Set({});
-    }
+    void TearDown() override { engine.reset(); }
 
     void Restart() {
         engine.reset();
         engine = std::make_unique<Engine>();
+        DataDirectory::Set(directory.Path());
         PlayerPrefs::Open(directory.Path());
         engine->AddSystem<TweenSystem>();
         UiKit::CreateToast();

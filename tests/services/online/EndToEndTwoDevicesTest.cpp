@@ -94,10 +94,7 @@ protected:
             std::ofstream(device->Path() / "services.cfg") << "browser_command=" << browser.string() << "\n";
         }
     }
-    void TearDown() override {
-        window.Close();
-        GoogleSignIn::SetFlow(nullptr);
-    }
+    void TearDown() override { window.Close(); }
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.Port()); }
 
