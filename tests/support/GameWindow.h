@@ -14,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/DataDirectory.h"
 #include "platform/ui/InterfaceSetup.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/MainScene.h"
@@ -26,14 +27,16 @@ class GameWindow {
 public:
     // Game time per frame; tests that play long stretches may take longer frames.
     float frame = 1.0f / 60;
-    // The preference store's directory, opened by each new engine; none when empty.
-    std::filesystem::path storeDirectory;
+    // The data directory each new engine uses, its preference store opened there, as the program
+    // does with --data-dir; none when empty.
+    std::filesystem::path dataDirectory;
 
     // A new engine and window, with the game's scenes, on the start-up scene; false without a window.
     bool Open() {
         engine = std::make_unique<Engine>();
-        if (!storeDirectory.empty()) {
-            PlayerPrefs::Open(storeDirectory);
+        if (!dataDirectory.empty()) {
+            DataDirectory::Set(dataDirectory);
+            PlayerPrefs::Open(dataDirectory);
         }
         WindowDef def;
         def.vsync = false;

@@ -34,7 +34,7 @@ protected:
             // The tutorial would take the first play; this test starts an ordinary match.
             PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
         }
-        game.storeDirectory = directory.Path();
+        game.dataDirectory = directory.Path();
         ASSERT_TRUE(game.Open());
     }
 
