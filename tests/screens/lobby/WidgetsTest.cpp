@@ -93,7 +93,6 @@ struct ToastScene : UiTestScene {
         holder->SetActive(false);
         Frames(1);
     }
-    ~ToastScene() { ToastUIScript::Instance = nullptr; }
     GameObject* holder;
     ToastUIScript* toast;
 };
