@@ -244,7 +244,6 @@ TEST_F(MatchMomentsTest, FramingKeepsTheCatNearTheMiddleAndWhollyClearOfTheDashB
             }
         }
     }
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 // Wider than a 9:20 picture: no turn or look down can show all of it, so it stays centred and low.
