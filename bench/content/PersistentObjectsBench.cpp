@@ -20,11 +20,11 @@ namespace {
 void BM_PersistentObjects(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bumpfall-bench-XXXXXX").string();
     const std::filesystem::path directory = mkdtemp(pattern.data()) != nullptr ? pattern : "bumpfall-bench";
-    PlayerPrefs::Open(directory);
     static double firstMs =
         -1;  // the library calls this function several times; only its first build is cold
     {
         Engine engine;
+        PlayerPrefs::Open(directory);
         const auto start = std::chrono::steady_clock::now();
         BuildPersistentObjects();
         if (firstMs < 0) {
@@ -38,14 +38,13 @@ void BM_PersistentObjects(benchmark::State& state) {
         state.PauseTiming();
         {
             Engine engine;
-            PlayerName::SetNameDefault(PlayerName::kUnsetName);
+            PlayerPrefs::Open(directory);
             state.ResumeTiming();
             BuildPersistentObjects();
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
-    PlayerPrefs::Close();
     std::filesystem::remove_all(directory);
 }
 BENCHMARK(BM_PersistentObjects)->Unit(benchmark::kMicrosecond);

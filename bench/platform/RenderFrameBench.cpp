@@ -46,9 +46,9 @@ void BM_RenderFrame(benchmark::State& state) {
     std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("bumpfall-render-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);
-    PlayerPrefs::Open(data);
     {
         Engine engine;
+        PlayerPrefs::Open(data);
         WindowDef def;
         def.vsync = false;
         RenderSystem* render = RenderSystem::Open(engine, def);
@@ -90,7 +90,6 @@ void BM_RenderFrame(benchmark::State& state) {
             state.counters["peak_rss_mb"] = PeakRssMegabytes();
         }
     }
-    PlayerPrefs::Close();
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
 }

@@ -35,7 +35,7 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr int kDefaultHeadlessFrames = 10;
 constexpr int kDefaultScreenshotFrames = 30;
 
-int RunScreenshotMode(const LaunchOptions& options) {
+int RunScreenshotMode(Engine& engine, const LaunchOptions& options) {
     ScreenshotRequest request;
     request.file = options.screenshotFile;
     request.frames = options.frames > 0 ? options.frames : kDefaultScreenshotFrames;
@@ -58,7 +58,7 @@ int RunScreenshotMode(const LaunchOptions& options) {
     request.bots = options.bots;
     request.width = options.windowWidth;
     request.height = options.windowHeight;
-    return RunScreenshot(request);
+    return RunScreenshot(engine, request);
 }
 
 }  // namespace
@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
         std::fputs(LaunchUsage().c_str(), stdout);
         return 0;
     }
+    Engine engine;
     Application::SetEditor(options.dev);
     DataDirectory::Set(options.dataDir);
     {
@@ -81,10 +82,9 @@ int main(int argc, char** argv) {
         PlayerPrefs::Open(DataDirectory::Get());
     }
     if (!options.screenshotFile.empty()) {
-        return RunScreenshotMode(options);
+        return RunScreenshotMode(engine, options);
     }
 
-    Engine engine;
     CloudApp::GetInstance().Configure(options.serverUrl, DataDirectory::Get(), engine.dispatcherShared());
     InstallOutsideServices(DataDirectory::Get(), options.serverUrl, engine.dispatcherShared());
     if (options.seed) {

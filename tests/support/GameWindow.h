@@ -12,7 +12,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/DataDirectory.h"
 #include "platform/ui/InterfaceSetup.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/MainScene.h"
@@ -25,10 +27,17 @@ class GameWindow {
 public:
     // Game time per frame; tests that play long stretches may take longer frames.
     float frame = 1.0f / 60;
+    // The data directory each new engine uses, its preference store opened there, as the program
+    // does with --data-dir; none when empty.
+    std::filesystem::path dataDirectory;
 
     // A new engine and window, with the game's scenes, on the start-up scene; false without a window.
     bool Open() {
         engine = std::make_unique<Engine>();
+        if (!dataDirectory.empty()) {
+            DataDirectory::Set(dataDirectory);
+            PlayerPrefs::Open(dataDirectory);
+        }
         WindowDef def;
         def.vsync = false;
         render = RenderSystem::Open(*engine, def);

@@ -6,7 +6,7 @@
 
 namespace bumpfall {
 
-AudioController* AudioController::Instance = nullptr;
+EngineLocal<AudioController*> AudioController::Instance;
 
 namespace {
 

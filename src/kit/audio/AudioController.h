@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 
 namespace bumpfall {
 
@@ -21,7 +22,7 @@ public:
     static constexpr int kOneHitVoices = 8;
 
     // The live instance, or null.
-    static AudioController* Instance;
+    static EngineLocal<AudioController*> Instance;
 
     // Set in the scene: the music tracks, and the effects indexed by SoundFX.
     std::vector<std::shared_ptr<const AudioClip>> bgClip;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Routine.h"
 
 namespace bumpfall {
@@ -15,7 +16,7 @@ class Text;
 // the one shown and gets the full time. Persistent; the first instance wins.
 class ToastUIScript : public Component {
 public:
-    static inline ToastUIScript* Instance = nullptr;
+    static inline EngineLocal<ToastUIScript*> Instance;
 
     GameObject* goHolder = nullptr;  // a child of the toast's object
     RectTransform* rectImageGlow = nullptr;

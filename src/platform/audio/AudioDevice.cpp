@@ -12,6 +12,8 @@ namespace bumpfall {
 
 namespace {
 
+// Process-wide: one audio device per process, opened by the windowed engine on the main thread;
+// headless engines never open it.
 struct DeviceState {
     bool open = false;
     int generation = 0;

@@ -6,6 +6,7 @@ namespace bumpfall {
 
 namespace {
 
+// Process-wide, as the audio device whose mixer channels these are.
 struct ChannelState {
     int allocated = 0;
     std::vector<int> free;

@@ -1,29 +1,29 @@
 #include "platform/cloud/GoogleSignIn.h"
 
+#include "platform/core/EngineLocal.h"
+
 namespace bumpfall {
 
 namespace {
 
-GoogleSignIn::Flow& InstalledFlow() {
-    static GoogleSignIn::Flow flow;
-    return flow;
-}
+EngineLocal<GoogleSignIn::Flow> installedFlow;
 
 }  // namespace
 
 void GoogleSignIn::SetFlow(Flow flow) {
-    InstalledFlow() = std::move(flow);
+    installedFlow = std::move(flow);
 }
 
 void GoogleSignIn::SignIn(Done done) {
-    if (!InstalledFlow()) {
+    const GoogleSignIn::Flow flow = installedFlow;  // a copy: the flow may install another
+    if (!flow) {
         GoogleSignInResult result;
         result.statusName = "DeveloperError";
         result.message = "no Google sign-in is set up on this device";
         done(result);
         return;
     }
-    InstalledFlow()(std::move(done));
+    flow(std::move(done));
 }
 
 }  // namespace bumpfall

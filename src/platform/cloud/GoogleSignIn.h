@@ -15,8 +15,8 @@ struct GoogleSignInResult {
 };
 
 // The interactive Google sign-in of the device. The flow itself is installed by the platform at
-// start (the desktop's browser flow, or a test's stand-in); without one every sign-in fails. It
-// keeps no session of its own, so there is nothing to sign out of.
+// start for its engine (the desktop's browser flow, or a test's stand-in); without one every sign-in fails.
+// It keeps no session of its own, so there is nothing to sign out of.
 class GoogleSignIn {
 public:
     using Done = std::function<void(const GoogleSignInResult&)>;

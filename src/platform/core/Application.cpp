@@ -1,13 +1,14 @@
 #include "platform/core/Application.h"
 
-#include <atomic>
 #include <utility>
 #include <vector>
+
+#include "platform/core/EngineLocal.h"
 
 namespace bumpfall {
 namespace {
 
-std::atomic<bool> editor{false};
+EngineLocal<bool> editor{false};
 
 struct PauseState {
     bool paused = false;
@@ -15,23 +16,24 @@ struct PauseState {
     std::vector<std::pair<int, std::function<void(bool)>>> listeners;
 };
 
+EngineLocal<PauseState> pause;
+
 PauseState& Pause() {
-    static PauseState state;
-    return state;
+    return pause.get();
 }
 
 }  // namespace
 
 bool Application::isEditor() {
-    return editor.load(std::memory_order_relaxed);
+    return editor;
 }
 
 void Application::SetEditor(bool value) {
-    editor.store(value, std::memory_order_relaxed);
+    editor = value;
 }
 
 bool Application::isPaused() {
-    return Pause().paused;
+    return pause.value().paused;
 }
 
 void Application::SetPaused(bool paused) {

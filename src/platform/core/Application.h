@@ -4,7 +4,7 @@
 
 namespace bumpfall {
 
-// Facts about how the program runs.
+// Facts about how the program runs, one set per engine.
 class Application {
 public:
     Application() = delete;

@@ -82,6 +82,11 @@ public:
     T& Service() {
         return services.Get<T>();
     }
+    // This engine's object in `slot` (see EngineLocal).
+    template <class T>
+    T& Local(std::size_t slot, const T& initial) {
+        return services.Get<T>(slot, initial);
+    }
 
 private:
     friend class GameObject;

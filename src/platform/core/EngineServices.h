@@ -25,6 +25,18 @@ public:
         return Make<T>(slot);
     }
 
+    // The object in `slot` (one of NewSlot's), made as a copy of `initial` on first use.
+    template <class T>
+    T& Get(std::size_t slot, const T& initial) {
+        if (slot < slots.size() && slots[slot] != nullptr) {
+            return *static_cast<T*>(slots[slot]);
+        }
+        return Make<T>(slot, initial);
+    }
+
+    // A slot no type's service uses, for a per-engine variable (see EngineLocal).
+    static std::size_t NewSlot() { return NextSlot(); }
+
     // Destroys every service, newest first. One made while another is destroyed goes too.
     void Clear();
 
@@ -42,9 +54,9 @@ private:
         return slot;
     }
 
-    template <class T>
-    T& Make(std::size_t slot) {
-        std::unique_ptr<T> object(new T());  // its constructor may use other services first
+    template <class T, class... Args>
+    T& Make(std::size_t slot, const Args&... args) {
+        std::unique_ptr<T> object(new T(args...));  // its constructor may use other services first
         T& made = *object;
         Adopt({slot, object.release(), [](void* p) { delete static_cast<T*>(p); }});
         return made;

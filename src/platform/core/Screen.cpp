@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineLocal.h"
+
 namespace bumpfall {
 namespace {
 
@@ -12,9 +14,19 @@ struct ScreenSize {
     Rect safeArea;
 };
 
-ScreenSize& Current() {
-    static ScreenSize size;
+EngineLocal<ScreenSize>& Size() {
+    static EngineLocal<ScreenSize> size;
     return size;
+}
+
+// The engine's screen to read (the default one without an engine).
+const ScreenSize& Current() {
+    return Size().value();
+}
+
+// The engine's screen to change.
+ScreenSize& Changed() {
+    return Size().get();
 }
 
 }  // namespace
@@ -28,8 +40,8 @@ int Screen::height() {
 }
 
 void Screen::SetSize(int widthPixels, int heightPixels) {
-    Current().width = std::max(widthPixels, 1);
-    Current().height = std::max(heightPixels, 1);
+    Changed().width = std::max(widthPixels, 1);
+    Changed().height = std::max(heightPixels, 1);
 }
 
 Rect Screen::safeArea() {
@@ -38,12 +50,12 @@ Rect Screen::safeArea() {
 }
 
 void Screen::SetSafeArea(const Rect& area) {
-    Current().safeArea = area;
-    Current().hasSafeArea = true;
+    Changed().safeArea = area;
+    Changed().hasSafeArea = true;
 }
 
 void Screen::ClearSafeArea() {
-    Current().hasSafeArea = false;
+    Changed().hasSafeArea = false;
 }
 
 }  // namespace bumpfall

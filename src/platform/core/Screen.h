@@ -4,8 +4,9 @@
 
 namespace bumpfall {
 
-// Size of the drawable surface in pixels. The window sets it every frame; headless runs keep the
-// default portrait size so that screen-space maths (name tags, UI layout) behaves the same.
+// Size of the drawable surface in pixels, one per engine. The window sets it every frame; headless
+// runs keep the default portrait size so that screen-space maths (name tags, UI layout) behaves the
+// same. Without an engine it reads as the default.
 class Screen {
 public:
     static int width();

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineLocal.h"
+
 namespace bumpfall {
 namespace {
 
-std::vector<StartupPhases::Phase>& Phases() {
-    static std::vector<StartupPhases::Phase> phases;
-    return phases;
-}
+EngineLocal<std::vector<StartupPhases::Phase>> phases;
 
 }  // namespace
 
@@ -17,17 +16,17 @@ StartupPhases::Scope::~Scope() {
 }
 
 void StartupPhases::Note(const std::string& name, double ms) {
-    std::vector<Phase>& phases = Phases();
-    auto it = std::find_if(phases.begin(), phases.end(), [&](const Phase& p) { return p.name == name; });
-    if (it == phases.end()) {
-        phases.push_back({name, ms});
+    std::vector<Phase>& noted = phases.get();
+    auto it = std::find_if(noted.begin(), noted.end(), [&](const Phase& p) { return p.name == name; });
+    if (it == noted.end()) {
+        noted.push_back({name, ms});
     } else {
         it->ms += ms;
     }
 }
 
 const std::vector<StartupPhases::Phase>& StartupPhases::All() {
-    return Phases();
+    return phases.value();
 }
 
 }  // namespace bumpfall

@@ -7,7 +7,8 @@
 namespace bumpfall {
 
 // Real time spent in named pieces of start-up work, noted by the code that does them and printed by
-// the start-up report. Time noted under a name that exists already adds to it. Main thread only.
+// the start-up report. Time noted under a name that exists already adds to it. One record per
+// engine; main thread only.
 class StartupPhases {
 public:
     struct Phase {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefsException.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -9,10 +10,24 @@ namespace bumpfall {
 
 namespace {
 
-std::unique_ptr<PreferenceStore> store;
+// The engine's open store.
+struct OpenStore {
+    std::unique_ptr<PreferenceStore> store;
+};
+
+std::unique_ptr<PreferenceStore>& Slot() {
+    return Engine::Current().Service<OpenStore>().store;
+}
+
+// The current engine's store, or null (also without an engine).
+PreferenceStore* Opened() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine != nullptr ? engine->Service<OpenStore>().store.get() : nullptr;
+}
 
 PreferenceStore& Writable() {
-    if (!store) {
+    PreferenceStore* store = Opened();
+    if (store == nullptr) {
         throw PlayerPrefsException("PlayerPrefs: no store is open");
     }
     return *store;
@@ -21,16 +36,19 @@ PreferenceStore& Writable() {
 }  // namespace
 
 void PlayerPrefs::Open(const std::filesystem::path& directory) {
+    std::unique_ptr<PreferenceStore>& store = Slot();
     store.reset();
     store = std::make_unique<PreferenceStore>(directory / kFileName);
 }
 
 void PlayerPrefs::Close() {
-    store.reset();
+    if (Engine* engine = Engine::CurrentOrNull()) {
+        engine->Service<OpenStore>().store.reset();
+    }
 }
 
 PreferenceStore* PlayerPrefs::Store() {
-    return store.get();
+    return Opened();
 }
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
@@ -38,7 +56,8 @@ void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
-    return store ? store->GetInt(key).value_or(defaultValue) : defaultValue;
+    PreferenceStore* store = Opened();
+    return store != nullptr ? store->GetInt(key).value_or(defaultValue) : defaultValue;
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
@@ -46,7 +65,8 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    return store ? store->GetFloat(key).value_or(defaultValue) : defaultValue;
+    PreferenceStore* store = Opened();
+    return store != nullptr ? store->GetFloat(key).value_or(defaultValue) : defaultValue;
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
@@ -54,7 +74,7 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    if (store) {
+    if (PreferenceStore* store = Opened()) {
         if (auto value = store->GetString(key)) {
             return std::move(*value);
         }
@@ -63,7 +83,8 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
-    return store && store->HasKey(key);
+    PreferenceStore* store = Opened();
+    return store != nullptr && store->HasKey(key);
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
@@ -75,7 +96,7 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() {
-    if (store) {
+    if (PreferenceStore* store = Opened()) {
         store->Save();
     }
 }

@@ -9,16 +9,18 @@ namespace bumpfall {
 
 class PreferenceStore;
 
-// The game's key-value preference store: one PreferenceStore that the engine opens at start.
-// Writes raise PlayerPrefsException when the store refuses them; reads answer the default for a missing
-// key or one that holds another kind of value.
+// The game's key-value preference store: one PreferenceStore per engine, opened after the engine is
+// made (a new engine on the same directory plays a restart). Writes raise PlayerPrefsException when
+// the store refuses them or none is open; reads answer the default for a missing key, one that holds
+// another kind of value, or when no store is open (also without an engine).
 class PlayerPrefs {
 public:
-    // Opens the store file in `directory` (the data directory; tests pass their own), closing any other.
+    // Opens the current engine's store on the file in `directory` (the data directory; tests pass
+    // their own), closing any other it had.
     static void Open(const std::filesystem::path& directory);
-    // Closes the store. Until the next Open, reads answer their defaults and writes raise.
+    // Closes the current engine's store. Until the next Open, reads answer their defaults and writes raise.
     static void Close();
-    // The open store, or null.
+    // The current engine's open store, or null.
     static PreferenceStore* Store();
 
     static void SetInt(std::string_view key, std::int32_t value);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineLocal.h"
+
 namespace bumpfall {
 namespace {
 
 std::vector<BlobShadow*>& Enabled() {
-    static std::vector<BlobShadow*> shadows;
-    return shadows;
+    static EngineLocal<std::vector<BlobShadow*>> shadows;
+    return shadows.get();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
@@ -10,8 +11,8 @@ namespace bumpfall {
 namespace {
 
 std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    static EngineLocal<std::vector<Camera*>> cameras;
+    return cameras.get();
 }
 
 // Camera space of the game is left-handed with +Z ahead; GL's looks down -Z.

@@ -8,6 +8,8 @@
 
 namespace bumpfall::gl {
 namespace {
+// Process-wide: one window and GL context per process, made and used on the main thread by the
+// windowed engine; headless engines never load or call these.
 Api api;
 unsigned liveContext = 0;
 unsigned contextCount = 0;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineLocal.h"
+
 namespace bumpfall {
 namespace {
 
 std::vector<Light*>& Enabled() {
-    static std::vector<Light*> lights;
-    return lights;
+    static EngineLocal<std::vector<Light*>> lights;
+    return lights.get();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshFilter.h"
 
@@ -9,8 +10,8 @@ namespace bumpfall {
 namespace {
 
 std::vector<MeshRenderer*>& Enabled() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
+    static EngineLocal<std::vector<MeshRenderer*>> renderers;
+    return renderers.get();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -10,15 +11,15 @@ namespace bumpfall {
 namespace {
 
 std::vector<ParticleSystem*>& Enabled() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
+    static EngineLocal<std::vector<ParticleSystem*>> systems;
+    return systems.get();
 }
 
 // Room in the enabled list for every system made, so that enabling one never allocates.
 void ReserveEnabledSlot() {
-    static std::size_t made = 0;
-    if (Enabled().capacity() < ++made) {
-        Enabled().reserve(2 * made);
+    static EngineLocal<std::size_t> made{0};
+    if (Enabled().capacity() < ++made.get()) {
+        Enabled().reserve(2 * made.value());
     }
 }
 
@@ -34,9 +35,10 @@ ParticleSystem::ParticleSystem(const ParticleDef& def, bool hide)
 }
 
 std::uint32_t ParticleSystem::NextSeed() {
-    static std::uint32_t counter = 0x9e3779b9u;
-    counter = counter * 1664525u + 1013904223u;
-    return counter;
+    static EngineLocal<std::uint32_t> counter{0x9e3779b9u};
+    std::uint32_t& next = counter.get();
+    next = next * 1664525u + 1013904223u;
+    return next;
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() {

@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Log.h"
 
 namespace bumpfall {
 
 namespace {
 
-std::filesystem::path chosen;
+EngineLocal<std::filesystem::path> chosen;
 
 const char* HomeDirectory() {
     const char* home = std::getenv("HOME");
@@ -30,8 +31,9 @@ void DataDirectory::Set(std::filesystem::path directory) {
 }
 
 std::filesystem::path DataDirectory::Get() {
+    const std::filesystem::path& set = chosen;
     std::filesystem::path directory =
-        chosen.empty() ? Default(std::getenv("XDG_DATA_HOME"), HomeDirectory()) : chosen;
+        set.empty() ? Default(std::getenv("XDG_DATA_HOME"), HomeDirectory()) : set;
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) {

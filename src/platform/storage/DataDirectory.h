@@ -4,7 +4,8 @@
 
 namespace bumpfall {
 
-// The directory that holds everything the game stores on the device (preferences and the like).
+// The directory that holds everything the game stores on the device (preferences and the like), as
+// set for the current engine.
 class DataDirectory {
 public:
     // Uses `directory` from now on (the game passes --data-dir here at start); an empty path restores the

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace bumpfall {
@@ -13,9 +14,9 @@ struct State {
     std::vector<std::string> opened;
 };
 
+// The engine's record and opener.
 State& Shared() {
-    static State state;
-    return state;
+    return Engine::Current().Service<State>();
 }
 
 }  // namespace
@@ -39,6 +40,9 @@ void ExternalUrl::SetOpener(Opener opener) {
 }
 
 std::vector<std::string> ExternalUrl::opened() {
+    if (Engine::CurrentOrNull() == nullptr) {
+        return {};
+    }
     std::lock_guard lock(Shared().mutex);
     return Shared().opened;
 }

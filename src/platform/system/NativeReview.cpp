@@ -1,23 +1,22 @@
 #include "platform/system/NativeReview.h"
 
-#include <atomic>
-
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Log.h"
 
 namespace bumpfall {
 namespace {
 
-std::atomic<int> requests{0};
+EngineLocal<int> requests{0};
 
 }  // namespace
 
 void NativeReview::RequestReview() {
-    ++requests;
+    ++requests.get();
     Log::Info("NativeReview: in-app review requested");
 }
 
 int NativeReview::requestCount() {
-    return requests.load();
+    return requests;
 }
 
 void NativeReview::ResetRecord() {

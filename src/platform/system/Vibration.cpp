@@ -4,16 +4,19 @@
 
 #include <string>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Log.h"
 
 namespace bumpfall {
 namespace {
 
+// One haptic device per process, opened and used by the windowed engine on the main thread.
 struct HapticState {
     SDL_Haptic* haptic = nullptr;
     bool subsystemOpen = false;
-    int requests = 0;
 };
+
+EngineLocal<int> requests{0};
 
 HapticState& State() {
     static HapticState state;
@@ -72,8 +75,8 @@ void Vibration::Close() {
 }
 
 void Vibration::Vibrate() {
+    ++requests.get();
     HapticState& state = State();
-    ++state.requests;
     if (state.haptic != nullptr && SDL_HapticRumblePlay(state.haptic, kStrength, kMilliseconds) == 0) {
         return;
     }
@@ -81,11 +84,11 @@ void Vibration::Vibrate() {
 }
 
 int Vibration::requestCount() {
-    return State().requests;
+    return requests;
 }
 
 void Vibration::ResetRecord() {
-    State().requests = 0;
+    requests = 0;
 }
 
 }  // namespace bumpfall

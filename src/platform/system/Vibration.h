@@ -4,7 +4,8 @@ namespace bumpfall {
 
 // The device's vibration. A windowed run opens the first haptic device that can rumble (a phone's
 // vibrator, a game pad) through SDL; without one (the desktop, headless runs) a request is recorded
-// and logged. Every request is counted, so tests can see it either way. Main thread only.
+// and logged. Every request is counted in the current engine, so tests can see it either way. Main
+// thread only.
 class Vibration {
 public:
     static constexpr float kStrength = 0.8f;        // 0 to 1

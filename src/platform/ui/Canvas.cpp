@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"
@@ -10,13 +11,13 @@
 namespace bumpfall {
 namespace {
 
-// Enabled canvases; components of every engine in the process share it, so entries leave on disable.
+// The engine's enabled canvases; entries leave on disable.
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    static EngineLocal<std::vector<Canvas*>> canvases;
+    return canvases.get();
 }
 
-long long nextEnableOrder = 0;
+EngineLocal<long long> nextEnableOrder{0};
 
 }  // namespace
 
@@ -37,7 +38,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    enableOrder = nextEnableOrder++;
+    enableOrder = nextEnableOrder.get()++;
     Registry().push_back(this);
 }
 

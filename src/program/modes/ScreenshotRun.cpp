@@ -20,8 +20,7 @@
 
 namespace bumpfall {
 
-int RunScreenshot(const ScreenshotRequest& request) {
-    Engine engine;
+int RunScreenshot(Engine& engine, const ScreenshotRequest& request) {
     if (request.seed) {
         Random::InitState(*request.seed);
     }

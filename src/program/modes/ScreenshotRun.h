@@ -6,6 +6,8 @@
 
 namespace bumpfall {
 
+class Engine;
+
 struct ScreenshotRequest {
     std::string file;                   // PNG to write
     int frames = 30;                    // frames rendered before the capture
@@ -20,9 +22,9 @@ struct ScreenshotRequest {
     int height = 960;
 };
 
-// Opens a window, renders the scene (the match or the lobby on the real main scene) for the frames at a fixed
-// 60 Hz step and writes the last frame to the file. Exit code: 0 on success, 1 when no window, context or
-// file could be made.
-int RunScreenshot(const ScreenshotRequest& request);
+// Opens a window for `engine`, renders the scene (the match or the lobby on the real main scene) for the
+// frames at a fixed 60 Hz step and writes the last frame to the file. Exit code: 0 on success, 1 when no
+// window, context or file could be made.
+int RunScreenshot(Engine& engine, const ScreenshotRequest& request);
 
 }  // namespace bumpfall

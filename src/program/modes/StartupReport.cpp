@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/StartupPhases.h"
 #include "platform/render/RenderSystem.h"
@@ -28,13 +29,13 @@ struct Timings {
     std::vector<StartupPhases::Phase> phasesToFirstFrame;
     bool reported = false;
 };
-Timings timings;
+EngineLocal<Timings> timings;
 
 void NoteFirstFrame() {
-    if (timings.firstFrameMs < 0) {
-        timings.firstFrameMs = MillisecondsSince(processStart);
-        StartupPhases::Note("first frame", MillisecondsSince(timings.firstFrameStart));
-        timings.phasesToFirstFrame = StartupPhases::All();
+    if (timings.get().firstFrameMs < 0) {
+        timings.get().firstFrameMs = MillisecondsSince(processStart);
+        StartupPhases::Note("first frame", MillisecondsSince(timings.get().firstFrameStart));
+        timings.get().phasesToFirstFrame = StartupPhases::All();
     }
 }
 
@@ -44,7 +45,7 @@ class FirstFrameProbe : public Component {
 public:
     bool presented = false;  // a window notes the end after the swap instead
 
-    void Start() override { timings.firstFrameStart = Clock::now(); }
+    void Start() override { timings.get().firstFrameStart = Clock::now(); }
     void OnGUI() override {
         if (!presented) {
             NoteFirstFrame();
@@ -56,15 +57,15 @@ public:
 class MainSceneBuiltProbe : public Component {
 public:
     void Awake() override {
-        if (timings.reported) {
+        if (timings.get().reported) {
             return;
         }
-        timings.reported = true;
-        const double buildMs = MillisecondsSince(timings.mainBuildStart);
-        std::printf("startup: process start to first frame %.1f ms\n", timings.firstFrameMs);
+        timings.get().reported = true;
+        const double buildMs = MillisecondsSince(timings.get().mainBuildStart);
+        std::printf("startup: process start to first frame %.1f ms\n", timings.get().firstFrameMs);
         std::printf("startup: main scene build %.1f ms\n", buildMs);
-        std::printf("startup: total %.1f ms\n", timings.firstFrameMs + buildMs);
-        for (const StartupPhases::Phase& phase : timings.phasesToFirstFrame) {
+        std::printf("startup: total %.1f ms\n", timings.get().firstFrameMs + buildMs);
+        for (const StartupPhases::Phase& phase : timings.get().phasesToFirstFrame) {
             std::printf("startup:   %s %.1f ms\n", phase.name.c_str(), phase.ms);
         }
         std::fflush(stdout);
@@ -84,7 +85,7 @@ void StartupReport::Install(RenderSystem* window) {
 
 SceneBuilder StartupReport::TimeMainScene(SceneBuilder build) {
     return [build = std::move(build)] {
-        timings.mainBuildStart = Clock::now();
+        timings.get().mainBuildStart = Clock::now();
         if (build) {
             build();
         }

@@ -32,8 +32,8 @@ void CountryScrollController::OnEnable() {
 
 void CountryScrollController::BuildEntries(std::string_view selectedCode) {
     listCountryScrollData.clear();
-    listCountryScrollData.reserve(CountryFlags::listCountryCode.size());
-    for (const std::string& code : CountryFlags::listCountryCode) {
+    listCountryScrollData.reserve(CountryFlags::listCountryCode.value().size());
+    for (const std::string& code : CountryFlags::listCountryCode.value()) {
         listCountryScrollData.push_back({this, CountryFlags::GetFlag(code), code,
                                          countryName ? countryName(code) : std::string(),
                                          code == selectedCode});

@@ -13,7 +13,7 @@
 
 namespace bumpfall {
 
-EULADialog* EULADialog::Instance = nullptr;
+EngineLocal<EULADialog*> EULADialog::Instance;
 
 const std::vector<std::string> EULADialog::listEUCountryCode = {
     "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE",

@@ -7,6 +7,7 @@
 
 #include "platform/cloud/HttpClient.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 
 namespace bumpfall {
 
@@ -24,7 +25,7 @@ public:
     static const std::vector<std::string> listEUCountryCode;
 
     // The live instance, or null.
-    static EULADialog* Instance;
+    static EngineLocal<EULADialog*> Instance;
 
     GameObject* goContainer = nullptr;  // the dialog; hidden unless asking
     AnimatedButton* btnPolicy = nullptr;

@@ -13,7 +13,7 @@
 
 namespace bumpfall {
 
-InAppUpdateDialog* InAppUpdateDialog::Instance = nullptr;
+EngineLocal<InAppUpdateDialog*> InAppUpdateDialog::Instance;
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "online/GameConfig.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 
 namespace bumpfall {
 
@@ -19,7 +20,7 @@ public:
     static constexpr float kDecideDelay = 1.5f;  // seconds of game time after creation
 
     // The live instance, or null.
-    static InAppUpdateDialog* Instance;
+    static EngineLocal<InAppUpdateDialog*> Instance;
 
     GameObject* goContainer = nullptr;  // the dialog; hidden unless due
     Popup* popup = nullptr;

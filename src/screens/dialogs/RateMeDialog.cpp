@@ -4,6 +4,7 @@
 
 #include "analytics/GeneralGameEventTracker.h"
 #include "online/ServiceSettings.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefsException.h"
@@ -17,7 +18,7 @@
 namespace bumpfall {
 namespace {
 
-RateMeDialog* instance = nullptr;
+EngineLocal<RateMeDialog*> instance;
 
 }  // namespace
 

@@ -30,7 +30,7 @@
 
 namespace bumpfall {
 
-bool SceneController::isPlayWith4Player = false;
+EngineLocal<bool> SceneController::isPlayWith4Player{false};
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "online/GameConfig.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Routine.h"
 
 namespace bumpfall {
@@ -25,7 +26,7 @@ public:
     static constexpr const char* kGuideKey = "guide";
 
     // Survives scene reloads: the reloaded scene starts a 4-enemy match at once.
-    static bool isPlayWith4Player;
+    static EngineLocal<bool> isPlayWith4Player;
 
     bool isPlay = false;
     bool isGameOver = false;

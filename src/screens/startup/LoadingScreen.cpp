@@ -13,7 +13,7 @@
 
 namespace bumpfall {
 
-LoadingScreen* LoadingScreen::Instance = nullptr;
+EngineLocal<LoadingScreen*> LoadingScreen::Instance;
 
 void LoadingScreen::Awake() {
     if (Instance != nullptr && Instance != this) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 
 namespace bumpfall {
 
@@ -25,7 +26,7 @@ public:
     static constexpr float kMaxTimeToWaitConfig = 5.0f;
 
     // The live instance, or null.
-    static LoadingScreen* Instance;
+    static EngineLocal<LoadingScreen*> Instance;
 
     std::shared_ptr<AsyncOperation> currentLoadingOperation;
     bool isLoading = false;

@@ -11,7 +11,7 @@
 
 namespace bumpfall {
 
-AdsManager* AdsManager::Instance = nullptr;
+EngineLocal<AdsManager*> AdsManager::Instance;
 
 namespace {
 

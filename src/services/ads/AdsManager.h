@@ -8,6 +8,7 @@
 #include "ads/RewardedAdManager.h"
 #include "analytics/EventTypes.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 
 namespace bumpfall {
 
@@ -17,7 +18,7 @@ class AdWaitCover;
 // completed, skipped or not available. Persistent; the first instance wins.
 class AdsManager : public Component {
 public:
-    static AdsManager* Instance;
+    static EngineLocal<AdsManager*> Instance;
 
     static constexpr const char* str_ads_no_available = "Ad not available!!!";
     static constexpr const char* str_internet_no_available =

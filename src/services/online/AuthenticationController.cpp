@@ -14,7 +14,7 @@
 
 namespace bumpfall {
 
-AuthenticationController* AuthenticationController::Instance = nullptr;
+EngineLocal<AuthenticationController*> AuthenticationController::Instance;
 
 namespace {
 

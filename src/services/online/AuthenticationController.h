@@ -7,6 +7,7 @@
 #include "platform/cloud/CloudAuth.h"
 #include "platform/cloud/GoogleSignIn.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 
 namespace bumpfall {
 
@@ -19,7 +20,7 @@ public:
     static constexpr const char* GoogleDisplayNameAuthKey = "GoogleDisplayNameAuthKey";
 
     // The live instance, or null.
-    static AuthenticationController* Instance;
+    static EngineLocal<AuthenticationController*> Instance;
 
     // The OAuth web client identifier of the game's Google project (a build setting).
     std::string webClientId;

@@ -6,24 +6,26 @@
 
 namespace bumpfall {
 
-std::unordered_map<std::string, std::shared_ptr<Sprite>> CountryFlags::dictFlags;
-std::vector<std::string> CountryFlags::listCountryCode;
-std::shared_ptr<Sprite> CountryFlags::spFlagDefault;
+EngineLocal<std::unordered_map<std::string, std::shared_ptr<Sprite>>> CountryFlags::dictFlags;
+EngineLocal<std::vector<std::string>> CountryFlags::listCountryCode;
+EngineLocal<std::shared_ptr<Sprite>> CountryFlags::spFlagDefault;
 
 void CountryFlags::Awake() {
     // Later copies of the scene (it reloads after every match) find the look-ups filled.
-    if (listCountryCode.empty()) {
+    if (listCountryCode.value().empty()) {
         LoadFlags(listFlagSpite);
     }
 }
 
 void CountryFlags::LoadFlags(const std::vector<std::shared_ptr<Sprite>>& flags) {
-    dictFlags.clear();
-    listCountryCode.clear();
+    auto& byCode = dictFlags.get();
+    auto& codes = listCountryCode.get();
+    byCode.clear();
+    codes.clear();
     spFlagDefault = flags.size() > fallbackFlagIndex ? flags[fallbackFlagIndex] : nullptr;
     for (const std::shared_ptr<Sprite>& flag : flags) {
-        dictFlags.emplace(flag->name, flag);
-        listCountryCode.push_back(flag->name);
+        byCode.emplace(flag->name, flag);
+        codes.push_back(flag->name);
     }
 }
 
@@ -31,17 +33,17 @@ std::shared_ptr<Sprite> CountryFlags::GetFlag(std::string_view countryCode) {
     if (countryCode.empty()) {
         return spFlagDefault;
     }
-    const auto found = dictFlags.find(std::string(countryCode));
-    return found != dictFlags.end() ? found->second : spFlagDefault;
+    const auto& byCode = dictFlags.value();
+    const auto found = byCode.find(std::string(countryCode));
+    return found != byCode.end() ? found->second : spFlagDefault;
 }
 
 std::shared_ptr<Sprite> CountryFlags::GetRandomFlag(std::string& countryCode) {
     if (Random::Range(0, 100) < ratePreferCountry) {
         countryCode = listPreferCountry[static_cast<size_t>(
             Random::Range(0, static_cast<int>(listPreferCountry.size())))];
-    } else if (!listCountryCode.empty()) {
-        countryCode =
-            listCountryCode[static_cast<size_t>(Random::Range(0, static_cast<int>(listCountryCode.size())))];
+    } else if (const std::vector<std::string>& codes = listCountryCode; !codes.empty()) {
+        countryCode = codes[static_cast<size_t>(Random::Range(0, static_cast<int>(codes.size())))];
     } else {
         countryCode = countryCodeDefault;
     }

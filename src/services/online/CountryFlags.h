@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/ui/Sprite.h"
 
 namespace bumpfall {
 
 class Image;
 
-// The flag images, by lower-case two-letter country code. The look-ups are static: the first
-// CountryFlags component to wake fills them from its listFlagSpite, and they serve the whole run.
+// The flag images, by lower-case two-letter country code. The look-ups are one per engine: the first
+// CountryFlags component to wake in it fills them from its listFlagSpite, and they serve the whole run.
 class CountryFlags : public Component {
 public:
     static constexpr int ratePreferCountry = 85;  // percent of random flags drawn from listPreferCountry
@@ -27,9 +28,10 @@ public:
     // Set up in the scene: one image per country, named by its code, the fallback at fallbackFlagIndex.
     std::vector<std::shared_ptr<Sprite>> listFlagSpite;
 
-    static std::unordered_map<std::string, std::shared_ptr<Sprite>> dictFlags;
-    static std::vector<std::string> listCountryCode;  // in listFlagSpite order: the picker's order
-    static std::shared_ptr<Sprite> spFlagDefault;
+    static EngineLocal<std::unordered_map<std::string, std::shared_ptr<Sprite>>> dictFlags;
+    static EngineLocal<std::vector<std::string>>
+        listCountryCode;  // in listFlagSpite order: the picker's order
+    static EngineLocal<std::shared_ptr<Sprite>> spFlagDefault;
 
     void Awake() override;
 

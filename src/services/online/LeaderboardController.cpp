@@ -12,7 +12,7 @@
 
 namespace bumpfall {
 
-LeaderboardController* LeaderboardController::Instance = nullptr;
+EngineLocal<LeaderboardController*> LeaderboardController::Instance;
 
 namespace {
 

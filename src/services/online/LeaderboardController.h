@@ -7,6 +7,7 @@
 #include "online/UserScore.h"
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/ui/UiEvent.h"
 
 namespace bumpfall {
@@ -21,7 +22,7 @@ public:
     static constexpr const char* LAST_TIME_FETCH_LEADERBOARD_KEY = "LAST_TIME_FETCH_LEADERBOARD";
 
     // The live instance, or null.
-    static LeaderboardController* Instance;
+    static EngineLocal<LeaderboardController*> Instance;
 
     // The last fetched board, best first.
     std::vector<UserScore> listTopUserScoreByTrophy;

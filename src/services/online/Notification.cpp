@@ -9,7 +9,7 @@
 
 namespace bumpfall {
 
-Notification* Notification::Instance = nullptr;
+EngineLocal<Notification*> Notification::Instance;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Random.h"
 #include "platform/notifications/NotificationModule.h"
 
@@ -31,7 +32,7 @@ public:
                                                               "We miss the time we play together, hooman."};
 
     // The live instance, or null.
-    static Notification* Instance;
+    static EngineLocal<Notification*> Instance;
 
     // The three handlers are registered with the notification module.
     bool isRegistered = false;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Log.h"
 
 namespace bumpfall {
@@ -33,8 +34,8 @@ std::string* Field(ServiceSettings& settings, std::string_view key) {
     return nullptr;
 }
 
-ServiceSettings& Live() {
-    static ServiceSettings settings = ServiceSettings::Defaults({});
+EngineLocal<ServiceSettings>& Live() {
+    static EngineLocal<ServiceSettings> settings{ServiceSettings::Defaults({})};
     return settings;
 }
 
@@ -92,7 +93,7 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& file, std::st
 }
 
 const ServiceSettings& ServiceSettings::Current() {
-    return Live();
+    return Live().value();
 }
 
 void ServiceSettings::Set(ServiceSettings settings) {

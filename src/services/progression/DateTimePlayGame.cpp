@@ -8,6 +8,8 @@
 
 namespace bumpfall {
 
+EngineLocal<DateTimePlayGame::Run> DateTimePlayGame::run;
+
 void DateTimePlayGame::Awake() {
     SetStartDate();
 }
@@ -25,28 +27,27 @@ void DateTimePlayGame::SetStartDate() {
 }
 
 std::int32_t DateTimePlayGame::GetDaysPassed() {
-    CheckInit();
-    return static_cast<std::int32_t>((now - firstTimePlay) / totalSecondInADay);
+    const Run& state = CheckInit();
+    return static_cast<std::int32_t>((state.now - state.firstTimePlay) / totalSecondInADay);
 }
 
-void DateTimePlayGame::ResetRun(std::function<std::int64_t()> replacement) {
-    isInitDate = false;
-    firstTimePlay = 0;
-    now = 0;
-    clock = std::move(replacement);
+void DateTimePlayGame::SetClock(std::function<std::int64_t()> replacement) {
+    run.get().clock = std::move(replacement);
 }
 
-void DateTimePlayGame::CheckInit() {
-    if (isInitDate) {
-        return;
+DateTimePlayGame::Run& DateTimePlayGame::CheckInit() {
+    Run& state = run.get();
+    if (!state.isInitDate) {
+        state.now = Now();
+        state.firstTimePlay = PlayerPrefX::GetLong(DATE_INIT_KEY, state.now);
+        state.isInitDate = true;
     }
-    now = Now();
-    firstTimePlay = PlayerPrefX::GetLong(DATE_INIT_KEY, now);
-    isInitDate = true;
+    return state;
 }
 
 std::int64_t DateTimePlayGame::Now() {
-    return clock ? clock() : ToolUtils::GetCurrentUnixTimestampSeconds();
+    const Run& state = run.get();
+    return state.clock ? state.clock() : ToolUtils::GetCurrentUnixTimestampSeconds();
 }
 
 }  // namespace bumpfall

@@ -4,11 +4,12 @@
 #include <functional>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 
 namespace bumpfall {
 
 // Records the time of the game's first start on the device and answers the whole days passed since.
-// The state is static: one first-start time and one clock reading per run, taken at the first query.
+// One first-start time and one clock reading per run (per engine), taken at the first query.
 class DateTimePlayGame : public Component {
 public:
     static constexpr const char* DATE_INIT_KEY = "DateInitialized";
@@ -21,21 +22,24 @@ public:
     // Stores the current time as the first start unless one is stored already.
     void SetStartDate();
 
-    // Forgets this run's readings, as a new run starts without them; `clock` (Unix seconds) replaces the
-    // device clock while set.
-    static void ResetRun(std::function<std::int64_t()> clock = {});
+    // `clock` (Unix seconds) replaces the device clock for this run.
+    static void SetClock(std::function<std::int64_t()> clock);
 
 protected:
     void Awake() override;
 
 private:
-    static void CheckInit();
+    struct Run {
+        std::int64_t firstTimePlay = 0;
+        std::int64_t now = 0;
+        bool isInitDate = false;
+        std::function<std::int64_t()> clock;
+    };
+
+    static Run& CheckInit();
     static std::int64_t Now();
 
-    static inline std::int64_t firstTimePlay = 0;
-    static inline std::int64_t now = 0;
-    static inline bool isInitDate = false;
-    static inline std::function<std::int64_t()> clock;
+    static EngineLocal<Run> run;
 };
 
 }  // namespace bumpfall

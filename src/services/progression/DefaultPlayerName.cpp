@@ -10,10 +10,10 @@
 
 namespace bumpfall {
 
-std::string DefaultPlayerName::nameDefault = kUnsetName;
+EngineLocal<std::string> DefaultPlayerName::nameDefault{kUnsetName};
 
 std::string DefaultPlayerName::NameDefault() {
-    if (nameDefault == kUnsetName) {
+    if (nameDefault.value() == kUnsetName) {
         if (PlayerPrefs::HasKey(KeyGame::NAME_DEFAULT_KEY)) {
             nameDefault = PlayerPrefs::GetString(KeyGame::NAME_DEFAULT_KEY);
         } else {
@@ -21,7 +21,7 @@ std::string DefaultPlayerName::NameDefault() {
             std::snprintf(digits, sizeof digits, "%04d", Random::Range(111, 10000));
             nameDefault = std::string("player") + digits;
             try {
-                PlayerPrefs::SetString(KeyGame::NAME_DEFAULT_KEY, nameDefault);
+                PlayerPrefs::SetString(KeyGame::NAME_DEFAULT_KEY, nameDefault.value());
             } catch (const PlayerPrefsException& error) {
                 Log::Warning(std::string("PlayerName: default name not stored: ") + error.what());
             }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/core/EngineLocal.h"
+
 namespace bumpfall {
 
 // The device's default player name: "player" and four digits, drawn once and kept under
@@ -17,7 +19,7 @@ public:
     static constexpr const char* kUnsetName = "playerxxxx";
 
 private:
-    static std::string nameDefault;
+    static EngineLocal<std::string> nameDefault;
 };
 
 }  // namespace bumpfall

@@ -8,7 +8,7 @@
 
 namespace bumpfall {
 
-InventoryDataManager* InventoryDataManager::Instance = nullptr;
+EngineLocal<InventoryDataManager*> InventoryDataManager::Instance;
 
 void InventoryDataManager::Awake() {
     if (Instance != nullptr && Instance != this) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 #include "progression/InventoryDataItem.h"
 
 namespace bumpfall {
@@ -15,7 +16,7 @@ namespace bumpfall {
 class InventoryDataManager : public Component {
 public:
     // The live instance, or null.
-    static InventoryDataManager* Instance;
+    static EngineLocal<InventoryDataManager*> Instance;
 
     std::vector<InventoryDataItem> listItemSkin;
     std::vector<InventoryDataItem> listItemFace;

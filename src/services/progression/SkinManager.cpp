@@ -11,7 +11,7 @@
 
 namespace bumpfall {
 
-SkinManager* SkinManager::Instance = nullptr;
+EngineLocal<SkinManager*> SkinManager::Instance;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/ui/UiEvent.h"
 #include "progression/Skin.h"
 #include "progression/SkinType.h"
@@ -23,7 +24,7 @@ class Transform;
 class SkinManager : public Component {
 public:
     // The live instance, or null.
-    static SkinManager* Instance;
+    static EngineLocal<SkinManager*> Instance;
 
     std::vector<std::shared_ptr<Material>> arraySkinMat;
     std::vector<std::shared_ptr<Material>> arrayFaceMat;

@@ -38,7 +38,7 @@ std::vector<std::string> ChildNames(const JsonValue& children) {
 
 }  // namespace
 
-UserDataManager* UserDataManager::Instance = nullptr;
+EngineLocal<UserDataManager*> UserDataManager::Instance;
 
 void UserDataManager::Awake() {
     if (Instance != nullptr && Instance != this) {

@@ -9,6 +9,7 @@
 
 #include "platform/cloud/CloudDatabase.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/UiEvent.h"
 #include "progression/CloudProfileRestore.h"
@@ -39,7 +40,7 @@ public:
     static constexpr const char* UNSENT_USER_DATA_KEY = "USER_DATA_UNSENT";
 
     // The live instance, or null.
-    static UserDataManager* Instance;
+    static EngineLocal<UserDataManager*> Instance;
 
     // Name, trophies, level, coins and country change only through the operations below;
     // UserGameData is changed in place by the skin catalogue, which then calls UpdateUserGameData.

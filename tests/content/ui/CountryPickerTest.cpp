@@ -73,7 +73,8 @@ TEST(CountryPickerTest, ShowsEveryFlagInRowsOfFiveWithTheProfilesCountrySelected
     scene.Frames(11);
 
     ASSERT_EQ(scene.controller->listCountryScrollData.size(), 237u);
-    EXPECT_EQ(scene.controller->listCountryScrollData[0].countryCode, CountryFlags::listCountryCode[0]);
+    EXPECT_EQ(scene.controller->listCountryScrollData[0].countryCode,
+              CountryFlags::listCountryCode.value()[0]);
     EXPECT_EQ(scene.Selected(), std::vector<std::string>{"vn"});
     EXPECT_EQ(scene.controller->GetNumberOfCells(*scene.controller->myScroller), 48);
 

@@ -118,7 +118,7 @@ TEST_F(EndToEndCountryPickerTest, FlagsAreDrawnFromTheAtlasAndAClickPicksOne) {
     e.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&e);
     Frames(2);
-    EXPECT_EQ(chosen, CountryFlags::listCountryCode[2]);
+    EXPECT_EQ(chosen, CountryFlags::listCountryCode.value()[2]);
 }
 
 }  // namespace

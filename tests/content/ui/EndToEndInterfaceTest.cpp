@@ -59,7 +59,6 @@ protected:
         UiKit::CreateToast();
         GameObject::Create("GUILog")->AddComponent<GUILog>();
     }
-    void TearDown() override { ToastUIScript::Instance = nullptr; }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {

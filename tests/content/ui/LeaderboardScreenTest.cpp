@@ -300,10 +300,10 @@ TEST(LeaderboardScreenTest, AStoreThatRefusesWritesStillOpensTheScreenWhole) {
 
 TEST(LeaderboardScreenTest, TheLobbyOpensTheScreenOverItselfAndTheCloseButtonReturnsToIt) {
     test::TempDirectory directory;
-    PlayerPrefs::Open(directory.Path());
-    PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
     {
         Engine engine;
+        PlayerPrefs::Open(directory.Path());
+        PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
         engine.AddSystem<TweenSystem>();
         BuildPersistentObjects();
         RegisterGameScenes();
@@ -334,8 +334,6 @@ TEST(LeaderboardScreenTest, TheLobbyOpensTheScreenOverItselfAndTheCloseButtonRet
         engine.StepFrame(0.02f);
         EXPECT_EQ(listeners(), 0);
     }
-    PlayerPrefs::Close();
-    PlayerName::SetNameDefault(PlayerName::kUnsetName);
 }
 
 }  // namespace

@@ -134,7 +134,6 @@ TEST_F(MatchMomentsTest, FramingTurnsTowardsTheRivalsAheadAndKeepsTheCatInThePic
         EXPECT_LT(framed, MainCamera().WorldToViewportPoint(rival).x);
         MainCamera().viewTurn = turn;
     }
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 // The view looks up over the cat to the arena ahead, and back down to the cat when a rival closes in.
@@ -195,7 +194,6 @@ TEST_F(MatchMomentsTest, FramingKeepsTheCatWholeAndClearOfTheDashButton) {
                 << "under the button at " << i;
         }
     }
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 // Rivals ahead off to one side pull the view round, and a sideways dash leaves the trailing camera off
@@ -246,7 +244,6 @@ TEST_F(MatchMomentsTest, FramingKeepsTheCatNearTheMiddleAndWhollyClearOfTheDashB
             }
         }
     }
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 // Wider than a 9:20 picture: no turn or look down can show all of it, so it stays centred and low.
@@ -263,7 +260,6 @@ TEST_F(MatchMomentsTest, ACatWiderThanThePictureStaysCentredAndLow) {
     const Vector3 cat = MainCamera().WorldToViewportPoint(Player().transform().position());
     EXPECT_NEAR(cat.x, 0.5f, 0.02f);
     EXPECT_LT(cat.y, 0.45f);
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 TEST_F(MatchMomentsTest, TheAttractModesViewIsNotTurned) {

@@ -36,7 +36,6 @@ protected:
     void TearDown() override {
         engine.reset();
         AudioDevice::Close();
-        PlayerPrefs::Close();
     }
 
     AudioController& CreateController() {

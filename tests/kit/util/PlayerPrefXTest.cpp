@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PlayerPrefsException.h"
 #include "support/TempDirectory.h"
@@ -14,9 +15,9 @@ namespace {
 class PlayerPrefXTest : public ::testing::Test {
 protected:
     void SetUp() override { PlayerPrefs::Open(directory.Path()); }
-    void TearDown() override { PlayerPrefs::Close(); }
 
     test::TempDirectory directory;
+    Engine engine;  // holds the store; gone before the directory
 };
 
 TEST_F(PlayerPrefXTest, LongIsStoredAsTwoHalves) {

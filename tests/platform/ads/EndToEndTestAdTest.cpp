@@ -23,8 +23,8 @@ TEST(EndToEndTestAdTest, TheAdCoversTheScreenCountsDownAndClosesFromItsButton) {
         GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
     }
     test::TempDirectory dataDirectory;
-    DataDirectory::Set(dataDirectory.Path());
     Engine engine;
+    DataDirectory::Set(dataDirectory.Path());
     WindowDef def;
     def.vsync = false;
     RenderSystem* render = RenderSystem::Open(engine, def);
@@ -72,7 +72,6 @@ TEST(EndToEndTestAdTest, TheAdCoversTheScreenCountsDownAndClosesFromItsButton) {
         frames(2);
     }
     EXPECT_FALSE(network.IsShowing());
-    DataDirectory::Set({});
 }
 
 }  // namespace

@@ -64,7 +64,6 @@ struct NetworkScene : testing_ui::UiTestScene {
         };
         Frames(1);
     }
-    ~NetworkScene() { DataDirectory::Set({}); }
     // A screen point at the centre of a child of the ad's screen.
     Vector2 PointOf(const char* name) {
         GameObject* screen = GameObject::Find("TestAdNetwork")->GetComponent<TestAdView>()->goScreen;

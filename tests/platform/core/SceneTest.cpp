@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Recorder.h"
 #include "platform/core/SceneManager.h"
 
@@ -11,9 +12,10 @@ namespace {
 using ::testing::ElementsAre;
 using testing::Recorder;
 
-// A persistent singleton: the first live instance wins, later ones destroy their own object.
+// A persistent singleton, one per engine as the game's are: the first live instance wins, later
+// ones destroy their own object.
 struct Keeper : Component {
-    static inline Keeper* Instance = nullptr;
+    static inline EngineLocal<Keeper*> Instance;
     static inline int awakes = 0;
     int starts = 0;
     void Awake() override {
@@ -45,7 +47,6 @@ protected:
     UnloadCounter& system = engine.AddSystem<UnloadCounter>();
 
     void SetUp() override {
-        Keeper::Instance = nullptr;
         Keeper::awakes = 0;
         // Both scenes carry a keeper, as a scene that can be opened on its own would.
         SceneManager::RegisterScene(0, "startup", [this] {

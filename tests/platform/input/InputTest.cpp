@@ -44,6 +44,7 @@ struct InputTest : testing::Test {
         input.HandleSdlEvent(e);
     }
 
+    Engine engine;  // holds the screen the input is sized by
     Input input;
     std::vector<DragGesture> drags;
 };

@@ -15,7 +15,6 @@ protected:
         cameraObject->transform().LookAt(Vector3(0, 0, 0));
         camera->fieldOfView = 40;
     }
-    void TearDown() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 
     Engine engine;
     GameObject* cameraObject = GameObject::Create("camera");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "support/TempDirectory.h"
 
 namespace bumpfall {
@@ -28,10 +29,10 @@ TEST(DataDirectoryTest, DefaultFollowsTheXdgRules) {
 TEST(DataDirectoryTest, ChosenDirectoryIsCreated) {
     test::TempDirectory root;
     const std::filesystem::path chosen = root.Path() / "nested" / "data";
+    Engine engine;
     DataDirectory::Set(chosen);
     EXPECT_EQ(DataDirectory::Get(), chosen);
     EXPECT_TRUE(std::filesystem::is_directory(chosen));
-    DataDirectory::Set({});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/KeyGame.h"
 #include "progression/UserData.h"
@@ -67,12 +68,12 @@ TEST(BotModeTest, PrintsOneLinePerMatchAndRepeatsForTheSameSeed) {
     EXPECT_EQ(PlayBots("--matches 2 --enemies 4 --seed 11").out, first.out);
 
     // What the result screens awarded is in the stored profile (a new profile starts at 0 and 0).
+    Engine engine;
     PlayerPrefs::Open(data.Path());
     const std::optional<UserData> profile =
         UserData::FromJson(PlayerPrefs::GetString(KeyGame::USER_DATA_KEY));
     // Bot matches skip the tutorial without marking it as played for the player.
     EXPECT_FALSE(PlayerPrefs::HasKey("guide"));
-    PlayerPrefs::Close();
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(profile->Coin, coinSum);
     EXPECT_EQ(profile->Trophy, trophySum);

@@ -22,13 +22,6 @@ using server::test::TestDatabase;
 // and fetches it, following redirects, as a browser would.
 class OutsideServicesTest : public OnlineFixture {
 protected:
-    void TearDown() override {
-        GoogleSignIn::SetFlow(nullptr);
-        ExternalUrl::SetOpener(nullptr);
-        ServiceSettings::Set(ServiceSettings::Defaults(""));
-        OnlineFixture::TearDown();
-    }
-
     void Install(const std::string& url) {
         const std::filesystem::path browser = dataDir.Path() / "browser.sh";
         std::ofstream(browser) << "#!/bin/sh\necho \"$1\" >> '" << Visited().string()

@@ -13,17 +13,18 @@ namespace {
 
 TEST(StartSceneTest, ADirectMatchSkipsTheTutorialWithoutStoringThatItWasPlayed) {
     const test::TempDirectory data;
-    PlayerPrefs::Open(data.Path());
     {
         Engine engine;
+        PlayerPrefs::Open(data.Path());
         RegisterGameScenes();
         SceneController* scene = OpenMainScene(engine, true, 4);
         ASSERT_NE(scene, nullptr);
         EXPECT_FALSE(scene->isGuide);
         EXPECT_EQ(scene->amountOfEnemy, 4);
     }
+    Engine after;
+    PlayerPrefs::Open(data.Path());
     EXPECT_FALSE(PlayerPrefs::HasKey(SceneController::kGuideKey));
-    PlayerPrefs::Close();
 }
 
 }  // namespace

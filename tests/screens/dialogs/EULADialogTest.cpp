@@ -29,6 +29,8 @@ namespace {
 class EULADialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The device before the first start, for the tests to set up its store.
+        engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
         geo.server.Get("/line/", [this](const httplib::Request& req, httplib::Response& res) {
             ++requests;
@@ -38,23 +40,21 @@ protected:
         });
         UseEndpoint(geo.Url() + "/line/?fields=countryCode");
     }
-    void TearDown() override {
-        engine.reset();
-        PlayerPrefs::Close();
-        ServiceSettings::Set(ServiceSettings::Defaults(""));
-    }
+    void TearDown() override { engine.reset(); }
 
-    static void UseEndpoint(const std::string& url) {
-        ServiceSettings settings = ServiceSettings::Defaults("");
+    // The device's settings from the next start on.
+    void UseEndpoint(const std::string& url) {
+        settings = ServiceSettings::Defaults("");
         settings.geolocationUrl = url;
         settings.privacyPageUrl = "http://127.0.0.1:9/game/privacy.html";
-        ServiceSettings::Set(settings);
     }
     // A new start of the game on the same store; returns once the check has an outcome, or a few frames
     // later when no check is expected.
     void Start(bool checks = true) {
         engine.reset();
         engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(directory.Path());
+        ServiceSettings::Set(settings);
         engine->AddSystem<TweenSystem>();
         lines.clear();
         Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });
@@ -88,6 +88,7 @@ protected:
     std::string query;
     int status = 200;
     std::string body;
+    ServiceSettings settings = ServiceSettings::Defaults("");
     std::unique_ptr<Engine> engine;
     std::vector<std::string> lines;
 };

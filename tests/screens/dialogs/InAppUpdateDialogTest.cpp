@@ -27,16 +27,12 @@ constexpr float kFrame = 0.02f;
 class InAppUpdateDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::Open(directory.Path());
-        ExternalUrl::ResetRecord();
         engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(directory.Path());
         engine->AddSystem<TweenSystem>();
         Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });
     }
-    void TearDown() override {
-        engine.reset();
-        PlayerPrefs::Close();
-    }
+    void TearDown() override { engine.reset(); }
 
     InAppUpdateDialog& Build() {
         BuildInAppUpdateDialog();

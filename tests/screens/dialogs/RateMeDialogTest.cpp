@@ -26,18 +26,13 @@ constexpr float kFrame = 0.02f;
 class RateMeDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::Open(directory.Path());
-        NativeReview::ResetRecord();
-        ExternalUrl::ResetRecord();
         engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(directory.Path());
         engine->AddSystem<TweenSystem>();
         BuildRateMeDialog();
         Step(1);
     }
-    void TearDown() override {
-        engine.reset();
-        PlayerPrefs::Close();
-    }
+    void TearDown() override { engine.reset(); }
 
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) {

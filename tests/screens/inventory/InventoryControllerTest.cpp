@@ -41,22 +41,19 @@ constexpr float kFrame = 1.0f / 60;
 class InventoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DataDirectory::Set(directory.Path());
+        engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
         PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
         Restart();
     }
 
-    void TearDown() override {
-        engine.reset();
-        PlayerPrefs::Close();
-        DataDirectory::Set({});
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-    }
+    void TearDown() override { engine.reset(); }
 
     void Restart() {
         engine.reset();
         engine = std::make_unique<Engine>();
+        DataDirectory::Set(directory.Path());
+        PlayerPrefs::Open(directory.Path());
         engine->AddSystem<TweenSystem>();
         UiKit::CreateToast();
         BuildPersistentObjects();

@@ -26,7 +26,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/storage/DataDirectory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RecyclingListView.h"
@@ -57,24 +56,21 @@ protected:
         }
         std::ofstream(directory.Path() / TestAdSettings::kFileName)
             << "countdown=1\nauto_close=true\nnetwork=online\n";
-        DataDirectory::Set(directory.Path());
-        PlayerPrefs::Open(directory.Path());
-        PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
+        {
+            Engine device;
+            PlayerPrefs::Open(directory.Path());
+            PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
+        }
+        game.dataDirectory = directory.Path();
         game.frame = 1.0f / 30;
         ASSERT_TRUE(game.Open());
         ASSERT_TRUE(WaitForLobby());
     }
 
-    void TearDown() override {
-        game.Close();
-        PlayerPrefs::Close();
-        DataDirectory::Set({});
-    }
+    void TearDown() override { game.Close(); }
 
     void Restart() {
         game.Close();
-        PlayerPrefs::Close();
-        PlayerPrefs::Open(directory.Path());
         ASSERT_TRUE(game.Open());
         ASSERT_TRUE(WaitForLobby());
     }

@@ -28,16 +28,17 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
         }
-        PlayerPrefs::Open(directory.Path());
-        // The tutorial would take the first play; this test starts an ordinary match.
-        PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
+        {
+            Engine device;
+            PlayerPrefs::Open(directory.Path());
+            // The tutorial would take the first play; this test starts an ordinary match.
+            PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
+        }
+        game.dataDirectory = directory.Path();
         ASSERT_TRUE(game.Open());
     }
 
-    void TearDown() override {
-        game.Close();
-        PlayerPrefs::Close();
-    }
+    void TearDown() override { game.Close(); }
 
     bool FramesUntil(const std::function<bool()>& done, float seconds) {
         return game.FramesUntil(done, seconds);

@@ -70,20 +70,18 @@ constexpr float kFrame = 0.02f;
 class LobbyTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
         PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
         Restart();
     }
 
-    void TearDown() override {
-        engine.reset();
-        PlayerPrefs::Close();
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-    }
+    void TearDown() override { engine.reset(); }
 
     void Restart() {
         engine.reset();
         engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(directory.Path());
         engine->AddSystem<TweenSystem>();
         BuildPersistentObjects();
         RegisterGameScenes();
@@ -172,8 +170,6 @@ std::array<float, 4> ScreenBounds(const GameObject& root) {
 
 TEST_F(LobbyTest, TheCoinCounterLeavesTheRenameButtonFreeOnEveryPortraitShape) {
     engine->AddSystem<UiSystem>();  // lays the canvases out on the screen
-    const int startWidth = Screen::width();
-    const int startHeight = Screen::height();
     const struct { int width, height; } shapes[] = {{450, 1000}, {540, 960}, {800, 900}, {1080, 2520}};
     for (const auto& shape : shapes) {
         Screen::SetSize(shape.width, shape.height);
@@ -184,7 +180,6 @@ TEST_F(LobbyTest, TheCoinCounterLeavesTheRenameButtonFreeOnEveryPortraitShape) {
         EXPECT_GE(rename[0], 0) << shape.width << "x" << shape.height;
         EXPECT_LE(coins[2], static_cast<float>(shape.width)) << shape.width << "x" << shape.height;
     }
-    Screen::SetSize(startWidth, startHeight);
 }
 
 // The drawn text lies inside its box, and shows the whole name or its start and "…".
@@ -206,8 +201,6 @@ void ExpectFitted(const Text& label, const std::string& name, const char* where)
 
 TEST_F(LobbyTest, LongNamesFitTheirBoxesWhereverTheyAreDrawn) {
     engine->AddSystem<UiSystem>();  // lays the canvases out and draws them
-    const int startWidth = Screen::width();
-    const int startHeight = Screen::height();
     std::string wide;
     for (int i = 0; i < kMaxPlayerNameLength; ++i) {
         wide += "\xEF\xBC\xB7";  // a full-width W
@@ -273,13 +266,10 @@ TEST_F(LobbyTest, LongNamesFitTheirBoxesWhereverTheyAreDrawn) {
     Scene().PlayGame(SceneController::min_enemy);
     StepSeconds(0.5f);
     ExpectFitted(*Scene().uiManager->playerName->txtName, names[2], "name tag");
-    Screen::SetSize(startWidth, startHeight);
 }
 
 TEST_F(LobbyTest, MatchCountersKeepAMarginInsideTheSafeAreaOnEveryShape) {
     engine->AddSystem<UiSystem>();
-    const int startWidth = Screen::width();
-    const int startHeight = Screen::height();
     Scene().PlayGame(SceneController::min_enemy);
     const struct {
         int width, height, notch;
@@ -302,8 +292,6 @@ TEST_F(LobbyTest, MatchCountersKeepAMarginInsideTheSafeAreaOnEveryShape) {
             EXPECT_LE(box[3], safe.yMax() - margin);
         }
     }
-    Screen::ClearSafeArea();
-    Screen::SetSize(startWidth, startHeight);
 }
 
 // Lowest and highest screen y of a fighter of `scale` whose body is centred at `at`: a ball round its
@@ -318,8 +306,6 @@ std::pair<float, float> ScreenSpan(const Camera& camera, const Vector3& at, floa
 
 TEST_F(LobbyTest, TheAttractModesWatchedCatKeepsAboveThePreviewAtAnySizeAndOnEveryShape) {
     engine->AddSystem<UiSystem>();
-    const int startWidth = Screen::width();
-    const int startHeight = Screen::height();
     const Camera& camera = *Scene().cameraController->mainCamera;
     const Transform& stand = *Lobby().goPlayerPreview->transform().parent();
     const ShowcaseFit& fit = *stand.gameObject().GetComponent<ShowcaseFit>();
@@ -355,7 +341,6 @@ TEST_F(LobbyTest, TheAttractModesWatchedCatKeepsAboveThePreviewAtAnySizeAndOnEve
     Step(2);
     EXPECT_EQ(camera.lensShift.x, 0);
     EXPECT_EQ(camera.lensShift.y, 0);
-    Screen::SetSize(startWidth, startHeight);
 }
 
 // A demo cat is drawn when its body's renderers are on.
@@ -366,8 +351,6 @@ bool IsDrawn(const Transform& cat) {
 
 TEST_F(LobbyTest, NoDemoCatIsDrawnOverTheLobbysWidgetsAndEveryCatIsDrawnInTheMatch) {
     engine->AddSystem<UiSystem>();
-    const int startWidth = Screen::width();
-    const int startHeight = Screen::height();
     const Camera& camera = *Scene().cameraController->mainCamera;
     const Transform& cats = Scene().gameManager->enemyParent->transform();
     const char* widgets[] = {"PlayerCard", "CoinUI",         "BtnSetting",  "BtnLeaderboard",
@@ -408,13 +391,10 @@ TEST_F(LobbyTest, NoDemoCatIsDrawnOverTheLobbysWidgetsAndEveryCatIsDrawnInTheMat
     for (int i = 0; i < cats.childCount(); ++i) {
         EXPECT_TRUE(IsDrawn(*cats.GetChild(i))) << "a match's rival is always drawn";
     }
-    Screen::SetSize(startWidth, startHeight);
 }
 
 TEST_F(LobbyTest, EveryDialogsCardStaysOnTheScreenWithAMarginOnEveryShape) {
     engine->AddSystem<UiSystem>();
-    const int startWidth = Screen::width();
-    const int startHeight = Screen::height();
     UIManager& screens = *Scene().uiManager;
     GameObject* const dialogs[] = {
         &screens.settingDialog->gameObject(), &screens.changeNameDialog->gameObject(),
@@ -442,7 +422,6 @@ TEST_F(LobbyTest, EveryDialogsCardStaysOnTheScreenWithAMarginOnEveryShape) {
             Step(1);
         }
     }
-    Screen::SetSize(startWidth, startHeight);
 }
 
 TEST_F(LobbyTest, RateButtonOpensTheStorePage) {

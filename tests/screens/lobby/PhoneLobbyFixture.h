@@ -28,9 +28,9 @@ protected:
     static constexpr float kFrame = 0.02f;
 
     void SetUp() override {
+        engine = std::make_unique<Engine>();
         PlayerPrefs::Open(directory.Path());
         PlayerPrefs::SetString(KeyGame::IS_GUIDED_KEY, "guided");
-        engine = std::make_unique<Engine>();
         engine->AddSystem<TweenSystem>();
         engine->AddSystem<UiSystem>();
         Screen::SetSize(540, 960);
@@ -39,11 +39,7 @@ protected:
         SceneManager::LoadScene(kMainSceneIndex);
         StepSeconds(0.5f);
     }
-    void TearDown() override {
-        engine.reset();
-        PlayerPrefs::Close();
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-    }
+    void TearDown() override { engine.reset(); }
 
     void StepSeconds(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {

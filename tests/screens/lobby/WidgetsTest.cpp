@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lobby/UIVersionBuild.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TransformTweens.h"
@@ -92,7 +93,6 @@ struct ToastScene : UiTestScene {
         holder->SetActive(false);
         Frames(1);
     }
-    ~ToastScene() { ToastUIScript::Instance = nullptr; }
     GameObject* holder;
     ToastUIScript* toast;
 };
@@ -116,7 +116,7 @@ TEST(ToastUIScriptTest, ThreeToastsInASecondShowTheLastForTheFullTime) {
 }
 
 TEST(ToastUIScriptTest, WithoutALiveToastMessagesAreDropped) {
-    ToastUIScript::Instance = nullptr;
+    Engine engine;  // the toast is one per engine, and this one has none
     ToastUIScript::ShowToast("nobody hears this");
     ToastUIScript::ShowToast("nor this", 0.5f);
     SUCCEED();

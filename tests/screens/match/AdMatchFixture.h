@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override {
         Log::RemoveListener(logListener);
-        DataDirectory::Set({});
         MatchFixture::TearDown();
     }
 

@@ -68,10 +68,7 @@ protected:
         SceneManager::LoadScene(kStartupSceneIndex);
     }
 
-    void TearDown() override {
-        PlayerPrefs::Close();
-        DataDirectory::Set({});
-    }
+    void TearDown() override { PlayerPrefs::Close(); }
 
     // Plays frames until `done` holds; false after `seconds` of game time without it.
     bool FramesUntil(const std::function<bool()>& done, float seconds) {

@@ -38,9 +38,9 @@ protected:
         }
         dataDir = std::filesystem::temp_directory_path() / ("bumpfall-tags-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir);
+        engine = std::make_unique<Engine>();
         PlayerPrefs::Open(dataDir);
         PlayerPrefs::SetString("guide", "guided");
-        engine = std::make_unique<Engine>();
         Random::InitState(20261223);
         WindowDef def;
         def.vsync = false;
@@ -52,7 +52,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        PlayerPrefs::Close();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
     }

@@ -40,9 +40,9 @@ protected:
         dataDir = std::filesystem::temp_directory_path() /
                   ("bumpfall-match-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dataDir);
+        engine = std::make_unique<Engine>();
         PlayerPrefs::Open(dataDir);
         PlayerPrefs::SetString("guide", "guided");
-        engine = std::make_unique<Engine>();
         Random::InitState(1234);
         ConstructionScope scope;
         scene = &BuildMainScene();
@@ -50,7 +50,6 @@ protected:
 
     void TearDown() override {
         engine.reset();
-        PlayerPrefs::Close();
         std::filesystem::remove_all(dataDir);
     }
 

@@ -33,10 +33,7 @@ struct AdsTestScene : testing_ui::UiTestScene {
             Log::AddListener([this](LogKind, const std::string& line) { logLines.push_back(line); });
         Frames(1);
     }
-    ~AdsTestScene() {
-        Log::RemoveListener(logListener);
-        DataDirectory::Set({});
-    }
+    ~AdsTestScene() { Log::RemoveListener(logListener); }
 
     static TestAdNetwork& network() { return TestAdNetwork::GetInstance(); }
     static AdsManager& ads() { return *AdsManager::Instance; }

@@ -19,15 +19,6 @@ namespace bumpfall::test {
 // signed-in session, so that what the game sends can be read back from the server.
 class AnalyticsFixture : public OnlineFixture {
 protected:
-    void SetUp() override {
-        OnlineFixture::SetUp();
-        DateTimePlayGame::ResetRun();
-    }
-    void TearDown() override {
-        Application::SetEditor(false);
-        OnlineFixture::TearDown();
-    }
-
     // Starts the server and the engine and waits for the services' gate.
     void StartOnline() {
         db = std::make_unique<server::test::TestDatabase>(server::test::Backend::Sqlite);

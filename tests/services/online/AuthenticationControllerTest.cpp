@@ -91,13 +91,13 @@ TEST_F(AuthenticationControllerTest, AGoogleNameTheStoreRefusesIsKeptForTheRun) 
 TEST_F(AuthenticationControllerTest, GoogleLinkKeepsTheUserAndAnotherDeviceSwitchesToIt) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url(), {"--dev-issuer"});
-    GoogleSignIn::SetFlow([&](GoogleSignIn::Done done) {
+    googleFlow = [&](GoogleSignIn::Done done) {
         GoogleSignInResult result;
         result.status = GoogleSignInResult::Status::Succeeded;
         result.idToken = server.DevIdToken("dev-player");
         result.displayName = "Dev Player";
         done(result);
-    });
+    };
     int successes = 0;
     std::vector<std::string> order;
 
@@ -140,7 +140,6 @@ TEST_F(AuthenticationControllerTest, GoogleLinkKeepsTheUserAndAnotherDeviceSwitc
     EXPECT_EQ(auth->GetUserId(), first);
     EXPECT_FALSE(auth->IsSignedInGoogle(name));
     EXPECT_EQ(name, "null");
-    GoogleSignIn::SetFlow(nullptr);
 }
 
 }  // namespace

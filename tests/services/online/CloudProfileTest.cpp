@@ -15,12 +15,6 @@ using server::test::TestDatabase;
 // The game's persistent components on a device of their own, signed in to a real server.
 class CloudProfileTest : public OnlineFixture {
 protected:
-    void TearDown() override {
-        OnlineFixture::TearDown();
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-        GoogleSignIn::SetFlow(nullptr);
-    }
-
     // The signed-in player's node under `root`: the profile, or the leaderboard row.
     DataSnapshot ReadOwnNode(const std::string& root = "userdata") {
         std::optional<DatabaseResult> read;
@@ -96,12 +90,12 @@ TEST_F(CloudProfileTest, ChangesReachTheCloudAsPartialWritesAndTheBoardRanksThem
 TEST_F(CloudProfileTest, GoogleAccountOfAnotherUserSwitchesAndMergesTheWholeProfile) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url(), {"--dev-issuer"});
-    GoogleSignIn::SetFlow([&](GoogleSignIn::Done done) {
+    googleFlow = [&](GoogleSignIn::Done done) {
         GoogleSignInResult result;
         result.status = GoogleSignInResult::Status::Succeeded;
         result.idToken = server.DevIdToken("dev-player");
         done(result);
-    });
+    };
 
     // The first device plays, then links its Google account.
     UserDataManager* profile = &StartSignedIn(server);
@@ -260,12 +254,12 @@ TEST_F(CloudProfileTest, AReadOnlyDataDirectoryPlaysOnItsProfileAndNeverLowersTh
 TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBringsTheAccountBack) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url(), {"--dev-issuer"});
-    GoogleSignIn::SetFlow([&](GoogleSignIn::Done done) {
+    googleFlow = [&](GoogleSignIn::Done done) {
         GoogleSignInResult result;
         result.status = GoogleSignInResult::Status::Succeeded;
         result.idToken = server.DevIdToken("dev-player");
         done(result);
-    });
+    };
     UserDataManager* profile = &StartSignedIn(server);
     profile->UpdateUserData(std::string("Alice"), 80, std::nullopt, 900);
     const std::string first = *AuthenticationController::Instance->GetUserId();

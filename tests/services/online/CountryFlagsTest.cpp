@@ -25,15 +25,15 @@ protected:
 };
 
 TEST_F(CountryFlagsTest, TableHoldsEveryFlagWithTheFallbackAtItsPosition) {
-    ASSERT_EQ(CountryFlags::listCountryCode.size(), 237u);
-    ASSERT_NE(CountryFlags::spFlagDefault, nullptr);
-    EXPECT_EQ(CountryFlags::spFlagDefault->name, CountryFlags::listCountryCode[236]);
-    EXPECT_EQ(CountryFlags::dictFlags.size(), 237u) << "codes are unique";
-    for (const std::string& code : CountryFlags::listCountryCode) {
+    ASSERT_EQ(CountryFlags::listCountryCode.value().size(), 237u);
+    ASSERT_NE(CountryFlags::spFlagDefault.value(), nullptr);
+    EXPECT_EQ(CountryFlags::spFlagDefault.value()->name, CountryFlags::listCountryCode.value()[236]);
+    EXPECT_EQ(CountryFlags::dictFlags.value().size(), 237u) << "codes are unique";
+    for (const std::string& code : CountryFlags::listCountryCode.value()) {
         EXPECT_TRUE(code.size() == 2 && std::islower(code[0]) && std::islower(code[1])) << code;
     }
     for (std::string_view code : CountryFlags::listPreferCountry) {
-        EXPECT_TRUE(CountryFlags::dictFlags.contains(std::string(code))) << code;
+        EXPECT_TRUE(CountryFlags::dictFlags.value().contains(std::string(code))) << code;
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(CountryFlagsTest, AtlasCellsHoldTheirCountrysFlag) {
 TEST_F(CountryFlagsTest, ACodeWithoutAFlagShowsAGlobeForNoCountryChosen) {
     // A subdivision the server accepts, but with no flag of its own among the picker's.
     const std::shared_ptr<Sprite> flag = CountryFlags::GetFlag("gb-sct");
-    ASSERT_EQ(flag, CountryFlags::spFlagDefault);
+    ASSERT_EQ(flag, CountryFlags::spFlagDefault.value());
     ASSERT_NE(flag->texture, nullptr);
     const auto ocean = pixelAt(*flag, 0.5f, 0.5f);
     EXPECT_GT(ocean[2], 200);

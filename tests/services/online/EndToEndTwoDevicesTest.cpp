@@ -94,12 +94,7 @@ protected:
             std::ofstream(device->Path() / "services.cfg") << "browser_command=" << browser.string() << "\n";
         }
     }
-    void TearDown() override {
-        window.Close();
-        GoogleSignIn::SetFlow(nullptr);
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-        PlayerPrefs::Close();
-    }
+    void TearDown() override { window.Close(); }
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server.Port()); }
 
@@ -121,10 +116,8 @@ protected:
     // with the player signed in.
     void Launch(const std::filesystem::path& device) {
         window.Close();
-        PlayerPrefs::Close();
-        PlayerPrefs::Open(device);
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);  // read again from this device's store
         window.engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(device);
         CloudAuth::GetInstance().Forget();
         CloudApp::GetInstance().Configure(Url(), device, window.engine->dispatcherShared());
         InstallOutsideServices(device, Url(), window.engine->dispatcherShared());

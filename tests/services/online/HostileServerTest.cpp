@@ -48,10 +48,6 @@ protected:
             res.set_content("{}", "application/json");
         });
     }
-    void TearDown() override {
-        GoogleSignIn::SetFlow(nullptr);
-        OnlineFixture::TearDown();
-    }
 
     // Sets what `method path` answers from now on; a new route only before the game starts.
     void Answer(const std::string& method, const std::string& path, int status, std::string body) {
@@ -100,12 +96,12 @@ protected:
 };
 
 TEST_F(HostileServerTest, ProfileReadsThatAreNotProfilesNeverSpoilTheMerge) {
-    GoogleSignIn::SetFlow([](GoogleSignIn::Done done) {
+    googleFlow = [](GoogleSignIn::Done done) {
         GoogleSignInResult result;
         result.status = GoogleSignInResult::Status::Succeeded;
         result.idToken = "google-token";
         done(result);
-    });
+    };
     const std::string items = R"({"listHatOwn":["03"],"hatIdUse":"03"})";
     struct Case {
         const char* name;

@@ -32,11 +32,6 @@ constexpr const char* kFetch = "cvnlog LeaderboardController: GetTopUserScoreByT
 // The persistent components signed in to a real server, and the leaderboard screen.
 class LeaderboardControllerTest : public OnlineFixture {
 protected:
-    void TearDown() override {
-        OnlineFixture::TearDown();
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-    }
-
     LeaderboardController& StartSignedIn(const ServerProcess& server,
                                          const std::filesystem::path& device = {}) {
         StartEngine(UrlOf(server), device);

@@ -17,15 +17,6 @@ constexpr std::int64_t kHour = 3600;
 // Each start is a new run of the program on the same device: the module forgets what it read.
 class NotificationTest : public AnalyticsFixture {
 protected:
-    void SetUp() override {
-        AnalyticsFixture::SetUp();
-        DataDirectory::Set(dataDir.Path());
-    }
-    void TearDown() override {
-        AnalyticsFixture::TearDown();
-        DataDirectory::Set({});
-    }
-
     static DesktopNotifications& Module() { return DesktopNotifications::GetInstance(); }
 
     static void SetClock(std::int64_t now) {

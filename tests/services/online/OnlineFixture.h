@@ -15,9 +15,11 @@
 #include "online/FirebaseManager.h"
 #include "online/LeaderboardController.h"
 #include "platform/cloud/CloudFixture.h"
+#include "platform/cloud/GoogleSignIn.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/storage/DataDirectory.h"
 #include "progression/UserDataManager.h"
 #include "scenes/PersistentObjects.h"
 #include "support/WaitUntil.h"
@@ -46,9 +48,10 @@ protected:
     void StartEngine(const std::string& url, const std::filesystem::path& device = {}) {
         const std::filesystem::path directory = device.empty() ? dataDir.Path() : device;
         engine.reset();
-        PlayerPrefs::Close();
-        PlayerPrefs::Open(directory);
         engine = std::make_unique<Engine>();
+        DataDirectory::Set(directory);
+        PlayerPrefs::Open(directory);
+        GoogleSignIn::SetFlow(googleFlow);
         lines.clear();
         Log::AddListener([this](LogKind, const std::string& text) { lines.push_back(text); });
         CloudAuth::GetInstance().Forget();
@@ -109,6 +112,8 @@ protected:
 
     std::unique_ptr<Engine> engine;
     std::vector<std::string> lines;
+    // The device's Google sign-in, installed by each start (none when empty).
+    GoogleSignIn::Flow googleFlow;
 };
 
 }  // namespace bumpfall::test

@@ -13,13 +13,7 @@ using server::test::Backend;
 using server::test::ServerProcess;
 using server::test::TestDatabase;
 
-class RemoteConfigPushTest : public OnlineFixture {
-protected:
-    void TearDown() override {
-        DataDirectory::Set({});
-        OnlineFixture::TearDown();
-    }
-};
+class RemoteConfigPushTest : public OnlineFixture {};
 
 TEST_F(RemoteConfigPushTest, ActivatedValuesReachARunningAdManager) {
     TestDatabase db(Backend::Sqlite);
@@ -29,7 +23,6 @@ TEST_F(RemoteConfigPushTest, ActivatedValuesReachARunningAdManager) {
                             {{"values", {{"EnableReward", false}, {"enable_new_map", true}}}}, "test-admin")
                   .status,
               200);
-    DataDirectory::Set(dataDir.Path());
     StartEngine(UrlOf(server));
     CreateAdsManager();
     ASSERT_NE(AdsManager::Instance, nullptr);

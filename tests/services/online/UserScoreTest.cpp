@@ -47,7 +47,6 @@ TEST(UserScoreTest, UnreadableFieldsOfARowTakeValuesThatSortItLast) {
         EXPECT_EQ(score->Timestamp, c.timestamp);
     }
     EXPECT_FALSE(UserScore::CreateUserScoreFromRecord(nullptr).has_value());
-    PlayerName::SetNameDefault(PlayerName::kUnsetName);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/TempDirectory.h"
@@ -15,24 +17,20 @@ constexpr std::int64_t kFirstStart = 1766448000;
 
 class DateTimePlayGameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlayerPrefs::Open(directory.Path());
-        NewRunAt(kFirstStart);
-    }
-    void TearDown() override {
-        DateTimePlayGame::ResetRun();
-        PlayerPrefs::Close();
-    }
+    void SetUp() override { NewRunAt(kFirstStart); }
 
-    // A new run of the game whose device clock starts at `seconds`.
+    // A new run of the game (a new engine on the same store) whose device clock starts at `seconds`.
     void NewRunAt(std::int64_t seconds) {
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(directory.Path());
         clock = seconds;
-        DateTimePlayGame::ResetRun([this] { return clock; });
+        DateTimePlayGame::SetClock([this] { return clock; });
     }
     void CreateComponent() { GameObject::Create("dates")->AddComponent<DateTimePlayGame>(); }
 
-    Engine engine;
     test::TempDirectory directory;
+    std::unique_ptr<Engine> engine;
     std::int64_t clock = 0;
 };
 

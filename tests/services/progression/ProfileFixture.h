@@ -20,30 +20,24 @@ namespace bumpfall {
 // them. Start again to play a restart of the program on the same store.
 class ProfileFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlayerPrefs::Open(directory.Path());
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-    }
-
-    void TearDown() override {
-        Stop();
-        PlayerPrefs::Close();
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-    }
+    void SetUp() override { Stop(); }
+    void TearDown() override { engine.reset(); }
 
     // Starts the program's persistent components, as after a fresh launch.
     UserDataManager& Start() {
         Stop();
-        engine = std::make_unique<Engine>();
         lines.clear();
         Log::AddListener([this](LogKind kind, const std::string& text) { lines.push_back({kind, text}); });
         BuildPersistentObjects();
         return *UserDataManager::Instance;
     }
 
+    // Ends the run: the device in between is an engine without objects on the same store, for the
+    // test to read and write.
     void Stop() {
         engine.reset();
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
+        engine = std::make_unique<Engine>();
+        PlayerPrefs::Open(directory.Path());
     }
 
     bool Logged(LogKind kind, const std::string& part) const {

@@ -6,6 +6,7 @@
 
 #include "match/PlayerName.h"
 #include "platform/cloud/DataSnapshot.h"
+#include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/TempDirectory.h"
 
@@ -17,10 +18,6 @@ protected:
     void SetUp() override {
         PlayerPrefs::Open(directory.Path());
         PlayerName::SetNameDefault("player0042");
-    }
-    void TearDown() override {
-        PlayerName::SetNameDefault(PlayerName::kUnsetName);
-        PlayerPrefs::Close();
     }
 
     static UserData Profile(const std::string& name, int trophy, int coin, const std::string& country,
@@ -36,6 +33,7 @@ protected:
     }
 
     test::TempDirectory directory;
+    Engine engine;  // holds the store; gone before the directory
 };
 
 constexpr const char* kShortItems = R"({"skinIdUse":"01"})";
