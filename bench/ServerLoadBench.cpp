@@ -312,9 +312,16 @@ void BM_ServerLoad(benchmark::State& state) {
             paced ? 0
                   : StoreWritesPerSecond(database.Url(), clients, EnvInt("BUMPFALL_LOAD_STORE_SECONDS", 10),
                                          state);
-        std::vector<std::string> args = {
-            "--threads", std::to_string(clients + 32), "--pg-pool", "16",           "--address-per-minute",
-            "0",         "--account-per-minute",       "0",         "--access-log", "/dev/null"};
+        std::vector<std::string> args = {"--threads",
+                                         std::to_string(EnvInt("BUMPFALL_LOAD_SERVER_THREADS", clients + 32)),
+                                         "--pg-pool",
+                                         "16",
+                                         "--address-per-minute",
+                                         "0",
+                                         "--account-per-minute",
+                                         "0",
+                                         "--access-log",
+                                         "/dev/null"};
         // Every client comes from 127.0.0.1; a build from before the cap has none.
         if (test::ServerTakesFlag("--max-connections-per-address")) {
             args.insert(args.end(), {"--max-connections-per-address", "0"});
