@@ -8,7 +8,7 @@
 // alone writes in the same run. Each run ends with SIGKILL under load and counts the acknowledged
 // profile updates the database does not hold (it must be none).
 // Sizes can be changed through BUMPFALL_LOAD_ROWS, BUMPFALL_LOAD_CLIENTS and BUMPFALL_LOAD_SECONDS, the
-// server's --threads through BUMPFALL_LOAD_SERVER_THREADS (16 on SQLite, clients + 32 on PostgreSQL);
+// server's --threads through BUMPFALL_LOAD_SERVER_THREADS (64 on SQLite, clients + 32 on PostgreSQL);
 // BUMPFALL_SERVER_BINARY runs another build of the server (to compare before and after).
 //   bumpfall-bench --benchmark_filter=ServerLoad
 #include "BenchEnvironment.h"
@@ -313,8 +313,9 @@ void BM_ServerLoad(benchmark::State& state) {
             paced ? 0
                   : StoreWritesPerSecond(database.Url(), clients, EnvInt("BUMPFALL_LOAD_STORE_SECONDS", 10),
                                          state);
-        // On SQLite a write waits for its commit without holding a handler; on PostgreSQL it holds one.
-        const int handlers = backend == test::Backend::Sqlite ? 16 : clients + 32;
+        // On SQLite a write waits for its commit without holding a handler (the server's default count
+        // serves); on PostgreSQL it holds one.
+        const int handlers = backend == test::Backend::Sqlite ? 64 : clients + 32;
         std::vector<std::string> args = {"--threads",
                                          std::to_string(EnvInt("BUMPFALL_LOAD_SERVER_THREADS", handlers)),
                                          "--pg-pool",
