@@ -42,7 +42,8 @@ GameObject& BuildFighter(Transform& parent, const char* name, const char* tag, i
     for (int i = 0; i < kCelebrations; ++i) {
         AddEffect(funny->transform(), EffectKind::Celebration);
     }
-    Child(fighter.transform(), "NameTagAnchor")->transform().SetLocalPosition(Vector3(0, 1.1f, 0));
+    // Just over the ear tips; it scales with the fighter, so a grown cat's tag stays on its head too.
+    Child(fighter.transform(), "NameTagAnchor")->transform().SetLocalPosition(Vector3(0, kNameTagHeight, 0));
     Child(fighter.transform(), "DashTrail");
     GameObject* marker = Child(fighter.transform(), "WinMarker");
     marker->transform().SetLocalPosition(Vector3(0, 1.4f, 0));

@@ -205,8 +205,18 @@ UIEndGame* BuildEndGameScreen(Camera& closeUpCamera) {
     cheer->transform().SetLocalPosition({0, 0.1f, kStageDistance + 0.4f});
     EffectGetCoin* burst = BuildCoinBurst(closeUpCamera, *cat, *coinIcon);
 
+    // Beside the screen, not on it: shown over the match while the screen is still clear.
+    Text* fell =
+        UiKit::CreateLabel(canvas, "FellBanner", "You fell off!", 120, Color::FromBytes(232, 70, 70));
+    fell->outlineWidth = 9;
+    fell->outlineColor = Color::white;
+    fell->raycastTarget = false;
+    fell->GetComponent<RectTransform>()->Place({0.5f, 0.62f}, {1040, 200}, {0, 0});
+    fell->gameObject().SetActive(false);
+
     root->SetActive(false);
     UIEndGame* endGame = root->AddComponent<UIEndGame>();
+    endGame->goFellBanner = &fell->gameObject();
     endGame->canvasGroup = group;
     endGame->imgBg = background;
     endGame->txtResult = result;

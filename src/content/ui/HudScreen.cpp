@@ -13,7 +13,9 @@ namespace bumpfall {
 
 namespace {
 
-constexpr float kSkillSize = 300;
+constexpr float kSkillSize = 270;
+// Low in the corner, so that the player's cat, framed near the middle column, can sit low above it.
+constexpr Vector2 kSkillAnchor{0.85f, 0.09f};
 constexpr Vector2 kCounterSize{300, 170};
 constexpr float kEdgeMargin = 40;  // canvas units between the counters and the safe area's edges
 
@@ -57,7 +59,7 @@ UIGamePlay* BuildHudScreen() {
     Text* alive = Counter(container, "Alive", "ALIVE", {1, 0.5f}, -inset, UiKit::kSecondary);
 
     // The skill button: a ring that fills while charging around a face that lights up when ready.
-    Image* face = UiKit::CreatePanel(root, "BtnSkill", {0.82f, 0.14f}, {kSkillSize, kSkillSize},
+    Image* face = UiKit::CreatePanel(root, "BtnSkill", kSkillAnchor, {kSkillSize, kSkillSize},
                                      Color(0.16f, 0.1f, 0.3f, 0.55f), kSkillSize / 2);
     GameObject* button = &face->gameObject();
     Image* fill = Disc(button, "Fill", kSkillSize, UiKit::kPrimary);

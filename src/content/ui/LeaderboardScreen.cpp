@@ -139,7 +139,7 @@ LeaderboardCellView* BuildCell(GameObject& parent, const char* name, float heigh
     GameObject* rankBox = UiKit::CreateElement(row, "Rank", {0, 0.5f}, {120, height}, {70, -6});
     cell->txtRank = UiKit::CreateLabel(rankBox, "Text", "", 50, Color::white);
     cell->txtRank->wrap = false;
-    cell->txtRank->outlineWidth = 5;
+    cell->rankOutlineWidth = 5;
     cell->outlineTextRank = cell->txtRank;
 
     cell->imgOutlineFlag = UiKit::CreatePanel(row, "FlagOutline", {0, 0.5f}, {88, 68}, kRankOutlines[3], 12);

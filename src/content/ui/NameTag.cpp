@@ -30,8 +30,8 @@ Image* Decal(GameObject* parent, const char* name, Vector2 anchor, Vector2 size,
 EnemyName* BuildEnemyNameTag(Transform& parent) {
     GameObject* root = UiKit::CreateElement(&parent.gameObject(), "EnemyName", {0.5f, 0.5f}, kPillSize);
     auto* tag = root->AddComponent<EnemyName>();
-    // The tag's point is the enemy's head; the content sits just above it.
-    tag->goContainer = UiKit::CreateElement(root, "Container", {0.5f, 0.5f}, kPillSize, {0, 70});
+    // The tag's point is just over the enemy's head; the meter's foot sits on it.
+    tag->goContainer = UiKit::CreateElement(root, "Container", {0.5f, 0.5f}, kPillSize, {0, 40});
     Image* pill = Decal(tag->goContainer, "Pill", {0.5f, 0.5f}, kPillSize, kPill, kPillSize.y / 2);
     tag->imgFlag =
         Decal(&pill->gameObject(), "Flag", {0, 0.5f}, {kFlagWidth, kFlagWidth * 0.75f}, Color::white, 6);

@@ -23,6 +23,7 @@ void LeaderboardCellView::RefreshData() {
     const int style = data.rank <= 0 ? kRankStyleCount : std::min(data.rank, kRankStyleCount);
     if (txtRank != nullptr) {
         txtRank->text = data.rank <= 0 ? "-" : std::to_string(data.rank);
+        txtRank->outlineWidth = data.rank <= 0 ? kNoRankOutlineWidth : rankOutlineWidth;
     }
     SetActiveTop(style);
     if (txtName != nullptr) {

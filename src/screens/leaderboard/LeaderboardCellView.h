@@ -20,6 +20,9 @@ public:
 
     Text* txtRank = nullptr;
     Text* outlineTextRank = nullptr;  // the text whose outline takes the rank style's colour
+    // The rank's outline; the bare "-" of no rank gets a hairline, as a thick one closes it into an "o".
+    float rankOutlineWidth = 5;
+    static constexpr float kNoRankOutlineWidth = 1.5f;
     Image* imgFlag = nullptr;
     Image* imgOutlineFlag = nullptr;
     Text* txtName = nullptr;

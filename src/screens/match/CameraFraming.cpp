@@ -26,9 +26,10 @@ constexpr float kCloseDistance = 4;  // world units: a rival this far halves the
 constexpr float kTurnRate = 2.5f;    // per second of real time: share of the way covered, as a rate
 constexpr float kCatRadius = 0.62f;  // world units at scale 1: the drawn body with its face
 constexpr float kMaxLookDown = 12;   // degrees
+constexpr float kGrownTilt = 8;      // degrees the look up grows by per unit of the cat's scale above 1
 constexpr int kOutlinePoints = 16;
-constexpr float kCoreShare = 0.6f;  // of the cat's radius: the part never framed under the button
-constexpr float kEdge = 0.02f;      // viewport share kept clear between the cat and the sides
+constexpr float kEdge = 0.02f;       // viewport share kept clear between the cat and the sides
+constexpr float kCentreBand = 0.2f;  // viewport share the cat's centre may stray from the middle column
 constexpr int kSearchSteps = 10;
 
 // Signed degrees from a to b about the world's up, both horizontal.
@@ -105,6 +106,11 @@ float CameraFraming::CrowdYaw() const {
     return best;
 }
 
+float CameraFraming::CentringYaw() const {
+    const Vector3 from = camera->transform().position();
+    return SignedYaw(Flat(camera->transform().forward()), Flat(player->transform().position() - from));
+}
+
 float CameraFraming::Closeness() const {
     if (enemyParent == nullptr || player == nullptr) {
         return 0;
@@ -136,12 +142,11 @@ bool CameraFraming::CatInPicture(bool withSides) const {
         if (v.z <= 0 || v.y < kEdge || (withSides && (v.x < kEdge || v.x > 1 - kEdge))) {
             return false;
         }
-        const Vector3 core = camera->WorldToViewportPoint(centre + (point - centre) * kCoreShare);
-        if (avoidButton && button.Contains(Vector2(core.x, core.y))) {
+        if (avoidButton && button.Contains(Vector2(v.x, v.y))) {
             return false;
         }
     }
-    return true;
+    return !withSides || std::fabs(camera->WorldToViewportPoint(centre).x - 0.5f) <= kCentreBand;
 }
 
 bool CameraFraming::KeepClearRect(Rect& viewport) const {
@@ -173,7 +178,7 @@ float CameraFraming::Fit(float from, float wanted, const std::function<bool(floa
     return good;
 }
 
-void CameraFraming::LateUpdate() {
+void CameraFraming::Update() {
     if (camera == nullptr || sceneController == nullptr || player == nullptr) {
         return;
     }
@@ -188,17 +193,21 @@ void CameraFraming::LateUpdate() {
         const float wanted = std::clamp(CrowdYaw(), -kMaxYaw, kMaxYaw);
         const float step = 1 - std::exp(-kTurnRate * Time::unscaledDeltaTime());
         yaw += (wanted - yaw) * step;
-        lookUp += (tilt * (1 - Closeness()) - lookUp) * step;
+        // A grown cat is looked over further, as far as the picture's foot and the button let it go down.
+        const float over = tilt + kGrownTilt * std::max(0.0f, player->transform().localScale().x - 1);
+        lookUp += (over * (1 - Closeness()) - lookUp) * step;
     }
     avoidButton = KeepClearRect(button);
-    // Down as far as needed for the cat to show above the picture's foot and the button, then
-    // sideways as far as the whole cat keeps showing. A cat wider than a narrow picture stays
-    // centred.
-    lookUp = Fit(-kMaxLookDown, lookUp, [this](float up) {
-        Apply(0, up);
+    // Both from the turn that centres the cat, which the aim misses while the camera trails a running
+    // cat: down as far as needed for the cat to show above the picture's foot and the button, then
+    // sideways as far as the whole cat keeps showing near the middle column. A cat wider than a narrow
+    // picture stays centred.
+    const float centre = std::clamp(CentringYaw(), -kMaxYaw, kMaxYaw);
+    lookUp = Fit(-kMaxLookDown, lookUp, [this, centre](float up) {
+        Apply(centre, up);
         return CatInPicture(false);
     });
-    yaw = Fit(0, yaw, [this](float degrees) {
+    yaw = Fit(centre, yaw, [this](float degrees) {
         Apply(degrees, lookUp);
         return CatInPicture(true);
     });

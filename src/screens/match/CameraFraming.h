@@ -16,9 +16,10 @@ class SceneController;
 
 // Frames the match: turns the match camera's view (Camera::viewTurn), never its object, a little up
 // to show the arena ahead while no rival is close to the cat, and sideways towards the rivals in
-// front, as far as the whole cat stays in the picture and clear of the dash button (looking down
-// instead where a grown cat would go under it). The camera's object keeps the aim the follow view
-// gives it, which the steering reads, so the match plays exactly as without it.
+// front, as far as the whole cat stays in the picture, near its middle column and clear of the dash
+// button (looking down instead where a grown cat would go under it). It runs before the late updates,
+// so that the name tags are placed in the picture as it is drawn. The camera's object keeps the aim the
+// follow view gives it, which the steering reads, so the match plays exactly as without it.
 class CameraFraming : public Component {
 public:
     Camera* camera = nullptr;
@@ -26,11 +27,12 @@ public:
     GameObject* player = nullptr;
     GameObject* enemyParent = nullptr;   // its children are the rivals in play
     RectTransform* keepClear = nullptr;  // a button the cat is never framed under
-    float tilt = 5;  // degrees the view looks up from the follow view's aim while no rival is close
+    float tilt =
+        5;  // degrees the view looks up from the follow view's aim while no rival is close, at scale 1
 
     float Yaw() const { return yaw; }  // degrees the view is turned from the aim, + to the right
 
-    void LateUpdate() override;
+    void Update() override;
     void OnDisable() override;
 
 private:
@@ -39,10 +41,12 @@ private:
     // Degrees to the right, from the aim, of the rivals ahead, weighted towards the near ones; 0
     // when none is ahead.
     float CrowdYaw() const;
+    // Degrees to the right, from the aim, that put the cat in the picture's middle column.
+    float CentringYaw() const;
     // 1 with a rival touching the cat, falling towards 0 with the nearest rival's distance.
     float Closeness() const;
-    // The cat is inside the picture (above its foot, and within its sides if `withSides`) and clear of
-    // `keepClear`, with the view as it is set now.
+    // The cat is inside the picture (above its foot, and within its sides and near its middle column if
+    // `withSides`) and clear of `keepClear`, with the view as it is set now.
     bool CatInPicture(bool withSides) const;
     // `keepClear`'s rectangle in viewport coordinates; false when there is none on screen.
     bool KeepClearRect(Rect& viewport) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/FighterRules.h"
+#include "match/Infomation.h"
 #include "match/KnockOutCallout.h"
 #include "match/SceneController.h"
 #include "platform/core/GameObject.h"
@@ -36,11 +38,21 @@ bool EdgeWarning::IsRunning() const {
            !sceneController->isDemo && !sceneController->IsReturningToGuideStart();
 }
 
-float EdgeWarning::LookAhead(const Vector3& v) const {
+float EdgeWarning::DashLeft() const {
+    const Infomation* fighter = player->GetComponent<Infomation>();
+    return fighter != nullptr && fighter->activeSkill ? std::max(0.0f, fighter->timeActiveSkill) : 0;
+}
+
+float EdgeWarning::LookAhead(const Vector3& v, float dashLeft) const {
     const Transform& cat = player->transform();
     const float scale = cat.localScale().y;
+    // A dash carries the cat at the dash's speed for the rest of it, then at the speed it ran before.
+    const float speed = dashLeft > 0 ? runSpeed : v.magnitude();
+    const Vector3 heading = v.normalized();
+    const float dashGain = std::max(0.0f, kDashSpeed - speed);
     for (float t = kLookStep; t <= kLeadSeconds + 1e-4f; t += kLookStep) {
-        const Vector3 ahead = cat.position() + v * t + Vector3(0, kRayStart * scale, 0);
+        const float travel = speed * t + dashGain * std::min(t, dashLeft);
+        const Vector3 ahead = cat.position() + heading * travel + Vector3(0, kRayStart * scale, 0);
         RaycastHit hit;
         if (!Physics::Raycast(ahead, Vector3::down, hit, kRayLength * scale) ||
             hit.collider->gameObject().CompareTag("destroyenemy") ||
@@ -63,6 +75,7 @@ void EdgeWarning::LateUpdate() {
     wasRunning = running;
     if (!running) {
         hasLastPosition = false;
+        wasDashing = false;
         secondsToEdge = kLeadSeconds + kLookStep;
         if (IsShown()) {
             goWarning->SetActive(false);
@@ -78,7 +91,17 @@ void EdgeWarning::LateUpdate() {
     }
     lastPosition = position;
     hasLastPosition = true;
-    secondsToEdge = velocity.magnitude() < kLeastSpeed ? kLeadSeconds + kLookStep : LookAhead(velocity);
+    // The smoothed speed would trail a dash's rise and fall by a few frames, which read as a late
+    // warning as the dash begins and a false one once it is over: a dash is looked ahead for as such.
+    const float dashLeft = DashLeft();
+    if (dashLeft > 0 && !wasDashing) {
+        runSpeed = velocity.magnitude();
+    } else if (dashLeft <= 0 && wasDashing) {
+        velocity = velocity.normalized() * runSpeed;
+    }
+    wasDashing = dashLeft > 0;
+    secondsToEdge =
+        velocity.magnitude() < kLeastSpeed ? kLeadSeconds + kLookStep : LookAhead(velocity, dashLeft);
 
     const bool warn = secondsToEdge <= kLeadSeconds;
     if (goWarning == nullptr) {

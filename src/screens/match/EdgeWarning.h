@@ -30,8 +30,8 @@ public:
     const KnockOutCallout* knockOutCallout = nullptr;
     float calloutClearance = 0;
 
-    // Seconds of running left on the ground at the cat's present speed and heading; above kLeadSeconds
-    // while the ground ahead goes on.
+    // Seconds of running left on the ground at the cat's present speed and heading, and of a dash under
+    // way; above kLeadSeconds while the ground ahead goes on.
     float SecondsToEdge() const { return secondsToEdge; }
     bool IsShown() const;
 
@@ -39,13 +39,17 @@ public:
 
 private:
     bool IsRunning() const;
-    float LookAhead(const Vector3& velocity) const;
+    // Seconds of the dash under way left; 0 when the cat is not dashing.
+    float DashLeft() const;
+    float LookAhead(const Vector3& velocity, float dashLeft) const;
     void Place();
 
     Vector3 lastPosition;
     Vector3 velocity;  // smoothed over frames, world units per second
     bool hasLastPosition = false;
     bool wasRunning = false;
+    bool wasDashing = false;
+    float runSpeed = 0;  // the smoothed speed as the dash under way began
     float secondsToEdge = kLeadSeconds + kLookStep;
     float age = 0;  // seconds shown, for the pulse
 };

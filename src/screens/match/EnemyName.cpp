@@ -28,6 +28,15 @@ void EnemyName::UpdateNameAndEnemyTarget(GameObject* goUIGamePlayObject, GameObj
     txtName->text = listNameScr != nullptr ? listNameScr->GetName(countryCode) : std::string();
 }
 
+// The cat under the tag (the followed point's parent) has its centre in the picture: a tag whose cat is off
+// the screen, or behind the camera, which would project mirrored onto it, would hang in empty space.
+bool EnemyName::InPicture(const Camera& camera) const {
+    const Transform* body = enemyTarget->transform().parent();
+    const Vector3 v =
+        camera.WorldToViewportPoint((body != nullptr ? *body : enemyTarget->transform()).position());
+    return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+}
+
 void EnemyName::LateUpdate() {
     if (enemyTarget == nullptr) {
         txtName->gameObject().SetActive(false);
@@ -36,10 +45,10 @@ void EnemyName::LateUpdate() {
     bool show =
         enemyTarget->activeInHierarchy() && goUIGamePlay != nullptr && goUIGamePlay->activeInHierarchy();
     if (cameraController != nullptr && cameraController->mainCamera != nullptr) {
-        const Vector3 screen =
-            cameraController->mainCamera->WorldToScreenPoint(enemyTarget->transform().position());
+        const Camera& camera = *cameraController->mainCamera;
+        const Vector3 screen = camera.WorldToScreenPoint(enemyTarget->transform().position());
         transform().SetPosition(Vector3(screen.x, screen.y, 0));
-        show = show && screen.z > 0;  // a point behind the camera would project mirrored onto the screen
+        show = show && screen.z > 0 && InPicture(camera);
     }
     goContainer->SetActive(show);
     if (enemyMovement != nullptr && imgPowerFill != nullptr) {

@@ -4,6 +4,7 @@
 
 namespace bumpfall {
 
+class Camera;
 class CameraController;
 class EnemyMovement;
 class GameObject;
@@ -31,6 +32,7 @@ public:
     void LateUpdate() override;
 
 private:
+    bool InPicture(const Camera& camera) const;
     GameObject* goUIGamePlay = nullptr;  // the tag shows only while the HUD is active
     EnemyMovement* enemyMovement = nullptr;
 };

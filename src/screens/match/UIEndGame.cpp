@@ -94,15 +94,23 @@ void UIEndGame::SetActive(int top, int kill) {
     if (top == 1 && winBanner != nullptr) {
         winBanner->Show(kWinRewardDelay);
     }
-    if (top != 1 && cameraController != nullptr) {
-        cameraController->SwitchCamera(1);
+    if (top != 1) {
+        ShowCloseUp();
+    }
+    if (revealDelay > 0 && goFellBanner != nullptr) {
+        goFellBanner->SetActive(true);
+        StartRoutine(DelayedCall([this] { goFellBanner->SetActive(false); }, revealDelay));
     }
 }
 
 void UIEndGame::RewardStep() {
     if (canvasGroup != nullptr) {
         canvasGroup->blocksRaycasts = true;
-        TweenFade(*canvasGroup, 1, kFadeInSeconds);
+        if (revealDelay > 0) {
+            StartRoutine(DelayedCall([this] { TweenFade(*canvasGroup, 1, kFadeInSeconds); }, revealDelay));
+        } else {
+            TweenFade(*canvasGroup, 1, kFadeInSeconds);
+        }
     }
     coinPlus = AddCoins(GameData::PlaceCoin(lastTop), GameData::KillCoin(lastKill));
     const Pet* pet = catPreview != nullptr ? catPreview->GetComponentInChildren<Pet>(true) : nullptr;
@@ -143,14 +151,23 @@ void UIEndGame::RewardStep() {
             uiManager->playerName->gameObject().SetActive(false);
         }
     }
-    if (cameraController != nullptr) {
-        cameraController->SwitchCamera(1);
-    }
+    ShowCloseUp();
     if (lastTop == 1 && goWinEffect != nullptr) {
         goWinEffect->SetActive(true);
     }
     if (sceneController != nullptr && sceneController->playerInfor != nullptr) {
         sceneController->playerInfor->gameObject().SetActive(false);
+    }
+}
+
+void UIEndGame::ShowCloseUp() {
+    if (cameraController == nullptr) {
+        return;
+    }
+    if (revealDelay > 0) {
+        StartRoutine(DelayedCall([this] { cameraController->SwitchCamera(1); }, revealDelay));
+    } else {
+        cameraController->SwitchCamera(1);
     }
 }
 

@@ -34,6 +34,7 @@ public:
     static constexpr float kNextGameGrow = 0.7f;     // seconds the continue button grows
     static constexpr float kRateDialogDelay = 0.7f;  // seconds
     static constexpr float kFadeInSeconds = 0.3f;    // the screen appearing with the rewards
+    static constexpr float kFallMomentSeconds = 1;   // a fall is shown this long before its result
 
     UIManager* uiManager = nullptr;
     SceneController* sceneController = nullptr;
@@ -50,10 +51,11 @@ public:
     Text* txtResult = nullptr;
     Color colorWin = Color::white;
     Color colorLose = Color::white;
-    GameObject* catPreview = nullptr;   // dressed like the player; its pet pays the coin bonus
-    GameObject* goWinEffect = nullptr;  // shown with a win's rewards: a one-shot cheer
-    WinBanner* winBanner = nullptr;     // over the winner until the rewards come in
-    Image* imgTopBadge = nullptr;       // the place's pill: a badge's colour only for a notable place
+    GameObject* catPreview = nullptr;    // dressed like the player; its pet pays the coin bonus
+    GameObject* goWinEffect = nullptr;   // shown with a win's rewards: a one-shot cheer
+    WinBanner* winBanner = nullptr;      // over the winner until the rewards come in
+    GameObject* goFellBanner = nullptr;  // over the match for a moment before the result of a fall
+    Image* imgTopBadge = nullptr;        // the place's pill: a badge's colour only for a notable place
     Color colorTopBadge = Color::white;
     Color colorTopPlain = Color::white;
 
@@ -75,6 +77,9 @@ public:
     void ShowReward();
 
     bool IsOpen() const { return opened; }
+    // The next result is of a fall that no revive offer holds up: the fall and goFellBanner show for
+    // kFallMomentSeconds before the screen does. Only its look waits; the rewards and timings do not.
+    void HoldForFall() { revealDelay = kFallMomentSeconds; }
     bool IsRewarded() const { return rewarded; }
     int Top() const { return lastTop; }
     int Kill() const { return lastKill; }
@@ -90,6 +95,8 @@ private:
     void CountMatchCoins(bool hasPetBonus);
     void Collect();
     Routine GrowNextGame(float wait);
+    // The second camera's close-up of the cat; after revealDelay when a fall is shown first.
+    void ShowCloseUp();
     void ShowCoinUI();
 
     std::int32_t coinPlus = 0;
@@ -99,6 +106,7 @@ private:
     std::int32_t totalTrophy = 0;
     std::int32_t curCoinUI = 0;
     bool opened = false;
+    float revealDelay = 0;  // seconds the screen's look waits after it opens
     bool rewarded = false;
     bool doubled = false;
     int lastTop = 0;

@@ -13,6 +13,7 @@
 #include "match/Infomation.h"
 #include "match/SceneController.h"
 #include "match/TargetPoint.h"
+#include "match/UIEndGame.h"
 #include "match/UIGamePlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -56,6 +57,11 @@ void UIRevive::CheckShowRevive() {
         std::any_of(used.begin(), used.end(), [](const EnemyMovement* e) { return !e->information->isDead; });
     const bool canShow = AdsManager::Instance != nullptr && AdsManager::Instance->CanShowReward();
     if (!canShow || isRevived || !anyAlive) {
+        UIEndGame* result =
+            sceneController->uiManager != nullptr ? sceneController->uiManager->uiEndGame : nullptr;
+        if (result != nullptr) {
+            result->HoldForFall();
+        }
         sceneController->GameOver();
         return;
     }

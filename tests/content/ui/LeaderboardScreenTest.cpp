@@ -98,10 +98,14 @@ TEST(LeaderboardScreenTest, TheTopThreeGetTheirMedalColourAndSparkleAndEveryOthe
     scene.Show();
     LeaderboardCellView& cell = *scene.controller->localUserCell;
     for (const Case c : {Case{1, "1", 1}, Case{2, "2", 2}, Case{3, "3", 3}, Case{4, "4", 4},
-                         Case{100, "100", 4}, Case{0, "-", 4}, Case{-1, "-", 4}}) {
+                         Case{100, "100", 4}, Case{0, "-", 4}, Case{-1, "-", 4}, Case{5, "5", 4}}) {
         SCOPED_TRACE(c.rank);
         cell.SetData({c.rank, UserScore()});
         EXPECT_EQ(cell.txtRank->text, c.text);
+        // A thick outline would close the bare dash into an "o"; a ranked row shown after it gets its own
+        // back.
+        EXPECT_EQ(cell.txtRank->outlineWidth,
+                  c.rank <= 0 ? LeaderboardCellView::kNoRankOutlineWidth : cell.rankOutlineWidth);
         for (size_t medal = 0; medal < cell.listImageTop.size(); ++medal) {
             EXPECT_EQ(cell.listImageTop[medal]->activeSelf(), static_cast<int>(medal) + 1 == c.style);
         }

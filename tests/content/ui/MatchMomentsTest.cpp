@@ -198,6 +198,57 @@ TEST_F(MatchMomentsTest, FramingKeepsTheCatWholeAndClearOfTheDashButton) {
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
+// Rivals ahead off to one side pull the view round, and a sideways dash leaves the trailing camera off
+// to the side: either way the cat stays whole, near the middle column and wholly clear of the dash button.
+TEST_F(MatchMomentsTest, FramingKeepsTheCatNearTheMiddleAndWhollyClearOfTheDashButton) {
+    struct Case {
+        const char* what;
+        float rivalsX;  // world x of the rivals ahead
+        float dashX;    // how far the cat jumps sideways just before the look
+    };
+    const Case cases[] = {{"rivals left", -4, 0}, {"rivals right", 4, 0}, {"trailing camera", 4, 2}};
+    const Vector2 shapes[] = {{540, 960}, {450, 1000}, {1080, 2520}, {800, 900}, {1280, 720}};
+    StartMatch(4);
+    FreezeFighters();
+    const float scale = 1.25f;  // a fresh cat in a 12-enemy match
+    Player().transform().SetLocalScale(Vector3::one * scale);
+    RectTransform& button =
+        *scene->uiManager->uiGamePlay->btnSkill->gameObject().GetComponent<RectTransform>();
+    for (const Case& c : cases) {
+        for (const Vector2& shape : shapes) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(static_cast<int>(shape.x)) + "x" +
+                         std::to_string(static_cast<int>(shape.y)));
+            Screen::SetSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+            Player().transform().SetPosition(Vector3(0, 0.55f, 0));
+            for (int i = 0; i < 4; ++i) {
+                Enemy(i).transform().SetPosition(Vector3(c.rivalsX + 0.5f * static_cast<float>(i), 0.55f, 9));
+            }
+            StepSeconds(3);
+            if (c.dashX != 0) {
+                Player().transform().SetPosition(Vector3(c.dashX, 0.55f, 0));
+                Step(3);
+            }
+            button.ForceLayout();
+            Vector3 corners[4];
+            button.GetWorldCorners(corners);
+            const Vector3 centre = Player().transform().position();
+            EXPECT_NEAR(MainCamera().WorldToViewportPoint(centre).x, 0.5f, 0.21f);
+            const Vector3 right = MainCamera().transform().right();
+            for (int i = 0; i < 16; ++i) {
+                const float a = 2 * Mathf::PI * static_cast<float>(i) / 16;
+                const Vector3 out = right * std::cos(a) + Vector3::up * std::sin(a);
+                const Vector3 edge = MainCamera().WorldToScreenPoint(centre + out * (0.6f * scale));
+                EXPECT_TRUE(edge.x >= 0 && edge.x <= shape.x && edge.y >= 0)
+                    << "outside the picture at " << i;
+                EXPECT_FALSE(edge.x > corners[0].x && edge.x < corners[2].x && edge.y > corners[0].y &&
+                             edge.y < corners[2].y)
+                    << "under the button at " << i;
+            }
+        }
+    }
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
 // Wider than a 9:20 picture: no turn or look down can show all of it, so it stays centred and low.
 TEST_F(MatchMomentsTest, ACatWiderThanThePictureStaysCentredAndLow) {
     StartMatch(4);

@@ -6,12 +6,15 @@
 
 #include "flags/FlagAtlas.h"
 #include "flags/FlagSprites.h"
+#include "match/CameraController.h"
 #include "match/EnemyMovement.h"
 #include "match/EnemyNameGenerator.h"
 #include "match/ListName.h"
 #include "match/PlayerName.h"
 #include "online/CountryFlags.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTestScene.h"
@@ -121,6 +124,40 @@ namespace bumpfall {
 namespace {
 
 using EnemyNameMatchTest = MatchFixture;
+
+// The tag sits just over its cat's head at any size, and goes when the cat leaves the picture.
+TEST_F(EnemyNameMatchTest, TheTagSitsOnItsCatsHeadAndGoesWithTheCatOffTheScreen) {
+    StartMatch(4);
+    FreezeFighters();
+    Player().transform().SetPosition(Vector3(0, 0.55f, 0));
+    StepSeconds(2);  // the camera settles behind the cat
+    const EnemyName& tag = *scene->uiManager->enemyNameGenerator->listEnemyName[0];
+    ASSERT_EQ(tag.Enemy(), &Enemy(0));
+    Camera& camera = *scene->cameraController->mainCamera;
+    Transform& cat = Enemy(0).transform();
+    Enemy(0).information->countKill = 1;  // a cat without knock-outs is kept at scale 1
+    for (const float scale : {1.25f, 2.5f}) {
+        SCOPED_TRACE(scale);
+        cat.SetLocalScale(Vector3::one * scale);
+        cat.SetPosition(Vector3(0.5f, 0.55f, 7));
+        Step(2);
+        ASSERT_TRUE(tag.goContainer->activeInHierarchy());
+        // The ears' tips are 0.65 over the centre at scale 1: the tag's foot is just above them.
+        const float head = camera.WorldToScreenPoint(cat.position() + Vector3::up * (0.65f * scale)).y;
+        const float foot = tag.imgPowerFill->ScreenBounds().y;
+        const float drawn = head - camera.WorldToScreenPoint(cat.position() - Vector3::up * (0.5f * scale)).y;
+        EXPECT_GT(foot, head);
+        EXPECT_LT(foot, head + 0.2f * drawn) << "no more than a fifth of the cat's height above it";
+    }
+    cat.SetLocalScale(Vector3::one);
+    const Vector3 away[] = {
+        {12, 0.55f, 7}, {-12, 0.55f, 7}, {0.5f, 0.55f, -8}};  // the sides, behind the camera
+    for (const Vector3& where : away) {
+        cat.SetPosition(where);
+        Step(2);
+        EXPECT_FALSE(tag.goContainer->activeInHierarchy()) << where.x << " " << where.z;
+    }
+}
 
 TEST_F(EnemyNameMatchTest, TheLargeMatchTagsEveryEnemyWithAFlagAndAName) {
     StartMatch(34);

@@ -311,6 +311,38 @@ TEST_F(GuideTest, TheEdgeWarningComesWellBeforeTheFallAndNeverInTheMiddle) {
     }
 }
 
+// A dash covers in half a second what running does in two: the warning comes with the first frame of a
+// dash that would carry the cat over, and never with one that ends well inside, during it or after it.
+TEST_F(GuideTest, TheEdgeWarningLooksAheadForADashAsFarAsItCarriesTheCat) {
+    EdgeWarning& warning = *GameObject::Find("EdgeWarning")->GetComponent<EdgeWarning>();
+    Press();
+    Step();
+    Release();
+    const float reach = GroundReach(GuideMapLayout());
+    const float y = Player().transform().position().y;
+    struct Case {
+        float inside;  // from the edge when the dash starts
+        bool carriedOver;
+    };
+    for (const Case c : {Case{5, true}, Case{9, false}}) {
+        SCOPED_TRACE(c.inside);
+        Player().transform().SetPosition(Vector3(reach - c.inside - 1, y, 0));
+        Player().transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+        StepSeconds(0.5f);  // running towards the edge, its speed measured
+        ASSERT_FALSE(warning.IsShown());
+        scene->playerInfor->SkillActive();
+        Step();
+        EXPECT_EQ(warning.IsShown(), c.carriedOver) << "with the dash's first frame";
+        if (!c.carriedOver) {
+            for (int i = 0; i < 0.8f * 60; ++i) {  // the dash and a little running after it
+                Step();
+                EXPECT_FALSE(warning.IsShown()) << i << " frames into the dash";
+            }
+        }
+        StepSeconds(UIGuide::kFellHintSeconds + 2);  // over the edge and back at the start, or run on
+    }
+}
+
 TEST_F(GuideTest, TheEdgeWarningStaysBelowTheKnockOutCallout) {
     EdgeWarning& warning = *GameObject::Find("EdgeWarning")->GetComponent<EdgeWarning>();
     KnockOutCallout& callout = *scene->gameManager->knockOutCallout;

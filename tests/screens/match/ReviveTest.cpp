@@ -2,12 +2,15 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "match/CameraController.h"
 #include "match/Infomation.h"
 #include "match/UIRevive.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "screens/match/AdMatchFixture.h"
 #include "ui/AdsObjects.h"
@@ -76,6 +79,30 @@ TEST_F(ReviveTest, AWatchedAdBringsTheFighterBackOnceAndTheNextFallEndsTheMatch)
     Fall();
     EXPECT_FALSE(Revive().gameObject().activeInHierarchy());
     EXPECT_TRUE(EndGame().IsOpen());
+}
+
+// The second fall ends the match at once, as the result's rewards show, but the player sees the fall and
+// a word on it for a moment before the result screen does; a lapsed offer needs no such moment.
+TEST_F(ReviveTest, ASecondFallIsShownForAMomentBeforeItsResult) {
+    Network().settings.countdown = 1;
+    Network().settings.autoClose = true;
+    Fall();
+    PressRevive();
+    StepSeconds(2.6f);  // the ad, then a second above the start point
+    ASSERT_FALSE(scene->isGameOver);
+    FreezeFighters();
+    Fall();
+    ASSERT_TRUE(EndGame().IsOpen());
+    Step();
+    const CanvasGroup& screen = *EndGame().canvasGroup;
+    EXPECT_TRUE(EndGame().goFellBanner->activeInHierarchy());
+    EXPECT_EQ(EndGame().goFellBanner->GetComponent<Text>()->text, "You fell off!");
+    EXPECT_EQ(screen.alpha, 0) << "the result screen waits";
+    EXPECT_TRUE(scene->cameraController->mainCamera->gameObject().activeInHierarchy()) << "on the match";
+    EXPECT_TRUE(screen.blocksRaycasts) << "the rewards are in at once";
+    StepSeconds(UIEndGame::kFallMomentSeconds + UIEndGame::kFadeInSeconds + 0.1f);
+    EXPECT_FALSE(EndGame().goFellBanner->activeInHierarchy());
+    EXPECT_FALSE(scene->cameraController->mainCamera->gameObject().activeInHierarchy()) << "on the podium";
 }
 
 TEST_F(ReviveTest, EveryOtherOutcomeOfThePressEndsTheMatchWithItsToast) {
