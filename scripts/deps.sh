@@ -7,7 +7,7 @@ BUMPFALL_PACKAGES=(
     libgl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
     libbullet-dev librecast-dev libglm-dev libfribidi-dev nlohmann-json3-dev libimgui-dev
     libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libboost-dev libssl-dev curl
-    libpqxx-dev postgresql
+    libpqxx-dev postgresql libenet-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     fonts-dejavu-core fonts-quicksand fonts-wqy-microhei fonts-symbola librsvg2-bin nodejs iso-codes
     xvfb xauth x11-utils xdotool imagemagick

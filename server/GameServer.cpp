@@ -49,7 +49,8 @@ std::unique_ptr<DatabaseFileLock> LockSqliteFile(const std::string& url) {
 GameServer::GameServer(const Settings& settings)
     : log_(std::make_unique<AccessLog>(settings.accessLog)),
       fileLock_(LockSqliteFile(settings.DatabaseUrl())),
-      store_(OpenStore(settings.DatabaseUrl(), settings.sqliteSync, settings.pgPoolSize)) {
+      store_(OpenStore(settings.DatabaseUrl(), settings.sqliteSync, settings.pgPoolSize)),
+      matchmaking_(OpenMatchmaking(settings)) {
     ctx_ = std::make_unique<ServerContext>(settings, *store_, *log_);
     housekeeper_ = std::make_unique<Housekeeper>(*ctx_);
     AddRoutes();
@@ -72,6 +73,8 @@ void GameServer::AddRoutes() {
     AddDatabaseRoutes(router_, ctx);
     AddConfigRoutes(router_, ctx);
     AddAnalyticsRoutes(router_, ctx);
+    AddMatchRoutes(router_, ctx, matchmaking_.get());
+    AddArenaRoutes(router_, ctx, matchmaking_.get());
     if (ctx.settings.devIssuer) {
         AddDevIssuerRoutes(router_, ctx);
     }

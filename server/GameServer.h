@@ -9,6 +9,7 @@
 
 #include "http/HttpServer.h"
 #include "http/Router.h"
+#include "matchmaking/Matchmaking.h"
 
 #include <memory>
 
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<AccessLog> log_;
     std::unique_ptr<DatabaseFileLock> fileLock_;  // SQLite only: the store keeps what it has read
     std::unique_ptr<Store> store_;
+    std::unique_ptr<Matchmaking> matchmaking_;  // none without the match keys
     std::unique_ptr<ServerContext> ctx_;
     std::unique_ptr<Housekeeper> housekeeper_;
     Router router_;

@@ -49,6 +49,23 @@ CREATE TABLE spent_refresh_tokens (
 CREATE INDEX spent_refresh_tokens_by_expiry ON spent_refresh_tokens (expires_at);
 CREATE TABLE analytics_usage (uid TEXT NOT NULL, day BIGINT NOT NULL, bytes BIGINT NOT NULL, PRIMARY KEY (uid, day));
 )",
+    // Matchmaking: the arenas that host online matches, the matches, their seats and results (times in
+    // milliseconds).
+    R"(
+CREATE TABLE arenas (arena_id TEXT PRIMARY KEY, address TEXT NOT NULL, capacity INTEGER NOT NULL, heartbeat_ms BIGINT NOT NULL);
+CREATE TABLE matches (
+    match_id TEXT PRIMARY KEY, arena_id TEXT NOT NULL, seats INTEGER NOT NULL, created_ms BIGINT NOT NULL,
+    starts_ms BIGINT NOT NULL, finished_ms BIGINT);
+CREATE INDEX matches_unfinished ON matches (created_ms) WHERE finished_ms IS NULL;
+CREATE INDEX matches_by_arena ON matches (arena_id, created_ms);
+CREATE TABLE match_seats (
+    match_id TEXT NOT NULL, seat INTEGER NOT NULL, uid TEXT NOT NULL, ticket_id TEXT NOT NULL UNIQUE,
+    joined_ms BIGINT NOT NULL, PRIMARY KEY (match_id, seat), UNIQUE (match_id, uid));
+CREATE INDEX match_seats_by_uid ON match_seats (uid);
+CREATE TABLE match_results (
+    match_id TEXT NOT NULL, seat INTEGER NOT NULL, uid TEXT, place INTEGER NOT NULL, knockouts INTEGER NOT NULL,
+    PRIMARY KEY (match_id, seat));
+)",
 };
 
 constexpr int64_t kSecondsPerDay = 86400;

@@ -64,6 +64,14 @@ options:
   --housekeeping-seconds N    time between two removal passes (3600)
   --refresh-grace-seconds N   a spent refresh token retried this soon gets the session it made;
                               any later reuse ends the sign-in's sessions (30)
+  --ticket-key-file PATH      file holding the match-ticket key, 32 bytes or more (or BUMPFALL_TICKET_KEY)
+  --arena-key-file PATH       file holding the key arenas authenticate with (or BUMPFALL_ARENA_KEY);
+                              the match routes need both keys
+  --match-seats N             fighters per online match (13)
+  --match-search-seconds S    from a match's first person to its start with bots (5)
+  --arena-dead-seconds S      an arena without a heartbeat this long is not offered (5)
+  --ticket-seconds N          a match ticket's lifetime (60)
+  --match-lifetime-seconds N  an unreported match stops holding room on its arena after this (600)
   --geo-country CC            country code the geolocation routes answer loopback callers
                               (or BUMPFALL_GEO_COUNTRY; US)
   --sqlite-sync normal|full   SQLite durability (normal)
@@ -128,6 +136,26 @@ bool ValidLifetimes(const Settings& s) {
            s.analyticsEventsPerMinute >= 0 && s.analyticsBytesPerDay >= 0;
 }
 
+std::string CheckMatchSettings(const Settings& s) {
+    if (s.ticketKey.empty() != s.arenaKey.empty()) {
+        return "online matches need both the ticket key and the arena key";
+    }
+    if (!s.ticketKey.empty() && s.ticketKey.size() < 32) {
+        return "the ticket key must be at least 32 bytes";
+    }
+    if (!s.arenaKey.empty() && s.arenaKey.size() < 32) {
+        return "the arena key must be at least 32 bytes";
+    }
+    constexpr double kDay = 86400;
+    if (s.matchSeats < 1 || s.matchSeats > 64 ||
+        !(s.matchSearchSeconds >= 0 && s.matchSearchSeconds <= kDay) ||
+        !(s.arenaDeadSeconds > 0 && s.arenaDeadSeconds <= kDay) || s.ticketSeconds < 1 ||
+        s.ticketSeconds > kDay || s.matchLifetimeSeconds < 1 || s.matchLifetimeSeconds > kDay) {
+        return "match seats must be 1 to 64, match times 1 s to a day (the search wait may be 0)";
+    }
+    return "";
+}
+
 }  // namespace
 
 bool ParseTimePoint(const std::string& text, int64_t& seconds) {
@@ -152,6 +180,12 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
     }
     if (const char* id = std::getenv("BUMPFALL_GOOGLE_CLIENT_ID")) {
         s.googleClientId = id;
+    }
+    if (const char* key = std::getenv("BUMPFALL_TICKET_KEY")) {
+        s.ticketKey = key;
+    }
+    if (const char* key = std::getenv("BUMPFALL_ARENA_KEY")) {
+        s.arenaKey = key;
     }
     if (const char* country = std::getenv("BUMPFALL_GEO_COUNTRY")) {
         s.geoCountry = country;
@@ -209,6 +243,13 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
         {"--anonymous-idle-seconds", number(s.anonymousIdleSeconds)},
         {"--housekeeping-seconds", number(s.housekeepingSeconds)},
         {"--refresh-grace-seconds", number(s.refreshGraceSeconds)},
+        {"--ticket-key-file", [&s](const std::string& v) { return ReadSecretFile(v, s.ticketKey); }},
+        {"--arena-key-file", [&s](const std::string& v) { return ReadSecretFile(v, s.arenaKey); }},
+        {"--match-seats", number(s.matchSeats)},
+        {"--match-search-seconds", number(s.matchSearchSeconds)},
+        {"--arena-dead-seconds", number(s.arenaDeadSeconds)},
+        {"--ticket-seconds", number(s.ticketSeconds)},
+        {"--match-lifetime-seconds", number(s.matchLifetimeSeconds)},
         {"--geo-country", text(s.geoCountry)},
         {"--sqlite-sync",
          [&s](const std::string& v) { return (v == "normal" || v == "full") && (s.sqliteSync = v, true); }},
@@ -268,6 +309,9 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
     if (!ValidLifetimes(s)) {
         return {ParsedCommand::Kind::Error, s, 0,
                 "lifetimes and intervals must be 1 s to a century, limits and retention not negative"};
+    }
+    if (const std::string error = CheckMatchSettings(s); !error.empty()) {
+        return {ParsedCommand::Kind::Error, s, 0, error};
     }
     if (s.devIssuer && !IsLoopbackHost(s.host)) {
         return {ParsedCommand::Kind::Error, s, 0, "--dev-issuer only listens on a loopback address"};

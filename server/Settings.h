@@ -63,6 +63,15 @@ struct Settings {
     int64_t housekeepingSeconds = 3600;                // between two removal passes
     int64_t refreshGraceSeconds = 30;  // a spent refresh token retried this soon gets the session it made
 
+    // Online matches: both keys are shared with the arenas; without them the match routes are closed.
+    std::string ticketKey;  // signs match tickets (HMAC-SHA256), at least 32 bytes
+    std::string arenaKey;   // authenticates the arenas' own routes
+    int matchSeats = 13;
+    double matchSearchSeconds = 5;       // from a match's first person to its start with bots
+    double arenaDeadSeconds = 5;         // an arena without a heartbeat for this long is not offered
+    int64_t ticketSeconds = 60;          // a ticket's lifetime
+    int64_t matchLifetimeSeconds = 600;  // an unreported match stops holding its arena's room after this
+
     std::string geoCountry = "US";      // the geolocation stand-in's answer, sent as it stands
     std::string sqliteSync = "normal";  // "normal" survives a crash of the process, "full" a power cut
     int pgPoolSize = 16;

@@ -75,6 +75,10 @@ void SqliteConnection::Statement::Run() {
     }
 }
 
+int SqliteConnection::Statement::ColumnCount() const {
+    return sqlite3_column_count(stmt_);
+}
+
 bool SqliteConnection::Statement::IsNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }

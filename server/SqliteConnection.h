@@ -32,6 +32,7 @@ public:
         void Reset();
         bool Step();  // true while a row is available
         void Run();   // steps to the end
+        int ColumnCount() const;
         bool IsNull(int column) const;
         std::string Text(int column) const;
         int64_t Int(int column) const;

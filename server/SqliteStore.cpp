@@ -51,6 +51,23 @@ CREATE TABLE analytics_usage (uid TEXT NOT NULL, day INTEGER NOT NULL, bytes INT
 CREATE INDEX leaderboards_top ON leaderboards (trophy DESC, row_timestamp ASC, uid ASC, username, level, countrycode);
 DROP INDEX leaderboards_by_trophy;
 )",
+    // Matchmaking: the arenas that host online matches, the matches, their seats and results (times in
+    // milliseconds).
+    R"(
+CREATE TABLE arenas (arena_id TEXT PRIMARY KEY, address TEXT NOT NULL, capacity INTEGER NOT NULL, heartbeat_ms INTEGER NOT NULL);
+CREATE TABLE matches (
+    match_id TEXT PRIMARY KEY, arena_id TEXT NOT NULL, seats INTEGER NOT NULL, created_ms INTEGER NOT NULL,
+    starts_ms INTEGER NOT NULL, finished_ms INTEGER);
+CREATE INDEX matches_unfinished ON matches (created_ms) WHERE finished_ms IS NULL;
+CREATE INDEX matches_by_arena ON matches (arena_id, created_ms);
+CREATE TABLE match_seats (
+    match_id TEXT NOT NULL, seat INTEGER NOT NULL, uid TEXT NOT NULL, ticket_id TEXT NOT NULL UNIQUE,
+    joined_ms INTEGER NOT NULL, PRIMARY KEY (match_id, seat), UNIQUE (match_id, uid));
+CREATE INDEX match_seats_by_uid ON match_seats (uid);
+CREATE TABLE match_results (
+    match_id TEXT NOT NULL, seat INTEGER NOT NULL, uid TEXT, place INTEGER NOT NULL, knockouts INTEGER NOT NULL,
+    PRIMARY KEY (match_id, seat));
+)",
 };
 
 constexpr int64_t kSecondsPerDay = 86400;

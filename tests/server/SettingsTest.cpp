@@ -1,6 +1,10 @@
 #include "Settings.h"
 
+#include "support/TempDirectory.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -35,6 +39,10 @@ TEST(SettingsTest, LifetimesAndLimitsThatCannotWorkAreRefusedAtStart) {
         {"--dev-issuer", "--host", "0.0.0.0"},
         {"--dev-issuer", "--host", "192.168.1.20"},
         {"--dev-issuer", "--host", "::"},
+        {"--match-seats", "0"},
+        {"--match-search-seconds", "-1"},
+        {"--arena-dead-seconds", "0"},
+        {"--ticket-seconds", "0"},
     };
     for (const auto& args : refused) {
         EXPECT_EQ(Parse(args).kind, ParsedCommand::Kind::Error) << args.front() << " " << args.back();
@@ -43,9 +51,34 @@ TEST(SettingsTest, LifetimesAndLimitsThatCannotWorkAreRefusedAtStart) {
         {"--refresh-grace-seconds", "0"},        {"--signups-per-hour", "0"},
         {"--event-retention-seconds", "0"},      {"--dev-issuer", "--host", "::1"},
         {"--dev-issuer", "--host", "localhost"}, {"--host", "0.0.0.0"},
+        {"--match-search-seconds", "0"},
     };
     for (const auto& args : accepted) {
         EXPECT_EQ(Parse(args).kind, ParsedCommand::Kind::Serve) << args.front() << " " << args.back();
+    }
+}
+
+TEST(SettingsTest, OnlineMatchesNeedBothKeysOfAtLeast32Bytes) {
+    const ::bumpfall::test::TempDirectory dir;
+    const auto keyFile = [&dir](const std::string& name, const std::string& key) {
+        const std::string path = (dir.Path() / name).string();
+        std::ofstream(path) << key << "\n";
+        return path;
+    };
+    const std::string ticket = keyFile("ticket", std::string(32, 't'));
+    const std::string arena = keyFile("arena", std::string(40, 'a'));
+    const std::string shortKey = keyFile("short", std::string(31, 's'));
+
+    const ParsedCommand both = Parse({"--ticket-key-file", ticket, "--arena-key-file", arena});
+    ASSERT_EQ(both.kind, ParsedCommand::Kind::Serve);
+    EXPECT_EQ(both.settings.ticketKey, std::string(32, 't'));
+    EXPECT_EQ(both.settings.arenaKey, std::string(40, 'a'));
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--ticket-key-file", ticket},
+                                               {"--arena-key-file", arena},
+                                               {"--ticket-key-file", shortKey, "--arena-key-file", arena},
+                                               {"--ticket-key-file", ticket, "--arena-key-file", shortKey}}) {
+        EXPECT_EQ(Parse(args).kind, ParsedCommand::Kind::Error) << args.back();
     }
 }
 
