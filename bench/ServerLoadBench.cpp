@@ -7,7 +7,8 @@
 // BUMPFALL_LOAD_STORE_SECONDS (10), so that the server's write rate can be set against what the storage
 // alone writes in the same run. Each run ends with SIGKILL under load and counts the acknowledged
 // profile updates the database does not hold (it must be none).
-// Sizes can be changed through BUMPFALL_LOAD_ROWS, BUMPFALL_LOAD_CLIENTS and BUMPFALL_LOAD_SECONDS;
+// Sizes can be changed through BUMPFALL_LOAD_ROWS, BUMPFALL_LOAD_CLIENTS and BUMPFALL_LOAD_SECONDS, the
+// server's --threads through BUMPFALL_LOAD_SERVER_THREADS (64 on SQLite, clients + 32 on PostgreSQL);
 // BUMPFALL_SERVER_BINARY runs another build of the server (to compare before and after).
 //   bumpfall-bench --benchmark_filter=ServerLoad
 #include "BenchEnvironment.h"
@@ -312,9 +313,19 @@ void BM_ServerLoad(benchmark::State& state) {
             paced ? 0
                   : StoreWritesPerSecond(database.Url(), clients, EnvInt("BUMPFALL_LOAD_STORE_SECONDS", 10),
                                          state);
-        std::vector<std::string> args = {
-            "--threads", std::to_string(clients + 32), "--pg-pool", "16",           "--address-per-minute",
-            "0",         "--account-per-minute",       "0",         "--access-log", "/dev/null"};
+        // On SQLite a write waits for its commit without holding a handler (the server's default count
+        // serves); on PostgreSQL it holds one.
+        const int handlers = backend == test::Backend::Sqlite ? 64 : clients + 32;
+        std::vector<std::string> args = {"--threads",
+                                         std::to_string(EnvInt("BUMPFALL_LOAD_SERVER_THREADS", handlers)),
+                                         "--pg-pool",
+                                         "16",
+                                         "--address-per-minute",
+                                         "0",
+                                         "--account-per-minute",
+                                         "0",
+                                         "--access-log",
+                                         "/dev/null"};
         // Every client comes from 127.0.0.1; a build from before the cap has none.
         if (test::ServerTakesFlag("--max-connections-per-address")) {
             args.insert(args.end(), {"--max-connections-per-address", "0"});

@@ -32,12 +32,12 @@ void WriteUserDataRoute(ServerContext& ctx, const HttpRequest& req, HttpResponse
         SendError(res, 400, "invalid_value", error);
         return;
     }
+    WriteDone done = AnswerWhenWritten(ctx, req, res, UserDataToJson(node));
     if (whole) {
-        ctx.store.WriteUserData(*uid, node);
+        ctx.store.WriteUserDataThen(*uid, node, std::move(done));
     } else {
-        ctx.store.UpdateUserData(*uid, node);
+        ctx.store.UpdateUserDataThen(*uid, node, std::move(done));
     }
-    SendJson(res, 200, UserDataToJson(node));
 }
 
 }  // namespace
@@ -90,8 +90,7 @@ void AddDatabaseRoutes(Router& server, ServerContext& ctx) {
             return;
         }
         parsed.uid = *uid;
-        ctx.store.WriteLeaderboardRows({parsed});
-        SendJson(res, 200, RowToJson(parsed));
+        ctx.store.WriteLeaderboardRowsThen({parsed}, AnswerWhenWritten(ctx, req, res, RowToJson(parsed)));
     });
 
     server.Get("/v1/db/leaderboards", [&ctx](const HttpRequest& req, HttpResponse& res) {

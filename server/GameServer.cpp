@@ -31,6 +31,14 @@ HttpLimits LimitsOf(const Settings& s) {
     return limits;
 }
 
+void LogRequest(ServerContext& ctx, const std::string& client, const std::string& method,
+                const std::string& path, const HttpResponse& res, std::chrono::steady_clock::time_point start,
+                const std::string& account) {
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ctx.log.Request(client, method, path, res.status, res.body.size(), ms, account);
+}
+
 std::unique_ptr<DatabaseFileLock> LockSqliteFile(const std::string& url) {
     const std::string path = SqlitePathOf(url);
     return path.empty() ? nullptr : std::make_unique<DatabaseFileLock>(path);
@@ -77,6 +85,15 @@ void GameServer::Handle(HttpRequest& req, HttpResponse& res) {
     const auto start = std::chrono::steady_clock::now();
     ClearRequestAccount();
     const std::string client = ClientAddress(ctx, req);
+    // A deferred answer is logged when it is sent, with the account its handler found.
+    res.deferrer = [&ctx, deferrer = std::move(res.deferrer), client, method = req.method, path = req.path,
+                    start] {
+        return HttpReply([&ctx, reply = deferrer(), client, method, path, start,
+                          account = RequestAccount()](HttpResponse answer) {
+            LogRequest(ctx, client, method, path, answer, start, account);
+            reply(std::move(answer));
+        });
+    };
     int retryAfter = 0;
     try {
         if (!ctx.addressLimiter.Allow(client, retryAfter)) {
@@ -87,12 +104,11 @@ void GameServer::Handle(HttpRequest& req, HttpResponse& res) {
         }
     } catch (const std::exception& e) {
         ctx.log.Note("failure in " + req.method + " " + req.path + ": " + e.what());
-        res = HttpResponse();
-        SendError(res, 500, "internal", "the server failed to serve the request");
+        SendFailure(res);
     }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    ctx.log.Request(client, req.method, req.path, res.status, res.body.size(), ms, RequestAccount());
+    if (!res.deferred()) {
+        LogRequest(ctx, client, req.method, req.path, res, start, RequestAccount());
+    }
 }
 
 int GameServer::Bind() {

@@ -19,6 +19,30 @@ void SendError(HttpResponse& res, int status, const std::string& code, const std
     SendJson(res, status, {{"error", code}, {"message", message}});
 }
 
+void SendFailure(HttpResponse& res) {
+    res = HttpResponse();
+    SendError(res, 500, "internal", "the server failed to serve the request");
+}
+
+WriteDone AnswerWhenWritten(ServerContext& ctx, const HttpRequest& req, HttpResponse& res,
+                            const nlohmann::json& body) {
+    return [&ctx, request = req.method + " " + req.path, reply = res.Defer(),
+            text = body.dump()](std::exception_ptr failure) {
+        HttpResponse answer;
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                ctx.log.Note("failure in " + request + ": " + e.what());
+            }
+            SendFailure(answer);
+        } else {
+            answer.set_content(text, "application/json");
+        }
+        reply(std::move(answer));
+    };
+}
+
 std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse& res) {
     auto body = nlohmann::json::parse(req.body, nullptr, false);
     if (body.is_discarded()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServerContext.h"
+#include "Store.h"
 
 #include <nlohmann/json.hpp>
 #include "http/HttpMessage.h"
@@ -13,6 +14,12 @@ namespace bumpfall::server {
 void SendJson(HttpResponse& res, int status, const nlohmann::json& body);
 // {"error": code, "message": message}; the code is stable, the message is for people.
 void SendError(HttpResponse& res, int status, const std::string& code, const std::string& message);
+
+// Defers the answer: `body` with 200 once the write is durable, 500 (noted in the log) if it failed.
+WriteDone AnswerWhenWritten(ServerContext& ctx, const HttpRequest& req, HttpResponse& res,
+                            const nlohmann::json& body);
+// The answer to a request whose handler failed.
+void SendFailure(HttpResponse& res);
 
 // The body as JSON; on malformed JSON answers 400 and returns none.
 std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse& res);

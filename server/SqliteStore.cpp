@@ -99,27 +99,36 @@ SqliteStore::SqliteStore(const std::string& path, const std::string& sync, int r
     RestrictToOwner(path);
     // The writer touches rows all over a big leaderboard; readers mostly the top of its index.
     writer_ = std::make_unique<SqliteConnection>(path, sync, 65536);
-    Migrate();
-    for (int i = 0; i < readers; ++i) {
-        idleReaders_.push_back(std::make_unique<SqliteConnection>(path, sync, 8192));
+    committer_ = std::thread([this] { CommitQueued(); });
+    try {
+        Migrate();
+        for (int i = 0; i < readers; ++i) {
+            idleReaders_.push_back(std::make_unique<SqliteConnection>(path, sync, 8192));
+        }
+    } catch (...) {
+        StopCommitting();
+        throw;
     }
 }
 
 struct SqliteStore::WriteTask {
     std::function<void(SqliteConnection&)> work;
+    WriteDone done;
     std::exception_ptr error;
-    // Each task's own, so that the threads a commit wakes do not all queue for one mutex.
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool done = false;
-    bool lead = false;  // this task's thread commits the next group
-
-    void Set(bool WriteTask::*flag) {
-        std::lock_guard lock(mutex);
-        this->*flag = true;
-        wake.notify_one();
-    }
 };
+
+SqliteStore::~SqliteStore() {
+    StopCommitting();
+}
+
+void SqliteStore::StopCommitting() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    committer_.join();
+}
 
 template <typename F>
 auto SqliteStore::Write(F&& work) {
@@ -134,57 +143,61 @@ auto SqliteStore::Write(F&& work) {
 }
 
 void SqliteStore::RunWrite(std::function<void(SqliteConnection&)> work) {
-    WriteTask task;
-    task.work = std::move(work);
-    bool leading = false;
-    {
-        std::lock_guard lock(queueMutex_);
-        queue_.push_back(&task);
-        leading = !committing_;
-        committing_ = true;
-    }
-    if (!leading) {
-        std::unique_lock lock(task.mutex);
-        task.wake.wait(lock, [&task] { return task.done || task.lead; });
-        leading = !task.done;
-    }
-    if (leading) {
-        // Commit everything queued so far, this task included; hand the lead to the first task
-        // that queued meanwhile, so that its group starts while this one's threads wake.
-        std::vector<WriteTask*> group;
-        {
-            std::lock_guard lock(queueMutex_);
-            group.swap(queue_);
-        }
-        CommitGroup(group);
-        WriteTask* next = nullptr;
-        {
-            std::lock_guard lock(queueMutex_);
-            if (queue_.empty()) {
-                committing_ = false;
-            } else {
-                next = queue_.front();
-            }
-        }
-        if (next) {
-            next->Set(&WriteTask::lead);
-        }
-        for (WriteTask* t : group) {
-            if (t != &task) {
-                t->Set(&WriteTask::done);
-            }
-        }
-    }
-    if (task.error) {
-        std::rethrow_exception(task.error);
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool committed = false;
+    std::exception_ptr failure;
+    Enqueue(std::move(work), [&](std::exception_ptr error) {
+        std::lock_guard lock(mutex);
+        failure = error;
+        committed = true;
+        wake.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    wake.wait(lock, [&committed] { return committed; });
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 
-void SqliteStore::CommitGroup(const std::vector<WriteTask*>& group) {
+void SqliteStore::Enqueue(std::function<void(SqliteConnection&)> work, WriteDone done) {
+    bool idle = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        idle = queue_.empty() && !committing_;
+        queue_.push_back(std::make_unique<WriteTask>(WriteTask{std::move(work), std::move(done), {}}));
+    }
+    if (idle) {
+        queued_.notify_one();
+    }
+}
+
+void SqliteStore::CommitQueued() {
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) {
+            return;
+        }
+        // Everything queued so far goes in one transaction; what comes meanwhile, in the next.
+        std::vector<std::unique_ptr<WriteTask>> group;
+        group.swap(queue_);
+        committing_ = true;
+        lock.unlock();
+        CommitGroup(group);
+        for (const auto& t : group) {
+            t->done(t->error);
+        }
+        lock.lock();
+        committing_ = false;
+    }
+}
+
+void SqliteStore::CommitGroup(const std::vector<std::unique_ptr<WriteTask>>& group) {
     SqliteConnection& c = *writer_;
     try {
         c.Prepare("BEGIN IMMEDIATE")->Run();
-        for (WriteTask* t : group) {
+        for (const auto& t : group) {
             c.Prepare("SAVEPOINT task")->Run();
             try {
                 t->work(c);
@@ -202,7 +215,7 @@ void SqliteStore::CommitGroup(const std::vector<WriteTask*>& group) {
             c.Exec("ROLLBACK");
         } catch (...) {
         }
-        for (WriteTask* t : group) {
+        for (const auto& t : group) {
             if (!t->error) {
                 t->error = failure;
             }
@@ -524,49 +537,68 @@ std::optional<UserDataNode> SqliteStore::ReadUserData(const std::string& uid) {
     });
 }
 
+namespace {
+
+void WriteNode(SqliteConnection& c, const std::string& uid, const UserDataNode& n) {
+    if (n.Empty()) {
+        c.Prepare("DELETE FROM userdata WHERE uid = ?")->Bind(1, uid).Run();
+        return;
+    }
+    c.Prepare(
+         "INSERT INTO userdata (uid, username, trophy, level, coin, countrycode, gamedata) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET username = excluded.username, "
+         "trophy = excluded.trophy, level = excluded.level, coin = excluded.coin, "
+         "countrycode = excluded.countrycode, gamedata = excluded.gamedata")
+        ->Bind(1, uid)
+        .Bind(2, n.username)
+        .Bind(3, n.trophy)
+        .Bind(4, n.level)
+        .Bind(5, n.coin)
+        .Bind(6, n.countrycode)
+        .Bind(7, n.gamedata)
+        .Run();
+}
+
+void MergeNode(SqliteConnection& c, const std::string& uid, const UserDataNode& n) {
+    c.Prepare(
+         "INSERT INTO userdata (uid, username, trophy, level, coin, countrycode, gamedata) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET "
+         "username = COALESCE(excluded.username, username), trophy = COALESCE(excluded.trophy, trophy), "
+         "level = COALESCE(excluded.level, level), coin = COALESCE(excluded.coin, coin), "
+         "countrycode = COALESCE(excluded.countrycode, countrycode), "
+         "gamedata = COALESCE(excluded.gamedata, gamedata)")
+        ->Bind(1, uid)
+        .Bind(2, n.username)
+        .Bind(3, n.trophy)
+        .Bind(4, n.level)
+        .Bind(5, n.coin)
+        .Bind(6, n.countrycode)
+        .Bind(7, n.gamedata)
+        .Run();
+}
+
+}  // namespace
+
 void SqliteStore::WriteUserData(const std::string& uid, const UserDataNode& n) {
-    Write([&](SqliteConnection& c) {
-        if (n.Empty()) {
-            c.Prepare("DELETE FROM userdata WHERE uid = ?")->Bind(1, uid).Run();
-            return;
-        }
-        c.Prepare(
-             "INSERT INTO userdata (uid, username, trophy, level, coin, countrycode, gamedata) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET username = excluded.username, "
-             "trophy = excluded.trophy, level = excluded.level, coin = excluded.coin, "
-             "countrycode = excluded.countrycode, gamedata = excluded.gamedata")
-            ->Bind(1, uid)
-            .Bind(2, n.username)
-            .Bind(3, n.trophy)
-            .Bind(4, n.level)
-            .Bind(5, n.coin)
-            .Bind(6, n.countrycode)
-            .Bind(7, n.gamedata)
-            .Run();
-    });
+    Write([&](SqliteConnection& c) { WriteNode(c, uid, n); });
+}
+
+void SqliteStore::WriteUserDataThen(const std::string& uid, const UserDataNode& node, WriteDone done) {
+    Enqueue([uid, node](SqliteConnection& c) { WriteNode(c, uid, node); }, std::move(done));
 }
 
 void SqliteStore::UpdateUserData(const std::string& uid, const UserDataNode& n) {
-    if (n.Empty()) {
+    if (!n.Empty()) {
+        Write([&](SqliteConnection& c) { MergeNode(c, uid, n); });
+    }
+}
+
+void SqliteStore::UpdateUserDataThen(const std::string& uid, const UserDataNode& children, WriteDone done) {
+    if (children.Empty()) {
+        done(nullptr);
         return;
     }
-    Write([&](SqliteConnection& c) {
-        c.Prepare(
-             "INSERT INTO userdata (uid, username, trophy, level, coin, countrycode, gamedata) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET "
-             "username = COALESCE(excluded.username, username), trophy = COALESCE(excluded.trophy, trophy), "
-             "level = COALESCE(excluded.level, level), coin = COALESCE(excluded.coin, coin), "
-             "countrycode = COALESCE(excluded.countrycode, countrycode), "
-             "gamedata = COALESCE(excluded.gamedata, gamedata)")
-            ->Bind(1, uid)
-            .Bind(2, n.username)
-            .Bind(3, n.trophy)
-            .Bind(4, n.level)
-            .Bind(5, n.coin)
-            .Bind(6, n.countrycode)
-            .Bind(7, n.gamedata)
-            .Run();
-    });
+    Enqueue([uid, children](SqliteConnection& c) { MergeNode(c, uid, children); }, std::move(done));
 }
 
 namespace {
@@ -575,6 +607,22 @@ constexpr const char* kRowColumns = "uid, username, trophy, level, countrycode, 
 
 LeaderboardRow RowFrom(const SqliteConnection::Statement& q) {
     return {q.Text(0), q.Text(1), static_cast<int32_t>(q.Int(2)), q.Real(3), q.Text(4), q.Int(5)};
+}
+
+void WriteRows(SqliteConnection& c, const std::vector<LeaderboardRow>& rows) {
+    for (const LeaderboardRow& r : rows) {
+        c.Prepare(std::string("INSERT INTO leaderboards (") + kRowColumns +
+                  ") VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET username = excluded.username, "
+                  "trophy = excluded.trophy, level = excluded.level, countrycode = excluded.countrycode, "
+                  "row_timestamp = excluded.row_timestamp")
+            ->Bind(1, r.uid)
+            .Bind(2, r.username)
+            .Bind(3, static_cast<int64_t>(r.trophy))
+            .Bind(4, r.level)
+            .Bind(5, r.countrycode)
+            .Bind(6, r.timestamp)
+            .Run();
+    }
 }
 
 }  // namespace
@@ -591,22 +639,11 @@ std::optional<LeaderboardRow> SqliteStore::ReadLeaderboardRow(const std::string&
 }
 
 void SqliteStore::WriteLeaderboardRows(const std::vector<LeaderboardRow>& rows) {
-    Write([&](SqliteConnection& c) {
-        for (const LeaderboardRow& r : rows) {
-            c.Prepare(
-                 std::string("INSERT INTO leaderboards (") + kRowColumns +
-                 ") VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET username = excluded.username, "
-                 "trophy = excluded.trophy, level = excluded.level, countrycode = excluded.countrycode, "
-                 "row_timestamp = excluded.row_timestamp")
-                ->Bind(1, r.uid)
-                .Bind(2, r.username)
-                .Bind(3, static_cast<int64_t>(r.trophy))
-                .Bind(4, r.level)
-                .Bind(5, r.countrycode)
-                .Bind(6, r.timestamp)
-                .Run();
-        }
-    });
+    Write([&](SqliteConnection& c) { WriteRows(c, rows); });
+}
+
+void SqliteStore::WriteLeaderboardRowsThen(const std::vector<LeaderboardRow>& rows, WriteDone done) {
+    Enqueue([rows](SqliteConnection& c) { WriteRows(c, rows); }, std::move(done));
 }
 
 std::vector<LeaderboardRow> SqliteStore::TopByTrophy(int limit) {

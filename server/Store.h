@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,6 +87,9 @@ struct StoredEvent {
     std::string userPropertiesJson;
 };
 
+// Called once a write is durable (no error) or has failed (its error); perhaps on another thread.
+using WriteDone = std::function<void(std::exception_ptr)>;
+
 // Durable state of the services. Every operation is atomic; implementations are safe to call
 // from many threads, and several processes may share one PostgreSQL database.
 class Store {
@@ -127,6 +131,12 @@ public:
     virtual void WriteLeaderboardRows(const std::vector<LeaderboardRow>& rows) = 0;
     // The `limit` rows with the most trophies; ties by earlier timestamp, then by id. Best first.
     virtual std::vector<LeaderboardRow> TopByTrophy(int limit) = 0;
+
+    // The writes above without waiting: `done` follows once the write is durable. A store that
+    // commits writes in groups returns at once; this one writes before it returns.
+    virtual void WriteUserDataThen(const std::string& uid, const UserDataNode& node, WriteDone done);
+    virtual void UpdateUserDataThen(const std::string& uid, const UserDataNode& children, WriteDone done);
+    virtual void WriteLeaderboardRowsThen(const std::vector<LeaderboardRow>& rows, WriteDone done);
 
     virtual std::vector<ConfigEntry> ReadConfig() = 0;
     // Sets each key to its JSON value, or removes it for nullopt.

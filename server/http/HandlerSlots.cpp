@@ -6,12 +6,12 @@ HandlerSlots::HandlerSlots(size_t slots, size_t maxWaiting) : slots_(slots), max
 
 HandlerSlots::Admission HandlerSlots::Enter(std::function<void()> start) {
     std::lock_guard lock(mutex_);
+    if (waiting_.size() + owed_ >= maxWaiting_) {
+        return Admission::Full;
+    }
     if (running_ < slots_) {
         ++running_;
         return Admission::RunNow;
-    }
-    if (waiting_.size() >= maxWaiting_) {
-        return Admission::Full;
     }
     waiting_.push_back(std::move(start));
     return Admission::Waiting;
@@ -26,6 +26,16 @@ std::function<void()> HandlerSlots::Leave() {
     std::function<void()> next = std::move(waiting_.front());
     waiting_.pop_front();
     return next;
+}
+
+void HandlerSlots::Owe() {
+    std::lock_guard lock(mutex_);
+    ++owed_;
+}
+
+void HandlerSlots::Answered() {
+    std::lock_guard lock(mutex_);
+    --owed_;
 }
 
 }  // namespace bumpfall::server

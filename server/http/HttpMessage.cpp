@@ -38,6 +38,11 @@ std::optional<char> HexByte(const std::string& text, size_t at) {
 
 }  // namespace
 
+HttpReply HttpResponse::Defer() {
+    deferred_ = true;
+    return deferrer();
+}
+
 bool HttpRequest::has_header(const std::string& name) const {
     return Find(headers, name, true) != nullptr;
 }

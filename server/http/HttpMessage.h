@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -26,10 +27,21 @@ struct HttpRequest {
     std::string get_param_value(const std::string& name) const;
 };
 
+struct HttpResponse;
+
+// Sends the answer of a request whose handler deferred it; callable from any thread, once.
+using HttpReply = std::function<void(HttpResponse)>;
+
 struct HttpResponse {
     int status = 200;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    // Set by whoever runs the handler (and may be wrapped on the way): makes the reply of Defer().
+    std::function<HttpReply()> deferrer;
+
+    // The handler ends without an answer: this one is not sent, the returned reply sends one later.
+    HttpReply Defer();
+    bool deferred() const { return deferred_; }
 
     // Values holding a line break or another control character are dropped (false): they would
     // split the header.
@@ -37,6 +49,9 @@ struct HttpResponse {
     void set_content(std::string content, const std::string& contentType);
     // 302 to `location`; nothing changes when it is not a valid header value.
     void set_redirect(const std::string& location);
+
+private:
+    bool deferred_ = false;
 };
 
 // `%XX` decoded; with `plusIsSpace` also '+' as a space (query and form encoding).

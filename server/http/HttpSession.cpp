@@ -1,6 +1,8 @@
 #include "HttpSession.h"
 
+#include <boost/asio/execution/outstanding_work.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/prefer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/bind_handler.hpp>
 #include <boost/beast/core/buffers_range.hpp>
@@ -299,11 +301,26 @@ void HttpSession::Dispatch() {
 
 void HttpSession::Handle(HttpRequest request) {
     HttpResponse res;
+    res.deferrer = [this] { return DeferredReply(); };
     shared_.hooks.handle(request, res);
     if (const auto next = shared_.handlers.Leave()) {
         next();
     }
-    Write(std::move(res), false);
+    if (!res.deferred()) {
+        Write(std::move(res), false);
+    }
+}
+
+HttpReply HttpSession::DeferredReply() {
+    shared_.handlers.Owe();
+    // Written on this connection's thread, whichever thread answers; its context runs on until then.
+    auto executor = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
+    return [self = shared_from_this(), executor](HttpResponse res) {
+        asio::post(executor, [self, res = std::move(res)]() mutable {
+            self->shared_.handlers.Answered();
+            self->Write(std::move(res), false);
+        });
+    };
 }
 
 void HttpSession::Refuse(int status, const std::string& code, const std::string& message, bool close) {

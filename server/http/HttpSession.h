@@ -42,7 +42,8 @@ struct HttpShared {
 };
 
 // One connection: reads a whole request within its deadlines, runs its handler on the same thread
-// once a handler slot is free, writes the answer, and waits for the next. Anything it cannot frame for
+// once a handler slot is free, writes the answer (then, or when a deferred reply comes in on that
+// thread), and waits for the next. Anything it cannot frame for
 // certain ends the connection, so that no unread byte is ever taken for a request.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
@@ -72,6 +73,8 @@ private:
     void OnBody(boost::beast::error_code ec);
     void Dispatch();
     void Handle(HttpRequest request);
+    // The reply of a handler that answers later; the connection waits for it in Handling.
+    HttpReply DeferredReply();
     // A refusal of the layer; with `close` the connection ends after it.
     void Refuse(int status, const std::string& code, const std::string& message, bool close);
     void Write(HttpResponse response, bool close);

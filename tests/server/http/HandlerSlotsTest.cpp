@@ -37,5 +37,20 @@ TEST(HandlerSlotsTest, RequestsBeyondTheSlotsWaitInTurnAndPastTheQueueAreRefused
     EXPECT_EQ(started, "cdf");
 }
 
+TEST(HandlerSlotsTest, AnswersOwedByHandlersThatEndedCountAgainstTheQueue) {
+    HandlerSlots slots(1, 2);
+    const auto none = [] {};
+    ASSERT_EQ(slots.Enter(none), Admission::RunNow);
+    slots.Owe();
+    EXPECT_FALSE(slots.Leave());
+    ASSERT_EQ(slots.Enter(none), Admission::RunNow);
+    slots.Owe();
+    EXPECT_FALSE(slots.Leave());
+    // The slot is free, but two answers are owed.
+    EXPECT_EQ(slots.Enter(none), Admission::Full);
+    slots.Answered();
+    EXPECT_EQ(slots.Enter(none), Admission::RunNow);
+}
+
 }  // namespace
 }  // namespace bumpfall::server
