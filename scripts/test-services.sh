@@ -31,6 +31,9 @@ bumpfall_start_xvfb() {
 
 bumpfall_start_test_services() {
     trap bumpfall_stop_test_services EXIT
+    # Without a session bus libdbus forks dbus-launch from whichever thread asks first (SDL's audio
+    # opener); a fork while another thread holds AddressSanitizer's allocator lock hangs the child.
+    export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
     bumpfall_start_xvfb
     bumpfall_start_postgres
 }
