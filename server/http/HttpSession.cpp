@@ -315,8 +315,9 @@ HttpReply HttpSession::DeferredReply() {
     shared_.handlers.Owe();
     // Written on this connection's thread, whichever thread answers; its context runs on until then.
     auto executor = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
-    return [self = shared_from_this(), executor](HttpResponse res) {
-        asio::post(executor, [self, res = std::move(res)]() mutable {
+    // The session moves on with the answer, so that its last owner lets go of it on its own thread.
+    return [self = shared_from_this(), executor](HttpResponse res) mutable {
+        asio::post(executor, [self = std::move(self), res = std::move(res)]() mutable {
             self->shared_.handlers.Answered();
             self->Write(std::move(res), false);
         });
