@@ -539,17 +539,9 @@ std::optional<UserDataNode> SqliteStore::ReadUserData(const std::string& uid) {
 
 namespace {
 
-void WriteNode(SqliteConnection& c, const std::string& uid, const UserDataNode& n) {
-    if (n.Empty()) {
-        c.Prepare("DELETE FROM userdata WHERE uid = ?")->Bind(1, uid).Run();
-        return;
-    }
-    c.Prepare(
-         "INSERT INTO userdata (uid, username, trophy, level, coin, countrycode, gamedata) "
-         "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET username = excluded.username, "
-         "trophy = excluded.trophy, level = excluded.level, coin = excluded.coin, "
-         "countrycode = excluded.countrycode, gamedata = excluded.gamedata")
-        ->Bind(1, uid)
+// Runs an upsert of the profile table with a node's fields as its seven parameters.
+void RunWithNode(SqliteConnection::Statement& upsert, const std::string& uid, const UserDataNode& n) {
+    upsert.Bind(1, uid)
         .Bind(2, n.username)
         .Bind(3, n.trophy)
         .Bind(4, n.level)
@@ -559,22 +551,30 @@ void WriteNode(SqliteConnection& c, const std::string& uid, const UserDataNode& 
         .Run();
 }
 
+void WriteNode(SqliteConnection& c, const std::string& uid, const UserDataNode& n) {
+    if (n.Empty()) {
+        c.Prepare("DELETE FROM userdata WHERE uid = ?")->Bind(1, uid).Run();
+        return;
+    }
+    RunWithNode(
+        *c.Prepare(
+            "INSERT INTO userdata (uid, username, trophy, level, coin, countrycode, gamedata) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET username = excluded.username, "
+            "trophy = excluded.trophy, level = excluded.level, coin = excluded.coin, "
+            "countrycode = excluded.countrycode, gamedata = excluded.gamedata"),
+        uid, n);
+}
+
 void MergeNode(SqliteConnection& c, const std::string& uid, const UserDataNode& n) {
-    c.Prepare(
-         "INSERT INTO userdata (uid, username, trophy, level, coin, countrycode, gamedata) "
-         "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET "
-         "username = COALESCE(excluded.username, username), trophy = COALESCE(excluded.trophy, trophy), "
-         "level = COALESCE(excluded.level, level), coin = COALESCE(excluded.coin, coin), "
-         "countrycode = COALESCE(excluded.countrycode, countrycode), "
-         "gamedata = COALESCE(excluded.gamedata, gamedata)")
-        ->Bind(1, uid)
-        .Bind(2, n.username)
-        .Bind(3, n.trophy)
-        .Bind(4, n.level)
-        .Bind(5, n.coin)
-        .Bind(6, n.countrycode)
-        .Bind(7, n.gamedata)
-        .Run();
+    RunWithNode(
+        *c.Prepare(
+            "INSERT INTO userdata (uid, username, trophy, level, coin, countrycode, gamedata) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET "
+            "username = COALESCE(excluded.username, username), trophy = COALESCE(excluded.trophy, trophy), "
+            "level = COALESCE(excluded.level, level), coin = COALESCE(excluded.coin, coin), "
+            "countrycode = COALESCE(excluded.countrycode, countrycode), "
+            "gamedata = COALESCE(excluded.gamedata, gamedata)"),
+        uid, n);
 }
 
 }  // namespace
