@@ -212,11 +212,19 @@ UIEndGame* BuildEndGameScreen(Camera& closeUpCamera) {
     fell->outlineColor = Color::white;
     fell->raycastTarget = false;
     fell->GetComponent<RectTransform>()->Place({0.5f, 0.62f}, {1040, 200}, {0, 0});
+    Text* bumpedBy =
+        UiKit::CreateLabel(&fell->gameObject(), "BumpedBy", "", 64, Color::FromBytes(232, 70, 70));
+    bumpedBy->outlineWidth = 6;
+    bumpedBy->outlineColor = Color::white;
+    bumpedBy->raycastTarget = false;
+    bumpedBy->GetComponent<RectTransform>()->Place({0.5f, 0}, {1040, 90}, {0, -40});
+    bumpedBy->gameObject().SetActive(false);
     fell->gameObject().SetActive(false);
 
     root->SetActive(false);
     UIEndGame* endGame = root->AddComponent<UIEndGame>();
     endGame->goFellBanner = &fell->gameObject();
+    endGame->txtBumpedBy = bumpedBy;
     endGame->canvasGroup = group;
     endGame->imgBg = background;
     endGame->txtResult = result;

@@ -18,12 +18,15 @@ UIRevive* BuildReviveScreen() {
     root->AddComponent<Image>()->color = UiKit::kDim;
     root->AddComponent<Animator>()->controller = UiKit::PopController();
 
-    Image* card = UiKit::CreatePanel(root, "Panel", {0.5f, 0.52f}, {820, 980});
+    Image* card = UiKit::CreatePanel(root, "Panel", {0.5f, 0.52f}, {820, 1100});
     GameObject* panel = &card->gameObject();
     Text* fell = UiKit::CreateLabel(panel, "Fell", "You fell off!", 84, Color::FromBytes(232, 70, 70));
     fell->GetComponent<RectTransform>()->Place({0.5f, 1}, {760, 110}, {0, -95});
     Text* title = UiKit::CreateLabel(panel, "Title", "Keep going?", 54);
     title->GetComponent<RectTransform>()->Place({0.5f, 1}, {760, 64}, {0, -188});
+    Text* bumpedBy = UiKit::CreateLabel(panel, "BumpedBy", "", 44, Color::FromBytes(120, 110, 140));
+    bumpedBy->GetComponent<RectTransform>()->Place({0.5f, 1}, {760, 52}, {0, -248});
+    bumpedBy->gameObject().SetActive(false);
 
     // The countdown: a track, the emptying ring and the whole seconds in its middle.
     Image* track =
@@ -49,6 +52,7 @@ UIRevive* BuildReviveScreen() {
     revive->textTime = seconds;
     revive->cricleImg = ring;
     revive->btnRevive = button;
+    revive->txtBumpedBy = bumpedBy;
     return revive;
 }
 

@@ -7,6 +7,7 @@
 #include "match/CameraShake.h"
 #include "match/GameManager.h"
 #include "match/Infomation.h"
+#include "match/RivalName.h"
 #include "match/SceneController.h"
 #include "match/UIRevive.h"
 #include "platform/core/GameObject.h"
@@ -26,6 +27,7 @@ namespace bumpfall {
 namespace {
 
 constexpr float kFallCheckLength = 20;  // world units
+constexpr float kForgetBumper = 2.5f;   // seconds after a rival's bump
 
 }  // namespace
 
@@ -35,6 +37,7 @@ void PlayerMovement::Awake() {
     sceneController = gameObject().GetComponentInParent<SceneController>();
     gameManager = gameObject().GetComponentInParent<GameManager>();
     myInformation = gameObject().GetComponent<Infomation>();
+    lastBumper = nullptr;
 }
 
 void PlayerMovement::On_Drag(const DragGesture& gesture) {
@@ -55,6 +58,10 @@ void PlayerMovement::SetSkin() {
 }
 
 void PlayerMovement::Update() {
+    forgetBumper -= Time::deltaTime();
+    if (forgetBumper < 0) {
+        lastBumper = nullptr;
+    }
     ForwardDrive();
     FallCheck();
 }
@@ -113,6 +120,7 @@ void PlayerMovement::FallCheck() {
     }
     UIManager* uiManager = sceneController->uiManager;
     if (uiManager != nullptr && uiManager->uiRevive != nullptr) {
+        uiManager->uiRevive->SetBumper(RivalName(*uiManager, lastBumper));
         uiManager->uiRevive->CheckShowRevive();
     } else {
         sceneController->GameOver();
@@ -122,6 +130,10 @@ void PlayerMovement::FallCheck() {
 void PlayerMovement::OnCollisionEnter(const Collision& collision) {
     GameObject& other = collision.gameObject();
     if (other.CompareTag("Enemy") || other.CompareTag("ObstacleBounce")) {
+        if (other.CompareTag("Enemy")) {
+            lastBumper = &other;
+            forgetBumper = kForgetBumper;
+        }
         Bounce(collision);
     } else if (other.CompareTag("destroyenemy")) {
         gameObject().SetActive(false);

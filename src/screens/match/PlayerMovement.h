@@ -8,6 +8,7 @@
 namespace bumpfall {
 
 class GameManager;
+class GameObject;
 class Infomation;
 class Rigidbody;
 class SceneController;
@@ -30,6 +31,8 @@ public:
     void SetSkin();
 
     PlayerState State() const { return playerState; }
+    // The rival that bumped the fighter within the last 2.5 s, or null.
+    const GameObject* LastBumper() const { return lastBumper; }
 
 private:
     void ForwardDrive();
@@ -45,6 +48,8 @@ private:
     Infomation* myInformation = nullptr;
     float enemyPower = 0;
     GameManager* gameManager = nullptr;
+    const GameObject* lastBumper = nullptr;
+    float forgetBumper = 0;  // seconds until lastBumper is forgotten
 };
 
 }  // namespace bumpfall

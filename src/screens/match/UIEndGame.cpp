@@ -16,6 +16,7 @@
 #include "match/FPS.h"
 #include "match/Infomation.h"
 #include "match/PlayerName.h"
+#include "match/RivalName.h"
 #include "match/SceneController.h"
 #include "match/UIGamePlay.h"
 #include "match/WinBanner.h"
@@ -48,6 +49,11 @@ namespace {
 constexpr Vector3 kPetEffectOffset{0, 0, -1};  // the pet's coins start a little towards the camera
 
 }  // namespace
+
+void UIEndGame::HoldForFall(const std::string& bumper) {
+    revealDelay = kFallMomentSeconds;
+    ShowBumpedBy(txtBumpedBy, bumper);
+}
 
 void UIEndGame::Awake() {
     if (btnRewardX2 != nullptr) {

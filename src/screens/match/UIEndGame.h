@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -55,6 +56,7 @@ public:
     GameObject* goWinEffect = nullptr;   // shown with a win's rewards: a one-shot cheer
     WinBanner* winBanner = nullptr;      // over the winner until the rewards come in
     GameObject* goFellBanner = nullptr;  // over the match for a moment before the result of a fall
+    Text* txtBumpedBy = nullptr;         // on goFellBanner: who bumped the player last, when a rival did
     Image* imgTopBadge = nullptr;        // the place's pill: a badge's colour only for a notable place
     Color colorTopBadge = Color::white;
     Color colorTopPlain = Color::white;
@@ -78,8 +80,9 @@ public:
 
     bool IsOpen() const { return opened; }
     // The next result is of a fall that no revive offer holds up: the fall and goFellBanner show for
-    // kFallMomentSeconds before the screen does. Only its look waits; the rewards and timings do not.
-    void HoldForFall() { revealDelay = kFallMomentSeconds; }
+    // kFallMomentSeconds before the screen does, naming `bumper` (the rival credited with the fall)
+    // unless it is empty. Only its look waits; the rewards and timings do not.
+    void HoldForFall(const std::string& bumper);
     bool IsRewarded() const { return rewarded; }
     int Top() const { return lastTop; }
     int Kill() const { return lastKill; }

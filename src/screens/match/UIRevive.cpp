@@ -11,6 +11,7 @@
 #include "match/GameManager.h"
 #include "match/GroundController.h"
 #include "match/Infomation.h"
+#include "match/RivalName.h"
 #include "match/SceneController.h"
 #include "match/TargetPoint.h"
 #include "match/UIEndGame.h"
@@ -51,6 +52,11 @@ void UIRevive::Update() {
     gameObject().SetActive(false);
 }
 
+void UIRevive::SetBumper(const std::string& rival) {
+    bumper = rival;
+    ShowBumpedBy(txtBumpedBy, bumper);
+}
+
 void UIRevive::CheckShowRevive() {
     const auto& used = gameManager->enemyPool->listEnemyUsed;
     const bool anyAlive =
@@ -60,7 +66,7 @@ void UIRevive::CheckShowRevive() {
         UIEndGame* result =
             sceneController->uiManager != nullptr ? sceneController->uiManager->uiEndGame : nullptr;
         if (result != nullptr) {
-            result->HoldForFall();
+            result->HoldForFall(bumper);
         }
         sceneController->GameOver();
         return;

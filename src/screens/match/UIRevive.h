@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 
 namespace bumpfall {
@@ -25,6 +27,7 @@ public:
     Text* textTime = nullptr;    // whole seconds left
     Image* cricleImg = nullptr;  // ring that empties with the countdown
     AnimatedButton* btnRevive = nullptr;
+    Text* txtBumpedBy = nullptr;  // who bumped the player last before the fall, when a rival did
 
     void Awake() override;
     void OnEnable() override;
@@ -32,6 +35,8 @@ public:
 
     // Called by the player's fall check: opens the offer, or ends the match when none can be made.
     void CheckShowRevive();
+    // The rival credited with the coming fall, empty for none; set before CheckShowRevive().
+    void SetBumper(const std::string& rival);
     // The revive button's action: asks for the ad while one can be shown.
     void PressRevive();
     float TimeLeft() const { return time; }
@@ -42,6 +47,7 @@ private:
 
     float time = kOfferSeconds;
     bool isRevived = false;
+    std::string bumper;
     Infomation* playerInfor = nullptr;
     Rigidbody* playerRigid = nullptr;
 };

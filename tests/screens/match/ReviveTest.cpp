@@ -2,7 +2,10 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "lobby/UIManager.h"
 #include "match/CameraController.h"
+#include "match/EnemyName.h"
+#include "match/EnemyNameGenerator.h"
 #include "match/Infomation.h"
 #include "match/UIRevive.h"
 #include "platform/ads/TestAdNetwork.h"
@@ -41,7 +44,48 @@ protected:
         Revive().PressRevive();
         Step();
     }
+    // The name on the first enemy's tag.
+    std::string FirstEnemyName() {
+        for (const EnemyName* tag : scene->uiManager->enemyNameGenerator->listEnemyName) {
+            if (tag->Enemy() == &Enemy(0) && tag->gameObject().activeSelf()) {
+                return tag->txtName->text;
+            }
+        }
+        return {};
+    }
 };
+
+// The fall card names the rival that bumped the player within the last 2.5 s before the fall.
+TEST_F(ReviveTest, TheOfferNamesTheRivalThatBumpedThePlayerLast) {
+    struct Case {
+        const char* name;
+        bool bumped;
+        float secondsBeforeFall;
+        bool named;
+    };
+    const Case cases[] = {
+        {"no bump", false, 0, false},
+        {"a bump just before", true, 0.2f, true},
+        {"a bump too long before", true, 2.7f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.bumped) {
+            Touch(Player(), Enemy(0).gameObject());
+        }
+        StepSeconds(c.secondsBeforeFall);
+        Fall();
+        ASSERT_TRUE(Revive().gameObject().activeInHierarchy());
+        EXPECT_EQ(Revive().txtBumpedBy->gameObject().activeSelf(), c.named);
+        if (c.named) {
+            ASSERT_FALSE(FirstEnemyName().empty());
+            EXPECT_EQ(Revive().txtBumpedBy->text, "Bumped by " + FirstEnemyName());
+        }
+        EXPECT_EQ(Revive().textTime->text, "4") << "the offer itself is unchanged";
+    }
+}
 
 TEST_F(ReviveTest, TheOfferFreezesTheMatchAndLapsesIntoALoss) {
     Fall();
@@ -97,12 +141,30 @@ TEST_F(ReviveTest, ASecondFallIsShownForAMomentBeforeItsResult) {
     const CanvasGroup& screen = *EndGame().canvasGroup;
     EXPECT_TRUE(EndGame().goFellBanner->activeInHierarchy());
     EXPECT_EQ(EndGame().goFellBanner->GetComponent<Text>()->text, "You fell off!");
+    EXPECT_FALSE(EndGame().txtBumpedBy->gameObject().activeSelf()) << "no rival bumped the player";
     EXPECT_EQ(screen.alpha, 0) << "the result screen waits";
     EXPECT_TRUE(scene->cameraController->mainCamera->gameObject().activeInHierarchy()) << "on the match";
     EXPECT_TRUE(screen.blocksRaycasts) << "the rewards are in at once";
     StepSeconds(UIEndGame::kFallMomentSeconds + UIEndGame::kFadeInSeconds + 0.1f);
     EXPECT_FALSE(EndGame().goFellBanner->activeInHierarchy());
     EXPECT_FALSE(scene->cameraController->mainCamera->gameObject().activeInHierarchy()) << "on the podium";
+}
+
+TEST_F(ReviveTest, TheMomentOfASecondFallNamesTheRivalThatBumpedThePlayer) {
+    Network().settings.countdown = 1;
+    Network().settings.autoClose = true;
+    Fall();
+    PressRevive();
+    StepSeconds(2.6f);
+    ASSERT_FALSE(scene->isGameOver);
+    FreezeFighters();
+    Touch(Player(), Enemy(0).gameObject());
+    Fall();
+    ASSERT_TRUE(EndGame().IsOpen());
+    Step();
+    ASSERT_TRUE(EndGame().goFellBanner->activeInHierarchy());
+    EXPECT_TRUE(EndGame().txtBumpedBy->gameObject().activeInHierarchy());
+    EXPECT_EQ(EndGame().txtBumpedBy->text, "Bumped by " + FirstEnemyName());
 }
 
 TEST_F(ReviveTest, EveryOtherOutcomeOfThePressEndsTheMatchWithItsToast) {
