@@ -261,10 +261,10 @@ LeaderboardPanel* BuildLeaderboardPanel() {
     close->GetComponent<RectTransform>()->anchoredPosition = {0, 130};
     UiKit::AnswerBackKey(root, close);
 
-    // Shown beside the close button (which moves over to make room) when no board came.
-    AnimatedButton* retry =
-        UiKit::CreateButton(card, "Retry", "RETRY", {0.5f, 0}, {440, 140}, UiKit::kSecondary);
-    retry->GetComponent<RectTransform>()->anchoredPosition = {240, 130};
+    // Under the message when no board came, so that the close button keeps its place.
+    AnimatedButton* retry = UiKit::CreateButton(controller->goLoadFailed, "Retry", "RETRY", {0.5f, 0.5f},
+                                                {440, 140}, UiKit::kSecondary);
+    retry->GetComponent<RectTransform>()->anchoredPosition = {0, -215};
     retry->gameObject().SetActive(false);
     retry->onClick.AddListener([controller] { controller->RetryLoad(); });
     controller->btnRetry = retry;

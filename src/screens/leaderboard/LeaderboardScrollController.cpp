@@ -4,7 +4,6 @@
 #include <string>
 
 #include "leaderboard/LeaderboardCellView.h"
-#include "leaderboard/LeaderboardPanel.h"
 #include "online/LeaderboardController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -86,15 +85,8 @@ void LeaderboardScrollController::ShowBoardState(BoardState state) {
     if (goLoadFailed != nullptr) {
         goLoadFailed->SetActive(failed);
     }
-    if (btnRetry == nullptr) {
-        return;
-    }
-    btnRetry->gameObject().SetActive(failed);
-    // The close button, in the middle, steps aside for the retry button: one to each side.
-    AnimatedButton* close = leaderboardPanel != nullptr ? leaderboardPanel->btnClose : nullptr;
-    if (close != nullptr) {
-        const float retryX = btnRetry->GetComponent<RectTransform>()->anchoredPosition.x;
-        close->GetComponent<RectTransform>()->anchoredPosition.x = failed ? -retryX : 0;
+    if (btnRetry != nullptr) {
+        btnRetry->gameObject().SetActive(failed);
     }
 }
 

@@ -28,7 +28,7 @@ public:
     GameObject* goLoading = nullptr;
     GameObject* goLoadFailed = nullptr;  // the could-not-load message, in place of the loading indicator
     GameObject* goNoPlayers = nullptr;   // shown over a board that has no rows
-    AnimatedButton* btnRetry = nullptr;  // beside the panel's close button while the message shows
+    AnimatedButton* btnRetry = nullptr;  // under the message while it shows
     RecyclingListView* myScroller = nullptr;
     ListCellTemplate leaderboardCellViewTemplate;  // builds a list row (a LeaderboardCellView)
     std::vector<LeaderboardScrollData> listData;

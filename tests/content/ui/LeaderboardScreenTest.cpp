@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,17 +212,23 @@ TEST(LeaderboardScreenTest, LoadingShowsUntilTheFirstBoardThenReopeningShowsTheC
     scene.board->eventListTopUserByTrophyUpdated.Invoke(scene.board->listTopUserScoreByTrophy);
 }
 
-TEST(LeaderboardScreenTest, ABoardThatDoesNotComeGivesWayToAMessageAndARetryBesideClose) {
+TEST(LeaderboardScreenTest, ABoardThatDoesNotComeGivesWayToAMessageAndARetryThatLeavesCloseInPlace) {
     BoardScene scene;
     const auto failed = [&] { return scene.controller->goLoadFailed->activeInHierarchy(); };
     AnimatedButton& retry = *scene.controller->btnRetry;
     scene.Show();
-    const auto bounds = [](AnimatedButton& button) {
-        Vector3 corners[4];
-        button.GetComponent<RectTransform>()->GetWorldCorners(corners);
-        return std::pair{corners[0].x, corners[2].x};
+    const auto corners = [](AnimatedButton& button) {
+        std::array<Vector3, 4> c;
+        button.GetComponent<RectTransform>()->GetWorldCorners(c.data());
+        return c;
+    };
+    const auto bounds = [&](AnimatedButton& button) {
+        const auto c = corners(button);
+        return std::pair{c[0].x, c[2].x};
     };
     const auto middle = [](std::pair<float, float> span) { return (span.first + span.second) / 2; };
+    const auto bottom = [&](AnimatedButton& button) { return corners(button)[0].y; };
+    const auto top = [&](AnimatedButton& button) { return corners(button)[2].y; };
     const float centre = middle(bounds(*scene.panel->btnClose));  // the panel pops in about its centre
     scene.Frames(static_cast<int>((LeaderboardScrollController::timeWaitBoard - 0.5f) * 60));
     EXPECT_TRUE(scene.Loading());
@@ -231,7 +238,8 @@ TEST(LeaderboardScreenTest, ABoardThatDoesNotComeGivesWayToAMessageAndARetryBesi
     EXPECT_FALSE(scene.Loading());
     EXPECT_TRUE(failed());
     ASSERT_TRUE(retry.gameObject().activeInHierarchy());
-    EXPECT_LT(bounds(*scene.panel->btnClose).second, bounds(retry).first) << "side by side, not on top";
+    EXPECT_NEAR(middle(bounds(*scene.panel->btnClose)), centre, 0.5f) << "the close button stays put";
+    EXPECT_GT(bottom(retry), top(*scene.panel->btnClose)) << "the retry button clear of it, above";
 
     // Retry: a fetch at once and a fresh wait; a board that then comes replaces it all.
     int fetches = 0;
