@@ -8,6 +8,7 @@
 #include "inventory/InventoryController.h"
 #include "inventory/InventoryScrollController.h"
 #include "inventory/RotateShowCase.h"
+#include "layout/ScreenSplit.h"
 #include "looks/ArenaLook.h"
 #include "looks/FighterModel.h"
 #include "platform/core/GameObject.h"
@@ -41,6 +42,9 @@ constexpr float kSheetHeight = 840;  // the tabs and the list, from the bottom, 
 constexpr float kSheetShare = kSheetHeight / 1920;
 constexpr float kSheetListTop = 204;  // the tabs, above the list
 constexpr float kSheetListBottom = 16;
+// Short, wide screens give the sheet more than its share: room for the header and two whole rows.
+constexpr float kSheetMinHeight = kSheetListTop + kSheetListBottom + InventoryScrollController::kHeaderSize +
+                                  2 * InventoryScrollController::kRowSize;
 constexpr float kButtonsY = 85;                // above the sheet
 constexpr float kMarkY = kButtonsY + 128;      // above the sheet
 constexpr float kPreviewBottom = kMarkY + 30;  // the preview's area ends above the rarity mark
@@ -294,6 +298,11 @@ InventoryController* BuildInventoryScreen(Transform& showcaseParent) {
     area->sizeDelta = {0, -(kPreviewBottom + kPreviewTop)};
     area->anchoredPosition = {0, (kPreviewBottom - kPreviewTop) / 2};
     BuildStage(showcaseParent, *area, *controller);
+    auto* split = root->AddComponent<ScreenSplit>();
+    split->lower = &lowerRect;
+    split->upper = area;
+    split->share = kSheetShare;
+    split->minLower = kSheetMinHeight;
     root->SetActive(false);
     return controller;
 }

@@ -15,10 +15,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/InventoryDataManager.h"
 #include "progression/KeyGame.h"
@@ -35,6 +37,7 @@ namespace bumpfall {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+constexpr float kSheetAroundList = 220;  // canvas units of the sheet above and below its list: the tabs
 
 // The persistent objects, the toast, the test ad network and the main scene, headless, on a store of
 // their own. Restart plays a new launch of the program on the same store.
@@ -47,7 +50,10 @@ protected:
         Restart();
     }
 
-    void TearDown() override { engine.reset(); }
+    void TearDown() override {
+        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        engine.reset();
+    }
 
     void Restart() {
         engine.reset();
@@ -207,6 +213,42 @@ TEST_F(InventoryTest, TheListHoldsBothSectionsFourItemsToARow) {
         EXPECT_EQ(sizes.back(), 50);
         Ui().CloseInventory();
         Step(1);
+    }
+}
+
+// The list shows the header and at least two whole rows on every screen; on tall screens the sheet keeps
+// its share of the height (840 of the reference 1920), so that the cat above it keeps its room.
+TEST_F(InventoryTest, TheListShowsTwoWholeRowsOnEveryScreen) {
+    struct Case {
+        int width;
+        int height;
+        bool sheetAtItsShare;
+    };
+    const Case cases[] = {{800, 900, false}, {540, 960, true}, {450, 1000, true}, {1080, 2520, true}};
+    std::vector<InventoryDataItem>& hats = InventoryDataManager::Instance->listItemHat;
+    hats.clear();
+    for (int i = 0; i < 16; ++i) {
+        hats.push_back(Hat(i, false));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Screen::SetSize(c.width, c.height);
+        Open(SkinType::Hat);
+        Step(2);
+        const float screen = Inventory().GetComponent<RectTransform>()->rect().height;
+        const float list = Scroll().myScroller->GetComponent<RectTransform>()->rect().height;
+        const float rows =
+            (list - InventoryScrollController::kHeaderSize) / InventoryScrollController::kRowSize;
+        EXPECT_GE(rows, 2.0f) << "list " << list << " of " << screen;
+        if (c.sheetAtItsShare) {
+            EXPECT_NEAR(list + kSheetAroundList, screen * 840 / 1920, 0.5f);
+        }
+        RectTransform& preview =
+            *Inventory().transform().Find("PreviewArea")->gameObject().GetComponent<RectTransform>();
+        preview.ForceLayout();
+        EXPECT_GE(preview.rect().height, 200) << "room for the cat";
+        Inventory().btnBack->onClick.Invoke();
+        StepSeconds(0.5f);
     }
 }
 
