@@ -31,8 +31,6 @@ public:
     void SetSkin();
 
     PlayerState State() const { return playerState; }
-    // The rival that bumped the fighter within the last 2.5 s, or null.
-    const GameObject* LastBumper() const { return lastBumper; }
 
 private:
     void ForwardDrive();
@@ -48,8 +46,8 @@ private:
     Infomation* myInformation = nullptr;
     float enemyPower = 0;
     GameManager* gameManager = nullptr;
-    const GameObject* lastBumper = nullptr;
-    float forgetBumper = 0;  // seconds until lastBumper is forgotten
+    const GameObject* lastBumper = nullptr;  // the rival named on the fall card, while forgetBumper runs
+    float forgetBumper = 0;                  // seconds
 };
 
 }  // namespace bumpfall
