@@ -91,13 +91,7 @@ TEST_F(AuthenticationControllerTest, AGoogleNameTheStoreRefusesIsKeptForTheRun) 
 TEST_F(AuthenticationControllerTest, GoogleLinkKeepsTheUserAndAnotherDeviceSwitchesToIt) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url(), {"--dev-issuer"});
-    googleFlow = [&](GoogleSignIn::Done done) {
-        GoogleSignInResult result;
-        result.status = GoogleSignInResult::Status::Succeeded;
-        result.idToken = server.DevIdToken("dev-player");
-        result.displayName = "Dev Player";
-        done(result);
-    };
+    UseDevGoogleAccount(server, "Dev Player");
     int successes = 0;
     std::vector<std::string> order;
 

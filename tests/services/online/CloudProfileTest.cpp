@@ -90,12 +90,7 @@ TEST_F(CloudProfileTest, ChangesReachTheCloudAsPartialWritesAndTheBoardRanksThem
 TEST_F(CloudProfileTest, GoogleAccountOfAnotherUserSwitchesAndMergesTheWholeProfile) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url(), {"--dev-issuer"});
-    googleFlow = [&](GoogleSignIn::Done done) {
-        GoogleSignInResult result;
-        result.status = GoogleSignInResult::Status::Succeeded;
-        result.idToken = server.DevIdToken("dev-player");
-        done(result);
-    };
+    UseDevGoogleAccount(server);
 
     // The first device plays, then links its Google account.
     UserDataManager* profile = &StartSignedIn(server);
@@ -254,12 +249,7 @@ TEST_F(CloudProfileTest, AReadOnlyDataDirectoryPlaysOnItsProfileAndNeverLowersTh
 TEST_F(CloudProfileTest, ASessionTheServerNoLongerHonoursIsReplacedAndGoogleBringsTheAccountBack) {
     TestDatabase db(Backend::Sqlite);
     ServerProcess server(db.Url(), {"--dev-issuer"});
-    googleFlow = [&](GoogleSignIn::Done done) {
-        GoogleSignInResult result;
-        result.status = GoogleSignInResult::Status::Succeeded;
-        result.idToken = server.DevIdToken("dev-player");
-        done(result);
-    };
+    UseDevGoogleAccount(server);
     UserDataManager* profile = &StartSignedIn(server);
     profile->UpdateUserData(std::string("Alice"), 80, std::nullopt, 900);
     const std::string first = *AuthenticationController::Instance->GetUserId();

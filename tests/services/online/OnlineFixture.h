@@ -105,6 +105,17 @@ protected:
         return body.is_object() && body.contains(child) ? body[child] : nlohmann::json();
     }
 
+    // Google sign-in answered by the server's development issuer, always for the subject "dev-player".
+    void UseDevGoogleAccount(const server::test::ServerProcess& server, const std::string& displayName = {}) {
+        googleFlow = [&server, displayName](GoogleSignIn::Done done) {
+            GoogleSignInResult result;
+            result.status = GoogleSignInResult::Status::Succeeded;
+            result.idToken = server.DevIdToken("dev-player");
+            result.displayName = displayName;
+            done(result);
+        };
+    }
+
     bool Logged(const std::string& part) const {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& line) { return line.find(part) != std::string::npos; });
